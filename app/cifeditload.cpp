@@ -345,7 +345,8 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
         fundingDialog = new webDialog(this);
         connect(fundingDialog, &QDialog::finished, this, &cifedit::updateFundingData);
         // The first build may add lines (the dated audit record, the body
-        // sections): the reader's findings move with the lines they name.
+        // sections): the links of the reader's findings move with the pane's
+        // lines they lead to, while the findings name the file's lines.
         QList<QPair<int, int>> shifts; // from this line on (counted from 0), so many lines lower
         int lines = document->blockCount();
         const auto recordShift = [document, &shifts, &lines](int position, int, int) {
@@ -369,9 +370,11 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
         document->setUndoRedoEnabled(false);
         disconnect(watch);
         for (zCifReport &report : lastReports) {
+            if (report.textLine < 0)
+                report.textLine = report.line;
             for (const QPair<int, int> &shift : qAsConst(shifts)) {
-                if (report.line > shift.first)
-                    report.line += shift.second;
+                if (report.textLine > shift.first)
+                    report.textLine += shift.second;
             }
         }
         if (!wasModified) {

@@ -166,6 +166,18 @@ const QString &itemLink(const zCifReport &report, lastFinding *last)
     return last->link = shown;
 }
 
+// The digits of a number that is not negative, written straight into the
+// report, with no text made for them.
+void appendNumber(reportSink *out, int number)
+{
+    const int most = 10; // of an int
+    QChar digits[most];
+    int first = most;
+    for (int rest = number; first == most || rest > 0; rest /= 10)
+        digits[--first] = QLatin1Char(char('0' + rest % 10));
+    out->append(digits + first, most - first);
+}
+
 // One finding: its text, its links and the line break tag that ends it. The
 // links and the line end are shown as they are: the finding's text ends
 // before them, so that the escaping of the text cannot reach into them.
@@ -181,17 +193,12 @@ void appendFinding(reportSink *out, const zCifReport &report, lastFinding *last)
     out->append(last->shownMessage);
     out->append(itemLink(report, last));
     if (report.line >= 0) {
-        // The digits written straight into the report, with no text made
-        // for them.
-        const int most = 10; // of an int
-        QChar digits[most];
-        int first = most;
-        for (int rest = report.line; first == most || rest > 0; rest /= 10)
-            digits[--first] = QLatin1Char(char('0' + rest % 10));
+        // The link names the file's line and leads to where the pane shows
+        // it.
         out->append(QLatin1String(" (<a href=\"line "));
-        out->append(digits + first, most - first);
+        appendNumber(out, report.textLine >= 0 ? report.textLine : report.line);
         out->append(QLatin1String("\">line "));
-        out->append(digits + first, most - first);
+        appendNumber(out, report.line);
         out->append(QLatin1String("</a>)"));
     }
     out->append(QLatin1String("<br />"));
@@ -344,7 +351,8 @@ void cifReaderReport::tellCif2FormsOnce(QList<zCifReport> *reports, bool ddlmNam
             const QString hint = QStringLiteral("A value that begins with [ is a CIF 2.0 list only in a file whose "
                                                 "first line is #\\#CIF_2.0: if this CIF is a CIF 2.0 file, make "
                                                 "that line its first.");
-            reports->insert(at + 1, zCifReport{report.line, QStringLiteral("ERROR"), QString(), QString(), hint});
+            reports->insert(at + 1, zCifReport{report.line, QStringLiteral("ERROR"), QString(), QString(), hint,
+                                               report.textLine});
             break;
         }
     }
@@ -384,7 +392,8 @@ void cifReaderReport::tellCif2FormsOnce(QList<zCifReport> *reports, bool ddlmNam
                                    QStringLiteral("%1 DDLm data names of CIF 2.0 are not in the loaded dictionaries, "
                                                   "which define the CIF 1 core names: %2")
                                        .arg(names.size())
-                                       .arg(list)});
+                                       .arg(list),
+                                   reports->at(at).textLine});
         else if (!unknownDdlmName(reports->at(at)))
             kept.append(reports->at(at));
     }

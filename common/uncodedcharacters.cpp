@@ -1,6 +1,7 @@
 #include "common/uncodedcharacters.h"
 
 #include "common/cifcodetables.h"
+#include "common/cifencoding.h"
 
 #include <algorithm>
 
@@ -13,6 +14,8 @@ const QLatin1String noCode(" has no CIF code, and a CIF 1.1 file may hold only A
 const QLatin1String codedText("written as its numeric code ");
 const QLatin1String unwrittenText("written as \"?\", for no numeric code holds it");
 const QLatin1String readText("kept as the file has it");
+const QLatin1String readLatin1Text("kept, and a file written holds it as the UTF-8 bytes %1 in place of this file's "
+                                   "byte %2");
 const QLatin1String otherWay("; write it another way, or make the file a CIF 2.0 file");
 
 // The largest code point that the six digits of a numeric code hold.
@@ -91,7 +94,7 @@ namespace
 enum class Uncoded { kept, keptWithNote, codedWithNote };
 
 QString rewritten(const QString &text, bool (*passes)(QChar), Uncoded what, QStringList *notes,
-                  QList<int> *lines = nullptr)
+                  QList<int> *lines = nullptr, bool latin1File = false)
 {
     int first = 0;
     while (first < text.size() && passes(text.at(first)))
@@ -134,6 +137,7 @@ QString rewritten(const QString &text, bool (*passes)(QChar), Uncoded what, QStr
         if (what != Uncoded::kept && notes && !named.contains(codePoint)) {
             named.insert(codePoint);
             notes->append(what == Uncoded::codedWithNote ? uncodedCharacters::note(codePoint)
+                          : latin1File                   ? uncodedCharacters::keptFromLatin1Note(codePoint)
                                                          : uncodedCharacters::keptNote(codePoint));
             if (lines)
                 lines->append(line);
@@ -163,9 +167,10 @@ QString uncodedCharacters::written(const QString &text, bool (*passes)(QChar), b
     return rewritten(text, passes, unicodeCif ? Uncoded::kept : Uncoded::codedWithNote, notes);
 }
 
-QString uncodedCharacters::asRead(const QString &text, bool (*passes)(QChar), QStringList *notes, QList<int> *lines)
+QString uncodedCharacters::asRead(const QString &text, bool (*passes)(QChar), QStringList *notes, QList<int> *lines,
+                                  bool latin1File)
 {
-    return rewritten(text, passes, Uncoded::keptWithNote, notes, lines);
+    return rewritten(text, passes, Uncoded::keptWithNote, notes, lines, latin1File);
 }
 
 QString uncodedCharacters::note(uint codePoint)
@@ -194,6 +199,22 @@ bool uncodedCharacters::known(uint codePoint)
 QString uncodedCharacters::keptNote(uint codePoint)
 {
     return characterNamed(codePoint) + noCode + readText + otherWay;
+}
+
+QString uncodedCharacters::keptFromLatin1Note(uint codePoint)
+{
+    uint byte = codePoint;
+    for (uint code = 0x80; byte > 0xFF && code <= 0x9F; ++code) {
+        if (CifEncoding::windows1252Character(code) == codePoint)
+            byte = code;
+    }
+    // No byte of the file stands for it: the file was not read as Latin-1.
+    if (byte > 0xFF)
+        return keptNote(codePoint);
+    const QByteArray written = QString::fromUcs4(&codePoint, 1).toUtf8().toHex(' ').toUpper();
+    const QString read = QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    return characterNamed(codePoint) + noCode + QString(readLatin1Text).arg(QString::fromLatin1(written), read) +
+           otherWay;
 }
 
 bool uncodedCharacters::isCharacter(uint codePoint)

@@ -39,9 +39,11 @@ public:
     // What a CIF 1.1 file read holds: every such character is kept, with
     // one note per character, as in written; controls too, which no "?"
     // may replace. lines, when given, receives the line (counted from 1 in
-    // text) of each note's character where it first appears.
+    // text) of each note's character where it first appears. For a file
+    // read as Latin-1 (latin1File) the notes say that a file written, which
+    // is UTF-8, holds other bytes for the character than that file.
     static QString asRead(const QString &text, bool (*passes)(QChar), QStringList *notes,
-                          QList<int> *lines = nullptr);
+                          QList<int> *lines = nullptr, bool latin1File = false);
 
     // The note of a character that CIF 1.1 text cannot hold (plain text):
     // written as its numeric code, or as "?" where none holds it (note), or
@@ -55,6 +57,9 @@ public:
     // classes have always written as numeric codes.
     static bool known(uint codePoint);
     static QString keptNote(uint codePoint);
+    // The note of a character kept that a file read as Latin-1 held as one
+    // byte (for a character beyond Latin-1, a byte of Windows-1252).
+    static QString keptFromLatin1Note(uint codePoint);
     // True when text holds either note.
     static bool holdsNote(const QString &text);
     // Whether the code point names a character that text may hold: none

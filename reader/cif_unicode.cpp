@@ -5,6 +5,7 @@
 #include "common/cifencoding.h"
 #include "common/uncodedcharacters.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -12,7 +13,8 @@ namespace {
 bool deleted(ushort c)
 {
     return c == 0xFEFF || c <= 0x0008 || c == 0x000B || c == 0x000C || (c >= 0x000E && c <= 0x001F)
-           || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF || (c >= 0xE000 && c <= 0xF8FF);
+           || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF || (c >= 0xE000 && c <= 0xF8FF)
+           || CIF_UNICODE::isFrameMark(c);
 }
 
 bool keptAsItIs(QChar c)
@@ -149,7 +151,7 @@ QString CIF_UNICODE::windows1252Controls(const QString &text)
     return result;
 }
 
-QString CIF_UNICODE::uniToCifText(const QString &text, QStringList *notes, QList<int> *lines)
+QString CIF_UNICODE::uniToCifText(const QString &text, QStringList *notes, QList<int> *lines, bool latin1File)
 {
     // Most CIF text is ASCII from its start: the steps change nothing there,
     // and a whole CIF written back need not pass through them.
@@ -166,7 +168,7 @@ QString CIF_UNICODE::uniToCifText(const QString &text, QStringList *notes, QList
     return uniToCifUncoded(
         uniToCifSymbolsSpec(
             uniToCifSymbolsGrk(uniToCifAccentsLC(uniToCifAccentsUC(windows1252Controls(uniToCifClean(text)))))),
-        notes, lines);
+        notes, lines, latin1File);
 }
 
 QString CIF_UNICODE::uniToCifClean(const QString &text)
@@ -183,14 +185,39 @@ QString CIF_UNICODE::uniToCifClean(const QString &text)
             ++k;
             continue;
         }
-        if (!deleted(characters[k].unicode()))
+        const ushort c = characters[k].unicode();
+        const bool separator = CIF_UNICODE::isSeparator(c);
+        if (!separator && !deleted(c))
             continue;
         result += text.midRef(copied, k - copied);
+        if (separator)
+            result += QLatin1Char(' ');
         copied = k + 1;
     }
     if (copied == 0)
         return text;
     result += text.midRef(copied);
+    return result;
+}
+
+bool CIF_UNICODE::holdsTextBreak(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return isFrameMark(c.unicode()) || isSeparator(c.unicode()); });
+}
+
+QString CIF_UNICODE::withoutTextBreaks(const QString &text)
+{
+    if (!holdsTextBreak(text))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (isSeparator(c.unicode()))
+            result += QLatin1Char(' ');
+        else if (!isFrameMark(c.unicode()))
+            result += c;
+    }
     return result;
 }
 
@@ -235,7 +262,7 @@ QString CIF_UNICODE::uniToCifSymbolsSpec(const QString &text)
     return applyBeyondAscii(symbolTable(), dots);
 }
 
-QString CIF_UNICODE::uniToCifUncoded(const QString &text, QStringList *notes, QList<int> *lines)
+QString CIF_UNICODE::uniToCifUncoded(const QString &text, QStringList *notes, QList<int> *lines, bool latin1File)
 {
-    return uncodedCharacters::asRead(uncodedCharacters::scriptsAsMarkup(text), keptAsItIs, notes, lines);
+    return uncodedCharacters::asRead(uncodedCharacters::scriptsAsMarkup(text), keptAsItIs, notes, lines, latin1File);
 }

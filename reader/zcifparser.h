@@ -113,8 +113,9 @@ public:
     int cifVersion = 1; // set again on the first line of every read
     int targetVersion = 1;
     // The end of the message of each report of a character that the text
-    // as read leaves out.
+    // as read leaves out, and of one that it writes as a blank.
     static const QString leftOut;
+    static const QString writtenAsBlank;
     // Whether characters outside ASCII are written in CIF codes: in a CIF
     // 1.1 file read for CIF 1.1. A CIF 2.0 file keeps its characters, read
     // for either version, since there a code is other text than the letter
@@ -142,6 +143,18 @@ private:
     zCifBlock *blockBeingRead();
     int readingBlock = -1;
 
+    // The file's lines. The text as laid out anew has lines of its own (a
+    // value set aside stands on one line, a removed item on none, an element
+    // that shared a line moves to its own), while a report names the line
+    // of the file, which the author finds in the file: every line taken
+    // from the stream is counted here. The public readers number the line
+    // they are given with their line counter.
+    QString nextLine(QTextStream *stream);
+    int fileLine() const { return linesRead + fileLineBase; }
+    void numberGivenLine(int lineNo) { fileLineBase = lineNo - linesRead; }
+    int linesRead = 0;
+    int fileLineBase = 0;
+
     // What is left of the last line a reader read (from offset at; -1 for
     // nothing). While the stream parser reads, the readers hand it back this
     // way instead of appending it to the text they consumed, so that a line
@@ -164,8 +177,9 @@ private:
     // (in the prefix form for target version 1) and where the text after it
     // goes on (at -1 when the text ended). The tokens are collected only
     // when asked for.
+    // Its reports name the file's line reportFileLine.
     void readCompound(QTextStream *stream, const QString &source, int start, QString *valueText, RestOfLine *after,
-                      int *lineCounter, QList<zCifReport> *reports, const QString &blockName,
+                      int *lineCounter, int reportFileLine, QList<zCifReport> *reports, const QString &blockName,
                       const QString &dataName, QStringList *tokens);
     // Returns the loop's list form, names included.
     zCifListForm readLoopValues(const QStringList &names, QTextStream *stream, const QString &source, int start,
@@ -182,6 +196,10 @@ private:
     QString keyOf(const QString &name) const;
     QString checkNumber(const QString &name, const pDicData &definition, QString *value, QString *delimiter,
                         const QString &trimmed);
+    // The values of the blocks read as the text laid out has them: without
+    // the frame marks, and with blanks for the separators (CIF_UNICODE), so
+    // that a page made of the values holds no break the file does not.
+    void textBreaksOutOfValues();
     // Warnings for lines of the text that break the CIF 1.1 limits of line
     // length and control characters.
     void reportLineLimits(const QString &text, QList<zCifReport> *reports) const;

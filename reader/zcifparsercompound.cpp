@@ -97,19 +97,21 @@ QStringList zCifParser::getCompoundItemValue(QTextStream *stream, QString *curre
     QStringList tokens;
     QString valueText;
     RestOfLine after;
-    readCompound(stream, *currentLine, 0, &valueText, &after, lineCounter, reports, blockName, dataName, &tokens);
+    numberGivenLine(*lineCounter);
+    readCompound(stream, *currentLine, 0, &valueText, &after, lineCounter, fileLine(), reports, blockName, dataName,
+                 &tokens);
     *valueLength = valueText.size();
     *currentLine = after.at >= 0 ? valueText + after.line.midRef(after.at) + QLatin1Char('\n') : valueText;
     return tokens;
 }
 
 void zCifParser::readCompound(QTextStream *stream, const QString &source, int start, QString *valueText,
-                              RestOfLine *after, int *lineCounter, QList<zCifReport> *reports,
+                              RestOfLine *after, int *lineCounter, int reportFileLine, QList<zCifReport> *reports,
                               const QString &blockName, const QString &dataName, QStringList *tokens)
 {
     const int entryLine = *lineCounter;
     auto say = [&](const char *level, const QString &message) {
-        report(reports, entryLine, level, dataName, blockName, message);
+        report(reports, reportFileLine, entryLine, level, dataName, blockName, message);
     };
     // The tokens (and the text-field and triple-quoted members they need)
     // are made only for a caller who wants them.
@@ -155,7 +157,7 @@ void zCifParser::readCompound(QTextStream *stream, const QString &source, int st
 
     for (;;) {
         if (needLine) {
-            line = stream->readLine();
+            line = nextLine(stream);
             if (line.isNull())
                 break;
             at = 0;

@@ -13,6 +13,7 @@ zCifData zCifParser::getItem(QTextStream *stream, QString *line, int *next, int 
                              const int &mode, const QString &blockName)
 {
     QString text;
+    numberGivenLine(*lineNo);
     const zCifData item = readItem(stream, *line, 0, &text, next, lineNo, reports, mode, blockName, nullptr);
     *line = text;
     return item;
@@ -27,8 +28,10 @@ zCifData zCifParser::readItem(QTextStream *stream, const QString &source, int st
     const int nameStart = first0 - start; // in the item text
     const int entryLine = *lineNo;
     int reportLine = entryLine;
+    const int entryFileLine = fileLine();
+    int reportFileLine = entryFileLine;
     auto say = [&](const char *level, const QString &message) {
-        report(reports, reportLine, level, name, blockName, message);
+        report(reports, reportFileLine, reportLine, level, name, blockName, message);
     };
 
     if (name == QLatin1String("_")) {
@@ -75,7 +78,7 @@ zCifData zCifParser::readItem(QTextStream *stream, const QString &source, int st
 
     for (;;) {
         if (needLine) {
-            cur = stream->readLine();
+            cur = nextLine(stream);
             at = 0;
             if (cur.isNull()) {
                 say("ERROR", QStringLiteral("End of file reached while looking for value of ") + name);
@@ -227,7 +230,10 @@ zCifData zCifParser::readItem(QTextStream *stream, const QString &source, int st
 
         if (cifVersion == 2 && (cur.at(first) == QLatin1Char('[') || cur.at(first) == QLatin1Char('{'))) {
             RestOfLine after;
-            readCompound(stream, cur, at, &value, &after, &reportLine, reports, blockName, name, nullptr);
+            readCompound(stream, cur, at, &value, &after, &reportLine, reportFileLine, reports, blockName, name,
+                         nullptr);
+            // The reports after it name the line where the value ends.
+            reportFileLine = fileLine();
             delimiter = QStringLiteral(";");
             valueStart = oldLen;
             valueEnd = oldLen + value.size();
@@ -281,7 +287,7 @@ zCifData zCifParser::readItem(QTextStream *stream, const QString &source, int st
         }
         *next = after;
         *text = itemText;
-        return zCifData{name, id, QString(), false, entryLine, -1, -1};
+        return zCifData{name, id, QString(), false, entryFileLine, -1, -1};
     }
 
     if (mode > 0 && !dictionary.isEmpty() && !removed) {
@@ -339,7 +345,7 @@ zCifData zCifParser::readItem(QTextStream *stream, const QString &source, int st
     // A long text field grew line by line; keep only what it holds.
     if (value.capacity() > value.size() + 4096)
         value.squeeze();
-    return zCifData{name, value, delimiter, false, reportLine, -1, -1};
+    return zCifData{name, value, delimiter, false, reportFileLine, -1, -1};
 }
 
 bool zCifParser::removedByRules(const QString &dataName)

@@ -44,6 +44,7 @@ QStringList zCifParser::getLoop(QTextStream *stream, QString *line, int *next, i
                                 QList<zCifReport> *reports, const int &mode, const QString &blockName)
 {
     QString text;
+    numberGivenLine(*lineNo);
     const zCifListForm list = readLoop(stream, *line, 0, &text, next, lineNo, reports, mode, blockName, nullptr);
     *line = text;
     return list;
@@ -54,6 +55,7 @@ zCifListForm zCifParser::readLoop(QTextStream *stream, const QString &source, in
                                  RestOfLine *rest)
 {
     const int entryLine = *lineNo;
+    const int entryFileLine = fileLine();
     int localLine = entryLine;
     QString current = source;
     const int keywordAt = current.indexOf(QLatin1String("loop_"), start, Qt::CaseInsensitive);
@@ -75,9 +77,9 @@ zCifListForm zCifParser::readLoop(QTextStream *stream, const QString &source, in
 
     for (;;) {
         if (needLine) {
-            current = stream->readLine();
+            current = nextLine(stream);
             if (current.isNull()) {
-                report(reports, localLine, "ERROR", currentName, blockName,
+                report(reports, entryFileLine, localLine, "ERROR", currentName, blockName,
                        QStringLiteral("End of file reached while looking for loop data"));
                 cont = -1;
                 break;
@@ -94,7 +96,7 @@ zCifListForm zCifParser::readLoop(QTextStream *stream, const QString &source, in
             else
                 loopText += current.midRef(at);
             localLine += loopText.count(QLatin1Char('\n'));
-            report(reports, localLine, "ERROR", currentName, blockName,
+            report(reports, fileLine(), localLine, "ERROR", currentName, blockName,
                    hasKeywordAt(current, first, "loop_")
                        ? QStringLiteral("Unexpected loop_ keyword within loop header")
                        : QStringLiteral("Unexpected data block tag within loop header"));
@@ -181,7 +183,7 @@ zCifListForm zCifParser::readLoop(QTextStream *stream, const QString &source, in
             names = aliasNames;
             form = listForm(names, aliasValues);
             replaceLoopText(rebuilt);
-            report(reports, entryLine, "REPLACED", currentName, blockName, changes);
+            report(reports, entryFileLine, entryLine, "REPLACED", currentName, blockName, changes);
         }
     }
     if (valuesRead && mode > 0 && anyName([this](const QString &name) { return matchesDeletion(name); })) {
@@ -190,7 +192,7 @@ zCifListForm zCifParser::readLoop(QTextStream *stream, const QString &source, in
         const QString rebuilt = processLoopDeletions(&names, &values, &changes);
         if (!changes.isEmpty()) {
             replaceLoopText(rebuilt);
-            report(reports, entryLine, "REMOVED", currentName, blockName, changes);
+            report(reports, entryFileLine, entryLine, "REMOVED", currentName, blockName, changes);
             // A loop that lost columns stays in the text, rebuilt from the
             // columns kept, but is done with: it is neither stored as a loop
             // of the block nor handed to the request and set-aside rules.
@@ -205,7 +207,8 @@ zCifListForm zCifParser::readLoop(QTextStream *stream, const QString &source, in
         if (!requested) {
             loopText = cont >= 0 ? loopText.mid(cont) : QString();
             cont = 0;
-            report(reports, entryLine, "REMOVED", currentName, blockName, QStringLiteral("removed loop"));
+            report(reports, entryFileLine, entryLine, "REMOVED", currentName, blockName,
+                   QStringLiteral("removed loop"));
             stored = false;
             deleted = true;
         }

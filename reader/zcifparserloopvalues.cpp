@@ -53,6 +53,7 @@ struct CheckedValue
     int index;       // the value's place among the loop's values
     int start;       // where its token stands in the values text, -1 for none
     int tokenLength;
+    int fileLine;    // the file's line where its token begins
     QString value;   // as read
     QString delimiter;
     QString corrected; // the value and delimiter as the checker left them
@@ -106,6 +107,7 @@ QStringList zCifParser::getLoopValues(const QStringList &names, QTextStream *str
                                       const QString &blockName)
 {
     QString text;
+    numberGivenLine(*lineNo);
     const zCifListForm listForm =
         readLoopValues(names, stream, *line, 0, &text, next, lineNo, reports, mode, blockName, nullptr);
     *line = text;
@@ -117,9 +119,10 @@ zCifListForm zCifParser::readLoopValues(const QStringList &names, QTextStream *s
                                        int mode, const QString &blockName, RestOfLine *rest)
 {
     const int entryLine = *lineNo;
+    const int entryFileLine = fileLine();
     const QString lastName = names.isEmpty() ? QString() : names.last();
     auto say = [&](const char *level, const QString &message) {
-        report(reports, entryLine, level, lastName, blockName, message);
+        report(reports, entryFileLine, entryLine, level, lastName, blockName, message);
     };
     const QString looped = QStringLiteral(" [looped item]");
     const bool cif2Quotes = cifVersion == 2 && targetVersion != 1;
@@ -163,6 +166,7 @@ zCifListForm zCifParser::readLoopValues(const QStringList &names, QTextStream *s
         }
     }
     QVector<CheckedValue> checked;
+    int tokenFileLine = entryFileLine; // the file's line where the value being read begins
     auto addCharacters = [&](const QChar *value, int length, const QString &delimiter, int start, int tokenLength) {
         const int index = read.size();
         read.add(value, length, start, tokenLength);
@@ -189,8 +193,8 @@ zCifListForm zCifParser::readLoopValues(const QStringList &names, QTextStream *s
                                          &check.corrected, &check.correctedDelimiter);
         }
         if (!check.answer.isEmpty())
-            checked.append(CheckedValue{index, start, tokenLength, check.value, check.delimiter, check.corrected,
-                                        check.correctedDelimiter, check.answer});
+            checked.append(CheckedValue{index, start, tokenLength, tokenFileLine, check.value, check.delimiter,
+                                        check.corrected, check.correctedDelimiter, check.answer});
     };
     auto add = [&](const QString &value, const QString &delimiter, int start, int tokenLength) {
         addCharacters(value.constData(), value.size(), delimiter, start, tokenLength);
@@ -211,12 +215,15 @@ zCifListForm zCifParser::readLoopValues(const QStringList &names, QTextStream *s
 
     for (;;) {
         if (needLine) {
-            current = stream->readLine();
+            current = nextLine(stream);
             if (current.isNull())
                 break;
             at = 0;
             needLine = false;
         }
+        // Between values, the next one begins on this line.
+        if (open.isEmpty())
+            tokenFileLine = fileLine();
         const int textLength = valuesText.size();
         int tokenEnd = -1;
 
@@ -229,8 +236,8 @@ zCifListForm zCifParser::readLoopValues(const QStringList &names, QTextStream *s
                 // ";": what follows at once would otherwise be read as the
                 // next value, ";;" even as a new text field, without a word.
                 if (at + 1 < current.size() && !current.at(at + 1).isSpace() && current.at(at + 1) != QLatin1Char('#'))
-                    report(reports, entryLine + int(valuesText.count(QLatin1Char('\n'))), "ERROR", lastName, blockName,
-                           QStringLiteral("Unexpected string after closing semicolon") + looped);
+                    report(reports, fileLine(), entryLine + int(valuesText.count(QLatin1Char('\n'))), "ERROR", lastName,
+                           blockName, QStringLiteral("Unexpected string after closing semicolon") + looped);
                 if (prefixForm) {
                     // The closing ";" of the prefix form does not reach the
                     // text; the rest of its line is read on.
@@ -376,7 +383,8 @@ zCifListForm zCifParser::readLoopValues(const QStringList &names, QTextStream *s
                 QString value;
                 RestOfLine after;
                 int counter = entryLine;
-                readCompound(stream, current, at, &value, &after, &counter, reports, blockName, lastName, nullptr);
+                readCompound(stream, current, at, &value, &after, &counter, entryFileLine, reports, blockName, lastName,
+                             nullptr);
                 add(value, QStringLiteral(";"), textLength, value.size());
                 valuesText += value;
                 current = after.line;
@@ -446,13 +454,13 @@ zCifListForm zCifParser::readLoopValues(const QStringList &names, QTextStream *s
         for (const QString &name : names) {
             if (name == QLatin1String("_vexa_refine_instructions_details")
                 || name == QLatin1String("_vexa_refine_instruction_details"))
-                report(reports, entryLine, "WARNING", name, blockName,
+                report(reports, entryFileLine, entryLine, "WARNING", name, blockName,
                        QStringLiteral("Would not expect ") + name + QStringLiteral(" to be looped"));
             if (!dictionary.contains(name) && !aliases.contains(name) && !dictionaryException(name))
-                report(reports, entryLine, "WARNING", name, blockName,
+                report(reports, entryFileLine, entryLine, "WARNING", name, blockName,
                        QStringLiteral("Looped data name ") + name + QStringLiteral(" not in loaded dictionaries"));
             if (blockBeingRead() && blockBeingRead()->items.contains(name))
-                report(reports, entryLine, "ERROR", name, blockName,
+                report(reports, entryFileLine, entryLine, "ERROR", name, blockName,
                        QStringLiteral("Duplicate data name ") + name + looped);
         }
     }
@@ -482,6 +490,11 @@ zCifListForm zCifParser::readLoopValues(const QStringList &names, QTextStream *s
                     ++linesBefore;
             }
             return entryLine + linesBefore + lineShift;
+        };
+        // A value without a start names the line the values begin on, as in
+        // the text.
+        auto fileLineOf = [entryFileLine](const CheckedValue &value, int start) {
+            return start < 0 ? entryFileLine : value.fileLine;
         };
         // What each column said last, so that a finding repeated down a
         // column shares its report text.
@@ -514,7 +527,7 @@ zCifListForm zCifParser::readLoopValues(const QStringList &names, QTextStream *s
                           + QString(found.delimiter + found.value + found.delimiter)
                                 .replace(QLatin1Char('\n'), QLatin1Char(' '))
                           + QStringLiteral(" to ") + token;
-                report(reports, line, level, name, blockName, message);
+                report(reports, fileLineOf(found, start), line, level, name, blockName, message);
                 continue;
             }
             Said &last = said[found.index % names.size()];
@@ -533,7 +546,7 @@ zCifListForm zCifParser::readLoopValues(const QStringList &names, QTextStream *s
             last.answer = answer;
             last.level = level;
             last.message = message;
-            report(reports, lineOf(start), level, name, blockName, message);
+            report(reports, fileLineOf(found, start), lineOf(start), level, name, blockName, message);
         }
     }
 

@@ -5,11 +5,13 @@
 #include "common/freedmemory.h"
 #include "reader/cif_unicode.h"
 #include "reader/zcif.h"
+#include "reader/zciflinemap.h"
 #include "reader/zcifparser.h"
 #include "reader/zcifprefixform.h"
 #include "reader/zcifscan.h"
 
 #include <QIODevice>
+#include <QTextCodec>
 #include <QTextStream>
 
 #include <climits>
@@ -44,10 +46,11 @@ int expectedLength(QTextStream *stream)
     return 0;
 }
 
-// What the conversion below leaves out and the author must be told of,
-// each with its line: a byte of a CIF 2.0 file that is not UTF-8
-// (CifEncoding), left out with the other surrogates, and the noncharacters
-// U+FFFE and U+FFFF, which no CIF may hold.
+// What the conversion below leaves out or writes otherwise and the author
+// must be told of, each with its line: a byte of a CIF 2.0 file that is not
+// UTF-8 (CifEncoding), left out with the other surrogates, the noncharacters
+// U+FFFE and U+FFFF, which no CIF may hold, and the frame marks, and the
+// line and paragraph separators, written as blanks.
 void reportLeftOut(const QString &text, bool cif2, QList<zCifReport> *reports)
 {
     int line = 1;
@@ -58,21 +61,27 @@ void reportLeftOut(const QString &text, bool cif2, QList<zCifReport> *reports)
             ++line;
             continue;
         }
+        const QString code = QString::number(c.unicode(), 16).toUpper();
         QString what;
-        if (c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
-            what = QStringLiteral("The noncharacter U+") + QString::number(c.unicode(), 16).toUpper() +
-                   QStringLiteral(" is not allowed in a CIF");
+        if (c.unicode() == 0xFFFE || c.unicode() == 0xFFFF || CIF_UNICODE::isFrameMark(c.unicode()))
+            what = QStringLiteral("The noncharacter U+") + code + QStringLiteral(" is not allowed in a CIF") +
+                   zCifParser::leftOut;
+        else if (CIF_UNICODE::isSeparator(c.unicode()))
+            what = (c.unicode() == 0x2028 ? QStringLiteral("The line separator U+")
+                                          : QStringLiteral("The paragraph separator U+")) +
+                   code + QStringLiteral(" is white space that the program's text panes would take for a line end") +
+                   zCifParser::writtenAsBlank;
         else if (cif2 && CifEncoding::isStrayByte(c) && !(k > 0 && characters[k - 1].isHighSurrogate()))
             what = QStringLiteral("The byte 0x") + QString::number(CifEncoding::strayByte(c), 16).toUpper() +
-                   QStringLiteral(" is not UTF-8, which a CIF 2.0 file is");
+                   QStringLiteral(" is not UTF-8, which a CIF 2.0 file is") + zCifParser::leftOut;
         else
             continue;
-        reports->append(zCifReport{line, QStringLiteral("ERROR"), QString(), QString(), what + zCifParser::leftOut});
+        reports->append(zCifReport{line, QStringLiteral("ERROR"), QString(), QString(), what});
     }
 }
 
-// A character outside printable ASCII and white space; the tag markers do
-// not count.
+// A character outside printable ASCII and white space, or a separator that
+// the text must not keep; the tag markers do not count.
 bool outsideCifCharacterSet(const QString &text)
 {
     for (const QChar c : text) {
@@ -81,10 +90,17 @@ bool outsideCifCharacterSet(const QString &text)
             continue;
         if (u >= 0xE000 && u <= 0xE00D)
             continue;
-        if (!c.isSpace())
+        if (!c.isSpace() || CIF_UNICODE::isSeparator(u))
             return true;
     }
     return false;
+}
+
+// Whether the stream decodes a file's bytes as Latin-1, as a file that is
+// not UTF-8 is read; a text handed over as a string has no bytes.
+bool readsLatin1(QTextStream *stream)
+{
+    return !stream->string() && stream->codec() && stream->codec()->mibEnum() == 4;
 }
 
 // A loop or text field this long (characters) leaves large working
@@ -94,6 +110,39 @@ constexpr int bulkyText = 1 << 22;
 } // namespace
 
 const QString zCifParser::leftOut = QStringLiteral(": it was left out");
+const QString zCifParser::writtenAsBlank = QStringLiteral(": it was written as a blank");
+
+QString zCifParser::nextLine(QTextStream *stream)
+{
+    QString line = stream->readLine();
+    if (!line.isNull())
+        ++linesRead;
+    return line;
+}
+
+void zCifParser::textBreaksOutOfValues()
+{
+    for (zCifBlock &block : blocks) {
+        for (zCifData &item : block.items) {
+            if (!item.looped)
+                item.value = CIF_UNICODE::withoutTextBreaks(item.value);
+        }
+        for (zCifLoop &loop : block.loops) {
+            const zCifListForm &read = loop.listForm;
+            const int names = read.size() - read.valueCount() - 1;
+            bool changed = false;
+            for (int k = 0; k < read.valueCount() && !changed; ++k)
+                changed = CIF_UNICODE::holdsTextBreak(read.value(k));
+            if (!changed)
+                continue;
+            zCifListForm written = zCifListForm::withNames(read.mid(1, names));
+            for (int k = 0; k < read.valueCount(); ++k)
+                written.appendValue(CIF_UNICODE::withoutTextBreaks(read.value(k)));
+            written.squeeze();
+            loop.listForm = written;
+        }
+    }
+}
 
 zCifBlock *zCifParser::blockBeingRead()
 {
@@ -106,6 +155,9 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
     cachedItems.clear();
     blocks.clear();
     readingBlock = -1;
+    linesRead = 0;
+    fileLineBase = 0;
+    zCifLineMap fileLines; // for what is found in the text once it is laid out
 
     QString text;
     const int expected = expectedLength(stream);
@@ -127,7 +179,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
 
     for (;;) {
         if (!pending) {
-            source = stream->readLine();
+            source = nextLine(stream);
             at = 0;
             if (source.isNull())
                 break;
@@ -139,6 +191,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
             cifVersion = ZCifPrefixForm::declaresCif2(source.midRef(at)) ? 2 : 1;
         }
 
+        fileLines.mark(lineCounter, fileLine());
         QString line; // what this element consumed, as it goes into the text
         RestOfLine rest;
         int next = -1;
@@ -151,7 +204,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
             if (!blank && hasKeywordAt(source, first, "data_"))
                 header = true;
             else if (!blank && source.at(first) != QLatin1Char('#'))
-                report(reports, lineCounter, "ERROR", QString(), QString(),
+                report(reports, fileLine(), lineCounter, "ERROR", QString(), QString(),
                        QStringLiteral("Unexpected string before first data block"));
         } else if (blank) {
         } else if (hasKeywordAt(source, first, "data_") || hasKeywordAt(source, first, "save_")) {
@@ -186,7 +239,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
                 zCifLoop loop;
                 loop.namesLine = joined;
                 loop.listForm = list;
-                loop.lineNumber = lineCounter;
+                loop.lineNumber = fileLine();
                 loop.startOffset = start;
                 loop.endOffset = text.size() + (next >= 0 ? next : line.size());
                 block.loops.append(loop);
@@ -203,7 +256,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
                 block.items.insert(dataName, item);
             }
         } else if (source.at(first) != QLatin1Char('#')) {
-            report(reports, lineCounter, "ERROR", dataName, blockName,
+            report(reports, fileLine(), lineCounter, "ERROR", dataName, blockName,
                    QStringLiteral("Unexpected string ") + source.midRef(first).trimmed());
         }
 
@@ -211,7 +264,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
             wholeLine = false;
             const QString name = source.mid(first, nextSpace(source, first) - first);
             if (name.compare(QLatin1String("data_"), Qt::CaseInsensitive) == 0)
-                report(reports, lineCounter, "ERROR", name, name,
+                report(reports, fileLine(), lineCounter, "ERROR", name, name,
                        blocks.isEmpty() ? QStringLiteral("First data block has no name")
                                         : QStringLiteral("Data block has no name"));
             if (blocks.isEmpty())
@@ -219,7 +272,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
             else
                 blocks.last().blockText = text.mid(blockStart);
             skeletonText += QLatin1Char('\n') + ZCIF::tag_db + name;
-            blocks.append(zCifBlock(name, lineCounter));
+            blocks.append(zCifBlock(name, fileLine()));
             readingBlock = blocks.size() - 1;
             if (name.startsWith(QLatin1String("data_"), Qt::CaseInsensitive))
                 dataBlock = readingBlock;
@@ -307,18 +360,32 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
                                         + parts.join(QLatin1Char(','))});
     }
 
+    // What is found in the text laid out is found on its lines: the reports
+    // name the file's lines they came from.
+    const auto fileLinesFrom = [reports, &fileLines](int first) {
+        for (int k = first; k < reports->size(); ++k) {
+            zCifReport &found = (*reports)[k];
+            found.textLine = found.line;
+            found.line = fileLines.fileLine(found.line);
+        }
+    };
+    const int scansFrom = reports->size();
     reportLineLimits(text, reports);
     if (outsideCifCharacterSet(text)) {
         piecesAreTheText = false;
         reportLeftOut(text, cifVersion == 2, reports);
+        if (CIF_UNICODE::holdsTextBreak(text))
+            textBreaksOutOfValues();
+        fileLinesFrom(scansFrom);
         if (writesCifCodes(cifVersion, targetVersion)) {
             // A file of CIF 1.1 is told of each character that no code
             // writes, after the summary.
             QStringList notes;
             QList<int> lines;
-            text = CIF_UNICODE::uniToCifText(text, &notes, &lines);
+            text = CIF_UNICODE::uniToCifText(text, &notes, &lines, readsLatin1(stream));
             for (int k = notes.size() - 1; k >= 0; --k)
-                reports->prepend(zCifReport{lines.at(k), QStringLiteral("ERROR"), QString(), QString(), notes.at(k)});
+                reports->prepend(zCifReport{fileLines.fileLine(lines.at(k)), QStringLiteral("ERROR"), QString(),
+                                            QString(), notes.at(k), lines.at(k)});
             reports->prepend(zCifReport{-1, QStringLiteral("ERROR"), QString(), QString(),
                                         QStringLiteral("The CIF contains characters outside the permitted ASCII set")});
         } else {
@@ -326,6 +393,8 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
         }
         if (text.capacity() > text.size() + text.size() / 4 + 4096)
             text.squeeze();
+    } else {
+        fileLinesFrom(scansFrom);
     }
     return text;
 }

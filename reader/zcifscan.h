@@ -117,10 +117,12 @@ inline QString levelText(const char *level)
     return QLatin1String(level);
 }
 
-inline void report(QList<zCifReport> *reports, int line, const char *level, const QString &dataName,
-                   const QString &blockName, const QString &message)
+// A report of the file's line fileLine, which is line textLine of the text
+// as laid out anew.
+inline void report(QList<zCifReport> *reports, int fileLine, int textLine, const char *level,
+                   const QString &dataName, const QString &blockName, const QString &message)
 {
-    reports->append(zCifReport{line, levelText(level), dataName, blockName, message});
+    reports->append(zCifReport{fileLine, levelText(level), dataName, blockName, message, textLine});
 }
 
 } // namespace ZCifScan

@@ -12,7 +12,8 @@
 //   --out      the CIF text written back (rebuilt from the blocks with
 //              --tagged), to be read again for a round trip; a CIF 2.0
 //              file keeps its lists and tables; each character left out
-//              is named with its line on the standard error
+//              or written as a blank is named with its line on the
+//              standard error
 //   --count    counts only (blocks, items, loops, loop rows, set-aside
 //              values, reports by level), so that reading can be timed
 //              without the cost of the listing
@@ -35,6 +36,7 @@
 #include "core/cifcore.h"
 #include "dialogs/dicform.h"
 #include "reader/cif.h"
+#include "reader/cif_unicode.h"
 #include "reader/zcifdictionarycache.h"
 #include "reader/zcifparser.h"
 #include "reader/zcifprefixform.h"
@@ -246,7 +248,7 @@ int readFile(QTextStream &out, const QString &fileName, const Options &options)
         // log says it.
         out << ZCifPrefixForm::forWriting(document.rawCif());
         for (const zCifReport &report : qAsConst(document.reports)) {
-            if (report.message.endsWith(zCifParser::leftOut))
+            if (report.message.endsWith(zCifParser::leftOut) || report.message.endsWith(zCifParser::writtenAsBlank))
                 QTextStream(stderr) << "cifread: " << fileName << ": line " << report.line << ": " << report.message
                                     << "\n";
         }
@@ -274,7 +276,8 @@ int readFile(QTextStream &out, const QString &fileName, const Options &options)
 }
 
 // The text of a CIF as the CIF pane gets it: UTF-8 when the bytes are
-// valid UTF-8, else Latin-1; line ends made "\n".
+// valid UTF-8, else Latin-1; line ends made "\n"; and as the reader writes
+// it, without the characters that a text document takes for line ends.
 bool paneText(const QString &fileName, QString *text)
 {
     QFile file(fileName);
@@ -288,7 +291,7 @@ bool paneText(const QString &fileName, QString *text)
     }
     QTextCodec::ConverterState state;
     const QString decoded = QTextCodec::codecForMib(106)->toUnicode(bytes.constData(), bytes.size(), &state);
-    *text = state.invalidChars > 0 ? QString::fromLatin1(bytes) : decoded;
+    *text = CIF_UNICODE::withoutTextBreaks(state.invalidChars > 0 ? QString::fromLatin1(bytes) : decoded);
     return true;
 }
 

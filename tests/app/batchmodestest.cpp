@@ -28,6 +28,8 @@ private slots:
     void helperPagesEndWithTheEscapedCif_data();
     void helperPagesEndWithTheEscapedCif();
     void journalPreprintKeepsCharacters();
+    void textBreakCharactersMakeNoBreak_data();
+    void textBreakCharactersMakeNoBreak();
     void comparisonFragmentLinksCallThePage();
     void supportingPageOverNumberedFiles();
     void templatePreprintWithSideFiles();
@@ -57,6 +59,8 @@ private:
     run kestrow(const QStringList &arguments);
     QString copyFixture(const QString &name);
     QByteArray fileBytes(const QString &name) const;
+    // Writes text to the file name of the test's folder.
+    bool writeFile(const QString &name, const QByteArray &text) const;
     // What onsgmls finds wrong in an article, against the program's catalog.
     QString parseErrors(const QString &name) const;
 
@@ -94,6 +98,12 @@ QByteArray BatchModesTest::fileBytes(const QString &name) const
 {
     QFile file(folder.filePath(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool BatchModesTest::writeFile(const QString &name, const QByteArray &text) const
+{
+    QFile file(folder.filePath(name));
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
 
 QString BatchModesTest::parseErrors(const QString &name) const
@@ -250,6 +260,42 @@ void BatchModesTest::journalPreprintKeepsCharacters()
     const run paper = kestrow({"-htmx", "t.cif"});
     QCOMPARE(paper.status, 0);
     QCOMPARE(catchLines(paper.out), QStringList{"Submitted to Zuna Cryst. C"});
+}
+
+void BatchModesTest::textBreakCharactersMakeNoBreak_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("held");  // in the abstract
+    QTest::addColumn<QByteArray>("shown"); // what the page shows of it
+    const QByteArray frameMarks("KQA\xef\xb7\x90KQB\xef\xb7\x91KQC");
+    const QByteArray separators("KQA\xe2\x80\xa8KQB\xe2\x80\xa9KQC");
+    QTest::newRow("frame marks, journal preprint") << QStringList{"-htmx", "b.cif"} << frameMarks
+                                                   << QByteArray("KQAKQBKQC");
+    QTest::newRow("frame marks, through the reader document")
+        << QStringList{"-htmz", "b.cif", "", "C--"} << frameMarks << QByteArray("KQAKQBKQC");
+    QTest::newRow("separators, journal preprint") << QStringList{"-htmx", "b.cif"} << separators
+                                                  << QByteArray("KQA KQB KQC");
+    QTest::newRow("separators, through the reader document")
+        << QStringList{"-htmz", "b.cif", "", "C--"} << separators << QByteArray("KQA KQB KQC");
+}
+
+// Characters that Qt's text documents take for the end of a line or of a
+// paragraph make no break in a page that the CIF does not hold.
+void BatchModesTest::textBreakCharactersMakeNoBreak()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, held);
+    QFETCH(QByteArray, shown);
+    QFile sample(QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    QByteArray text = sample.readAll();
+    QVERIFY(text.contains("In the title compound,"));
+    text.replace("In the title compound,", held + " In the title compound,");
+    QVERIFY(writeFile(QStringLiteral("b.cif"), text));
+    const run result = kestrow(arguments);
+    QCOMPARE(result.status, 0);
+    QVERIFY2(result.out.contains(shown + " In the title compound,"),
+             result.out.mid(result.out.indexOf("KQA") - 100, 300).constData());
 }
 
 void BatchModesTest::comparisonFragmentLinksCallThePage()
@@ -715,11 +761,30 @@ void BatchModesTest::noCifFailsEveryJob()
 void BatchModesTest::damagedCifIsTold_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("cif");
+    QTest::addColumn<QString>("said");
+    const QByteArray damaged = "data_damaged\n_publ_section_title\n;\nA damaged paper\n;\n_cell_length_a 5.0\n"
+                               "_chemical_name_systematic 'unclosed quote\n_cell_length_a 7.0\n"
+                               "_symmetry_space_group_name_H-M 'P 1'\n";
+    const QString unclosed = "kestrow: damaged.cif: 2 errors; line 7: Missing closing delimiter '  'unclosed quote";
     // Each way a job reads its CIF through the reader.
-    QTest::newRow("journal preprint") << QStringList{"-htmx", "damaged.cif"};
-    QTest::newRow("through the reader document") << QStringList{"-htmxr", "damaged.cif", "s.css", "C--"};
-    QTest::newRow("template page") << QStringList{"-htmPX", "damaged.cif", "C"};
-    QTest::newRow("macromolecular preprint") << QStringList{"-htmm", "damaged.cif"};
+    QTest::newRow("journal preprint") << QStringList{"-htmx", "damaged.cif"} << damaged << unclosed;
+    QTest::newRow("through the reader document")
+        << QStringList{"-htmxr", "damaged.cif", "s.css", "C--"} << damaged << unclosed;
+    QTest::newRow("template page") << QStringList{"-htmPX", "damaged.cif", "C"} << damaged << unclosed;
+    QTest::newRow("macromolecular preprint") << QStringList{"-htmm", "damaged.cif"} << damaged << unclosed;
+    // The reader drops an embedded refinement file, or sets it aside, and
+    // the line named is still the file's.
+    const QByteArray embedded = "data_x\n_shelx_res_file\n;\nTITL x\nEND\n;\n_cell_length_a 5.0\n"
+                                "_cell_length_a 5.0\n";
+    const QString duplicate = "kestrow: damaged.cif: 1 error; line 8: Duplicate data name _cell_length_a";
+    QTest::newRow("embedded file, journal preprint") << QStringList{"-htmx", "damaged.cif"} << embedded << duplicate;
+    QTest::newRow("embedded file, through the reader document")
+        << QStringList{"-htmz", "damaged.cif", "", "C--"} << embedded << duplicate;
+    QTest::newRow("embedded file, template page")
+        << QStringList{"-htmPX", "damaged.cif", "C"} << embedded << duplicate;
+    QTest::newRow("embedded file, macromolecular preprint")
+        << QStringList{"-htmm", "damaged.cif"} << embedded << duplicate;
 }
 
 // A CIF with errors still gives its paper, and status 0, as the window
@@ -728,17 +793,14 @@ void BatchModesTest::damagedCifIsTold_data()
 void BatchModesTest::damagedCifIsTold()
 {
     QFETCH(QStringList, arguments);
-    QFile cif(folder.filePath(QStringLiteral("damaged.cif")));
-    QVERIFY(cif.open(QIODevice::WriteOnly));
-    cif.write("data_damaged\n_publ_section_title\n;\nA damaged paper\n;\n_cell_length_a 5.0\n"
-              "_chemical_name_systematic 'unclosed quote\n_cell_length_a 7.0\n_symmetry_space_group_name_H-M 'P 1'\n");
-    cif.close();
+    QFETCH(QByteArray, cif);
+    QFETCH(QString, said);
+    QVERIFY(writeFile(QStringLiteral("damaged.cif"), cif));
     const run result = kestrow(arguments);
     QCOMPARE(result.status, 0);
     QVERIFY(!result.out.isEmpty());
     const QStringList lines = QString::fromUtf8(result.err).split(QLatin1Char('\n'));
-    QVERIFY2(lines.contains("kestrow: damaged.cif: 2 errors; line 7: Missing closing delimiter '  'unclosed quote"),
-             result.err.constData());
+    QVERIFY2(lines.contains(said), result.err.constData());
     QCOMPARE(result.err.count("kestrow: "), 1);
 
     QVERIFY(QFile::copy(testrunner::ownFixture(QStringLiteral("app/molecule.cif")), folder.filePath("clean.cif")));

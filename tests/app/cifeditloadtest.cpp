@@ -81,6 +81,8 @@ private slots:
     void macromolecularCif_data();
     void macromolecularCif();
     void macromolecularFindingsOnce();
+    void textBreakCharacters_data();
+    void textBreakCharacters();
     void journalModeOnLoad_data();
     void journalModeOnLoad();
     void dictionariesOfTheCif();
@@ -136,16 +138,19 @@ void CifeditLoadTest::reportLinesAfterTheFirstBuild()
 {
     // The sample's first build lays out the comparison table, which sets the
     // CIF's text back as it found it, and adds lines above the finding: the
-    // finding's link still names its line as the pane shows it.
+    // finding still names its line in the file, and its link leads to the
+    // line as the pane shows it.
     windowFixture fixture;
     QByteArray text = sampleBytes();
     QVERIFY(text.contains("\n_cell_length_a "));
     text.replace("\n_cell_length_a ", "\n_cell_length_a 6 ");
+    const int fileLine = text.left(text.indexOf("\n_cell_length_a 6 ")).count('\n') + 2;
     cifedit *window = fixture.open(fixture.file(QStringLiteral("stray.cif"), text));
     const int line = window->textEdit->document()->find(QStringLiteral("_cell_length_a 6 ")).blockNumber() + 1;
+    QVERIFY(line > fileLine);
     const QString log = window->logWindow->logText();
     QVERIFY2(log.contains(QStringLiteral("Unexpected string ")), qPrintable(log));
-    QVERIFY2(log.contains(QStringLiteral("<a href=\"line %1\">line %1</a>").arg(line)),
+    QVERIFY2(log.contains(QStringLiteral("<a href=\"line %1\">line %2</a>").arg(line).arg(fileLine)),
              qPrintable(QString::number(line) + log.mid(log.indexOf("Unexpected string"), 200)));
 }
 
@@ -162,15 +167,15 @@ void CifeditLoadTest::longReportReachesTheLog()
 
     const QString log = window->logWindow->logText();
     QCOMPARE(log.count(QLatin1String("<a href=\"item many _geom_bond_distance\">")), angles);
-    // The lines of the angles as the pane shows them: the loop's values
-    // start on line 5 of the file, below the audit record and the body
-    // sections the first build added.
+    // The loop's values start on line 5 of the file; the links lead to them
+    // as the pane shows them, below the audit record and the body sections
+    // the first build added.
     const int first = window->textEdit->document()->find(QStringLiteral("C0 -1")).blockNumber() + 1;
     QVERIFY(first > 5);
-    for (const int line : {first, first + logForm::shownLines, first - 1 + angles})
-        QVERIFY(log.contains(QStringLiteral("<a href=\"line %1\">line %1</a>").arg(line)));
+    for (const int row : {0, logForm::shownLines, angles - 1})
+        QVERIFY(log.contains(QStringLiteral("<a href=\"line %1\">line %2</a>").arg(first + row).arg(5 + row)));
     const QString shown = window->logWindow->view()->toPlainText();
-    QVERIFY(!shown.contains(QStringLiteral("(line %1)").arg(first - 1 + angles)));
+    QVERIFY(!shown.contains(QStringLiteral("(line %1)").arg(4 + angles)));
     // The view names the file that holds the whole report.
     const QString page = window->scratchFolder + QLatin1String("/log-message.htm");
     QVERIFY2(shown.contains(QStringLiteral("more lines of this message not shown here: the log keeps them all, the "
@@ -182,37 +187,47 @@ void CifeditLoadTest::longReportReachesTheLog()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString written = QString::fromUtf8(file.readAll());
     QCOMPARE(written.count(QLatin1String("<a href=\"item many _geom_bond_distance\">")), angles);
-    QVERIFY(written.contains(QStringLiteral("<a href=\"line %1\">line %1</a>").arg(first - 1 + angles)));
+    QVERIFY(written.contains(
+        QStringLiteral("<a href=\"line %1\">line %2</a>").arg(first - 1 + angles).arg(4 + angles)));
 }
 
 void CifeditLoadTest::reportLinksJump_data()
 {
+    QTest::addColumn<QByteArray>("head");   // what stands between the data_ line and the duplicate
     QTest::addColumn<QByteArray>("marker");
-    QTest::newRow("formatted before") << QByteArray("# Formatted by Kestrow\n");
+    QTest::addColumn<int>("fileLine");      // the duplicate's line in the file
+    QTest::addColumn<int>("paneLine");      // its line in the pane once the CIF is open
+    const QByteArray formatted("# Formatted by Kestrow\n");
+    QTest::newRow("formatted before") << QByteArray("_cell_length_a 5.0\n") << formatted << 3 << 3;
     // The first build puts the dated audit record below the data_ line:
-    // the links name the lines as the pane shows them after it.
-    QTest::newRow("first build adds the audit record") << QByteArray();
+    // the link still names the file's line, and leads to the pane's.
+    QTest::newRow("first build adds the audit record") << QByteArray("_cell_length_a 5.0\n") << QByteArray() << 3 << 9;
+    // The pane shows an embedded file that the reader sets aside as one line.
+    QTest::newRow("embedded file set aside")
+        << QByteArray("_shelx_res_file\n;\nTITL x\nEND\n;\n_cell_length_a 5.0\n") << formatted << 8 << 5;
 }
 
 void CifeditLoadTest::reportLinksJump()
 {
+    QFETCH(QByteArray, head);
     QFETCH(QByteArray, marker);
+    QFETCH(int, fileLine);
+    QFETCH(int, paneLine);
     windowFixture fixture;
     const QString path = fixture.file(QStringLiteral("broken.cif"),
-                                      "data_mydata\n_cell_length_a 5.0\n_cell_length_a 6.0\n_cell_angle_beta abc\n" +
+                                      "data_mydata\n" + head + "_cell_length_a 6.0\n_cell_angle_beta abc\n" +
                                           marker + shortCommunication);
     cifedit *window = fixture.open(path);
     const QString log = window->logWindow->logText();
-    QVERIFY2(log.contains(QLatin1String("<a href=\"line ")), qPrintable(log));
     QVERIFY2(log.contains(QLatin1String("<a href=\"item mydata _cell_")), qPrintable(log));
-    const int duplicate =
-        window->textEdit->document()->find(QStringLiteral("_cell_length_a 6.0")).blockNumber() + 1;
-    QCOMPARE(duplicate, marker.isEmpty() ? 9 : 3);
-    QVERIFY2(log.contains(QStringLiteral("<a href=\"line %1\">line %1</a>").arg(duplicate)), qPrintable(log));
-    QVERIFY2(!log.contains(QStringLiteral("<a href=\"line %1\">").arg(duplicate == 3 ? 9 : 3)), qPrintable(log));
+    QCOMPARE(window->textEdit->document()->find(QStringLiteral("_cell_length_a 6.0")).blockNumber() + 1, paneLine);
+    QVERIFY2(log.contains(QStringLiteral("<a href=\"line %1\">line %2</a>").arg(paneLine).arg(fileLine)),
+             qPrintable(log));
+    if (paneLine != fileLine)
+        QVERIFY2(!log.contains(QStringLiteral(">line %1</a>").arg(paneLine)), qPrintable(log));
 
     // The log's links reach the CIF pane's jumps.
-    emit window->logWindow->lineclicked(duplicate);
+    emit window->logWindow->lineclicked(paneLine);
     QCOMPARE(window->textEdit->textCursor().block().text(), QStringLiteral("_cell_length_a 6.0"));
     emit window->logWindow->hrefclicked(QStringLiteral("mydata _cell_angle_beta"));
     QCOMPARE(window->textEdit->textCursor().block().text(), QStringLiteral("_cell_angle_beta abc"));
@@ -546,6 +561,58 @@ void CifeditLoadTest::macromolecularFindingsOnce()
     QCOMPARE(log.count(QLatin1String("Cell data for 1YGG indicate the following setting")), 1);
     QVERIFY2(!log.contains(QLatin1String("vexa_ls_restr_ncs_model_details")), qPrintable(log));
     QVERIFY(!window->statusLabel->text().contains(QLatin1String("vexa_")));
+}
+
+void CifeditLoadTest::textBreakCharacters_data()
+{
+    QTest::addColumn<QString>("fixture");  // one of our own
+    QTest::addColumn<QByteArray>("value"); // a value of the fixture
+    QTest::addColumn<QByteArray>("held");  // the same value holding the characters
+    QTest::addColumn<QByteArray>("read");  // what the pane and a save make of it
+    const QByteArray entity("'Zinc finger protein 4'");
+    // The marks of a frame's start and end in Qt's text documents.
+    QTest::newRow("frame marks in an mmCIF")
+        << "mmcif/nmr.cif" << entity << QByteArray("'Zinc KQA\xef\xb7\x90KQB\xef\xb7\x91KQC finger protein 4'")
+        << QByteArray("'Zinc KQAKQBKQC finger protein 4'");
+    QTest::newRow("line and paragraph separators in an mmCIF")
+        << "mmcif/nmr.cif" << entity << QByteArray("'Zinc KQA\xe2\x80\xa8KQB\xe2\x80\xa9KQC finger protein 4'")
+        << QByteArray("'Zinc KQA KQB KQC finger protein 4'");
+}
+
+// A character that Qt's text documents take for the end of a line or a
+// paragraph makes no line in the pane that the file does not have: the
+// findings are those of the file without it and the two that name its
+// characters, and a save keeps every other character of the file.
+void CifeditLoadTest::textBreakCharacters()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, held);
+    QFETCH(QByteArray, read);
+    QFile source(testrunner::ownFixture(fixture));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray clean = source.readAll();
+    QVERIFY(clean.contains(value));
+    QByteArray text = clean;
+    text.replace(value, held);
+    const auto lineLinks = [](const QString &log) { return log.count(QLatin1String("<a href=\"line ")); };
+
+    windowFixture cleanFixture;
+    const int cleanLinks = lineLinks(cleanFixture.open(cleanFixture.file(QStringLiteral("clean.cif"), clean))
+                                         ->logWindow->logText());
+    windowFixture fixtureWith;
+    const QString path = fixtureWith.file(QStringLiteral("held.cif"), text);
+    cifedit *window = fixtureWith.open(path);
+    QCOMPARE(window->textEdit->document()->blockCount(), clean.count('\n') + 1);
+    const QString log = window->logWindow->logText();
+    QCOMPARE(lineLinks(log), cleanLinks + 2);
+
+    QVERIFY(window->save());
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QByteArray expected = clean;
+    expected.replace(value, read);
+    QVERIFY2(saved.readAll().startsWith(expected.trimmed()), qPrintable(log.right(2000)));
 }
 
 void CifeditLoadTest::journalModeOnLoad_data()

@@ -58,8 +58,12 @@ void CifUnicodeTest::convert_data()
         << "mm" + chars({0x207B, 0xB9}) + " H" + chars({0x2082}) + "O"
         << "mm" + chars({0x207B, 0xB9}) + " H" + chars({0x2082}) + "O"
         << "mm^-1^ H~2~O";
-    const QString spaces = chars({0x2003, 0x3000, 0x2028});
+    const QString spaces = chars({0x2003, 0x3000});
     QTest::newRow("non-ASCII white space stays") << spaces << spaces << spaces;
+    // What Qt's text documents take for line ends: a separator is the blank
+    // it is to the reader, a frame mark goes.
+    const QString breaks = chars({0x2028, 0x41, 0x2029, 0xFDD0, 0x42, 0xFDD1});
+    QTest::newRow("separators and frame marks") << breaks << " A B" << " A B";
 
     // The accent codes, the letters with their own codes and those without.
     const QString accents = chars({0xC5, 0xE5, 0xC6, 0xDF, 0x131, 0x130, 0x150, 0x141, 0x162, 0x1E7, 0x1CD});

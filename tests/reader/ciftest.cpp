@@ -216,22 +216,23 @@ void CifTest::encodingsKept_data()
             << cif2 + "_x 1 # \xce" << untagged << cif2Text + "_x 1 # \n"
             << QStringList{"4 ERROR : The byte 0xCE is not UTF-8, which a CIF 2.0 file is: it was left out"};
         // A CIF 1.1 file in an 8-bit encoding: a Windows-1252 byte is the
-        // character it stands for there, kept, and named with its line.
+        // character it stands for there, kept, and named with its line and
+        // with the UTF-8 bytes a file written holds in its place.
         QTest::newRow("CIF 1.1, Windows-1252 apostrophe" + how)
             << QByteArray("data_t\n_x 1\n_publ_author_name 'O\x92Neill H St C'\n") << untagged
             << QString::fromUtf8("data_t\n_x 1\n_publ_author_name 'O\xe2\x80\x99Neill H St C'\n")
             << QStringList{"-1 ERROR : The CIF contains characters outside the permitted ASCII set",
-                           "3 ERROR : " + uncodedCharacters::keptNote(0x2019)};
+                           "3 ERROR : " + uncodedCharacters::keptFromLatin1Note(0x2019)};
         QTest::newRow("CIF 1.1, doubly encoded micro sign" + how)
             << QByteArray("data_t\n_x '\xc3\x82\xc2\xb5" "2 \xe9'\n") << untagged
             << QString::fromUtf8("data_t\n_x '\\~A\xe2\x80\x9a\\^A\\m2 \\'e'\n")
             << QStringList{"-1 ERROR : The CIF contains characters outside the permitted ASCII set",
-                           "2 ERROR : " + uncodedCharacters::keptNote(0x201A)};
+                           "2 ERROR : " + uncodedCharacters::keptFromLatin1Note(0x201A)};
         QTest::newRow("CIF 1.1, byte without a Windows-1252 character" + how)
             << QByteArray("data_t\n_x 'a\x81" "b \xe9'\n") << untagged
             << QString::fromUtf8("data_t\n_x 'a\xc2\x81" "b \\'e'\n")
             << QStringList{"-1 ERROR : The CIF contains characters outside the permitted ASCII set",
-                           "2 ERROR : " + uncodedCharacters::keptNote(0x81)};
+                           "2 ERROR : " + uncodedCharacters::keptFromLatin1Note(0x81)};
     }
 }
 

@@ -254,7 +254,7 @@ void ZCifLoopReaderTest::corrections_data()
     QTest::newRow("case corrected, line of the value")
         << "loop_ _test_flag\nno\n;\nYES\n;\nno\nYES\n" << 2 << "loop_ _test_flag\nno\nyes\nno\nyes\n"
         << QStringList{"4 REPLACED _test_flag: Corrected _test_flag from ; YES; to yes",
-                       "6 REPLACED _test_flag: Corrected _test_flag from YES to yes"}
+                       "8 REPLACED _test_flag: Corrected _test_flag from YES to yes"}
         << QStringList{"no", "\nYES", "no", "YES"};
 }
 
@@ -367,7 +367,7 @@ void ZCifLoopReaderTest::setAside()
     QVERIFY(cached.looped);
     QCOMPARE(text, "data_x\n_kestrow_protected_refln_index_h " + cached.placeholder + "\n_a 1\n");
     QVERIFY(parser.blocks.first().loops.isEmpty());
-    QCOMPARE(parser.blocks.first().items.value("_a").lineOrLoop, 3);
+    QCOMPARE(parser.blocks.first().items.value("_a").lineOrLoop, 7);
 }
 
 void ZCifLoopReaderTest::aliases()

@@ -1,3 +1,4 @@
+#include "common/cifencoding.h"
 #include "reader/zcif.h"
 #include "reader/zcifparser.h"
 
@@ -22,12 +23,18 @@ private slots:
     void cifVersion();
     void layout_data();
     void layout();
+    void fileLines_data();
+    void fileLines();
     void saveFrames();
     void skeletonAndBlockTexts();
     void duplicatesAndSummary();
     void blockKindAndFlags();
     void reportOrder();
     void characterSet();
+    void textBreakCharacters_data();
+    void textBreakCharacters();
+    void keptCharacterNotes_data();
+    void keptCharacterNotes();
     void lineLimits_data();
     void lineLimits();
     void taggedHeader();
@@ -81,15 +88,16 @@ void ZCifStreamParserTest::layout_data()
     QTest::newRow("comment after an item stays") << "data_x\n_a 1 # note\n" << "data_x\n_a 1 # note\n"
                                                  << QStringList();
     QTest::newRow("items on one line") << "data_x\n_a 1 _b 2\n" << "data_x\n_a 1\n _b 2\n" << QStringList();
-    // Only a data name takes a text field; the stream parser reports one.
+    // Only a data name takes a text field; the stream parser reports one,
+    // on the file's line, which the text gives a line of its own.
     QTest::newRow("text field after an item")
         << "data_x\n_a 1 ;x\n;\n" << "data_x\n_a 1\n;x\n;\n"
-        << QStringList{"3 ERROR _a: Unexpected string ;x", "4 ERROR _a: Unexpected string ;"};
+        << QStringList{"2 ERROR _a: Unexpected string ;x", "3 ERROR _a: Unexpected string ;"};
     // ";;" closes a text field and leaves a stray ";": an error (CIF 1.1
     // wants white space after the closing ";"), reported where it stands.
     QTest::newRow("second semicolon right after a closing one")
         << "data_x\n_a\n;\nx\n;;\n_b 1\n" << "data_x\n_a\n;\nx\n;\n;\n_b 1\n"
-        << QStringList{"6 ERROR _a: Unexpected string ;"};
+        << QStringList{"5 ERROR _a: Unexpected string ;"};
     QTest::newRow("stray text and keywords")
         << "data_x\n_a 1\nstop_\nglobal_\n" << "data_x\n_a 1\nstop_\nglobal_\n"
         << QStringList{"3 ERROR _a: Unexpected string stop_", "4 ERROR _a: Unexpected string global_"};
@@ -113,6 +121,61 @@ void ZCifStreamParserTest::layout()
     QList<zCifReport> found;
     QCOMPARE(read(&parser, text, &found), laidOut);
     QCOMPARE(lineReports(found), reports);
+}
+
+void ZCifStreamParserTest::fileLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("deletion"); // a deletion rule, as the batch jobs read
+    // Each report as "file's line/text's line level: message".
+    QTest::addColumn<QStringList>("reports");
+    const QString embedded = "data_x\n_shelx_res_file\n;\nTITL x\nEND\n;\n";
+    const QString duplicate = "_cell_length_a 5.0\n_cell_length_a 5.0\n";
+    QTest::newRow("embedded file set aside")
+        << embedded + duplicate << QString()
+        << QStringList{"8/5 ERROR: Duplicate data name _cell_length_a"};
+    QTest::newRow("embedded file removed")
+        << embedded + duplicate << "^_shelx_res_"
+        << QStringList{"2/2 REMOVED: Removed _shelx_res_file", "8/4 ERROR: Duplicate data name _cell_length_a"};
+    QTest::newRow("reflection loop set aside")
+        << "data_x\nloop_\n_refln_index_h\n_refln_index_k\n1 0\n0 1\n" + duplicate << QString()
+        << QStringList{"8/4 ERROR: Duplicate data name _cell_length_a"};
+    QTest::newRow("items sharing a line")
+        << "data_x\n_a 1 _b 2 _a 3\n_b 4\n" << QString()
+        << QStringList{"2/4 ERROR: Duplicate data name _a", "3/5 ERROR: Duplicate data name _b"};
+    // What the end of the read finds in the text laid out.
+    QTest::newRow("character without a code after a value set aside")
+        << embedded + "# " + QChar(0x0416) + "\n_a 1\n" << QString()
+        << QStringList{"7/4 ERROR: The character U+0416 \"" + QString(QChar(0x0416)) +
+                       "\" has no CIF code, and a CIF 1.1 file may hold only ASCII: it is kept as the file has it; "
+                       "write it another way, or make the file a CIF 2.0 file"};
+    QTest::newRow("control character after a value set aside")
+        << embedded + "_a 1\v\n" << QString()
+        << QStringList{"7/4 WARNING: Control character (vertical tab) is not allowed in a CIF"};
+}
+
+// A report names the line of the file, where the author looks for it,
+// whatever the text laid out made of the lines before it; it also knows
+// the line of that text, which the CIF pane shows.
+void ZCifStreamParserTest::fileLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, deletion);
+    QFETCH(QStringList, reports);
+    zCifParser parser(0, QString());
+    if (!deletion.isEmpty())
+        parser.setDeletions({QRegExp(deletion)});
+    QList<zCifReport> found;
+    read(&parser, text, &found);
+    QStringList named;
+    for (const zCifReport &report : qAsConst(found)) {
+        if (report.line >= 0)
+            named.append(QStringLiteral("%1/%2 %3: %4")
+                             .arg(report.line)
+                             .arg(report.textLine)
+                             .arg(report.level, report.message));
+    }
+    QCOMPARE(named, reports);
 }
 
 void ZCifStreamParserTest::saveFrames()
@@ -235,6 +298,104 @@ void ZCifStreamParserTest::characterSet()
                               "\" has no CIF code, and a CIF 1.1 file may hold only ASCII: it is kept as the file "
                               "has it; write it another way, or make the file a CIF 2.0 file"}));
     QCOMPARE(parser.blocks.at(0).items.value(QStringLiteral("_a")).value, zhe + "a" + zhe);
+}
+
+void ZCifStreamParserTest::textBreakCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("laidOut");
+    QTest::addColumn<QStringList>("reports");
+    const QString frameStart(QChar(0xFDD0));
+    const QString frameEnd(QChar(0xFDD1));
+    const QString left = " is not allowed in a CIF: it was left out";
+    const QString blank = " is white space that the program's text panes would take for a line end: it was written "
+                          "as a blank";
+    QTest::newRow("frame marks, CIF 1.1") << "data_x\n_a 'KQA" + frameStart + "KQB" + frameEnd + "KQC'\n"
+                                          << "data_x\n_a 'KQAKQBKQC'\n"
+                                          << QStringList{"2 ERROR : The noncharacter U+FDD0" + left,
+                                                         "2 ERROR : The noncharacter U+FDD1" + left};
+    QTest::newRow("frame mark in a loop") << "data_x\nloop_ _a\n'x" + frameEnd + "y' z\n"
+                                          << "data_x\nloop_ _a\n'xy' z\n"
+                                          << QStringList{"3 ERROR : The noncharacter U+FDD1" + left};
+    QTest::newRow("frame mark, CIF 2.0") << "#\\#CIF_2.0\ndata_x\n_a 'KQA" + frameStart + "KQB'\n"
+                                         << "#\\#CIF_2.0\ndata_x\n_a 'KQAKQB'\n"
+                                         << QStringList{"3 ERROR : The noncharacter U+FDD0" + left};
+    // The reader takes them for white space, and the blank keeps the
+    // values it read.
+    QTest::newRow("separators, CIF 1.1")
+        << "data_x\n_a" + QString(QChar(0x2028)) + "1\n_b 'x" + QChar(0x2029) + "y'\n" << "data_x\n_a 1\n_b 'x y'\n"
+        << QStringList{"2 ERROR : The line separator U+2028" + blank,
+                       "3 ERROR : The paragraph separator U+2029" + blank};
+    QTest::newRow("separator in a text field, CIF 2.0")
+        << "#\\#CIF_2.0\ndata_x\n_a\n;\nx" + QString(QChar(0x2029)) + "y\n;\n"
+        << "#\\#CIF_2.0\ndata_x\n_a\n;\nx y\n;\n"
+        << QStringList{"5 ERROR : The paragraph separator U+2029" + blank};
+}
+
+// Qt's text documents take these characters for the end of a line or of a
+// paragraph: the text laid out holds none of them, so that the pane and the
+// pages hold no line the file does not have, and a report says what became
+// of each.
+void ZCifStreamParserTest::textBreakCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, laidOut);
+    QFETCH(QStringList, reports);
+    zCifParser parser(0, QString());
+    QList<zCifReport> found;
+    QCOMPARE(read(&parser, text, &found), laidOut);
+    QStringList named;
+    for (const zCifReport &report : qAsConst(found)) {
+        if (report.line >= 0)
+            named.append(readertest::line(report));
+    }
+    QCOMPARE(named, reports);
+    // The values read are those of the text, for pages made of them.
+    const zCifBlock &block = parser.blocks.constFirst();
+    QStringList values;
+    for (const zCifData &item : block.items) {
+        if (!item.looped)
+            values.append(item.value);
+    }
+    for (const zCifLoop &loop : block.loops)
+        values += loop.listForm.mid(2);
+    for (const QString &value : qAsConst(values))
+        QVERIFY2(laidOut.contains(value.trimmed()), qPrintable(value));
+}
+
+void ZCifStreamParserTest::keptCharacterNotes_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // the file, decoded as the program decodes CIFs
+    QTest::addColumn<QString>("note");
+    const QString start = "2 ERROR : The character ";
+    const QString noCode = " has no CIF code, and a CIF 1.1 file may hold only ASCII: it is ";
+    const QString end = "; write it another way, or make the file a CIF 2.0 file";
+    QTest::newRow("UTF-8 file") << QByteArray("data_x\n# \xc2\xa9 2020\n_a 1\n")
+                                << start + "U+00A9 \"\u00a9\"" + noCode + "kept as the file has it" + end;
+    // Files are written in UTF-8: the byte of a Latin-1 file does not stay.
+    QTest::newRow("Latin-1 file")
+        << QByteArray("data_x\n# \xa9 2020\n_a 1\n")
+        << start + "U+00A9 \"\u00a9\"" + noCode + "kept, and a file written holds it as the UTF-8 bytes C2 A9 in place "
+                   "of this file's byte A9" + end;
+    QTest::newRow("Windows-1252 byte of a Latin-1 file")
+        << QByteArray("data_x\n# \x99\n_a 1\n")
+        << start + "U+2122 \"\u2122\"" + noCode + "kept, and a file written holds it as the UTF-8 bytes E2 84 A2 in "
+                   "place of this file's byte 99" + end;
+}
+
+// The note of a character kept without a code says what a file written
+// holds of it.
+void ZCifStreamParserTest::keptCharacterNotes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, note);
+    QTextStream stream(bytes, QIODevice::ReadOnly);
+    CifEncoding::prepareStream(&stream, bytes);
+    zCifParser parser(0, QString());
+    QList<zCifReport> reports;
+    const QString text = parser.cifStreamToString(&stream, &reports, 1);
+    QCOMPARE(lineReports(reports).mid(1), QStringList{note});
+    QVERIFY(text.contains(note.mid(note.indexOf(QLatin1Char('"')) + 1, 1)));
 }
 
 void ZCifStreamParserTest::lineLimits_data()

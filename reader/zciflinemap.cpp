@@ -1,0 +1,31 @@
+#include "reader/zciflinemap.h"
+
+#include <algorithm>
+
+void zCifLineMap::mark(int textLine, int fileLine)
+{
+    // A mark that the one before already implies adds nothing: most files
+    // need a mark only where a value was set aside or removed.
+    if (!marks.isEmpty()) {
+        const Mark &last = marks.constLast();
+        if (textLine - last.textLine == fileLine - last.fileLine)
+            return;
+        if (textLine == last.textLine) {
+            marks.last().fileLine = fileLine;
+            return;
+        }
+    }
+    marks.append(Mark{textLine, fileLine});
+}
+
+int zCifLineMap::fileLine(int textLine) const
+{
+    if (textLine < 0 || marks.isEmpty() || textLine < marks.constFirst().textLine)
+        return textLine;
+    // The last mark at or before the line.
+    const auto after = std::upper_bound(marks.cbegin(), marks.cend(), textLine,
+                                        [](int line, const Mark &mark) { return line < mark.textLine; });
+    const Mark &at = *(after - 1);
+    const int line = at.fileLine + (textLine - at.textLine);
+    return after == marks.cend() ? line : std::min(line, after->fileLine);
+}
