@@ -403,8 +403,12 @@ public:
     bool tidyTrovItems(const int &blockIndex, const int &ask);
     // The named single items merged over all blocks, as CIF text; collect 1
     // lists a block name and data name in removals for every item to take out.
+    // Of values that differ between blocks, the one of targetBlock (else the
+    // first) is taken and the others stay in their blocks, which is logged.
     QString combineTrovItems(const QStringList &names, const int &collect, const int &onlyFound,
-                             QStringList *removals);
+                             QStringList *removals, const QString &targetBlock = QString());
+    // Logs a note of a gathering, and keeps it for the log of the next build.
+    void noteOfGathering(const QString &note);
     // One merged item as CIF text, quoted or as a text field as its value needs.
     QString trovItemText(const QString &dataName, const QString &joinedValue);
     // The loop of these names from every block, taken out of the text.
@@ -895,6 +899,9 @@ public:
     // by lower-case data name, with the block each went into; kept while
     // the preprint's history can still take that typing back.
     QHash<QString, QString> itemsAddedByTyping;
+    // What the last gatherings of publication items left where it stood,
+    // logged again after the next build of the preprint clears the log.
+    QStringList gatheringNotes;
     bool forcePreprintSync = false; // a command asks for the hand-over without focus
     bool cifWriteHold = false;      // the last write gave "." or met a TeX-tagged item
     QTextCursor savedCifCursor;     // the CIF place of the last write from the preprint
@@ -1133,9 +1140,27 @@ private:
     // Missing items and publication blocks (cifeditsyncpreprintmissing.cpp).
     void authorRule();
     void contactRule();
-    // The publication block that a missing publication item goes into;
-    // empty when there is none or several, after asking or collecting.
-    QString publicationBlockFor(const QString &dataName, bool keepEdit, const QString &value);
+    // The publication block that a missing publication item goes into.
+    // With none the user chooses between the paper wizard and a new block;
+    // items spread over several blocks are gathered into the first of them.
+    // *made: 0 the block was there, 1 a block was added or the items were
+    // gathered (the preprint is to be built anew), 2 a block was added for
+    // the wizard. Empty when the user cancelled or no block resulted.
+    QString publicationBlockFor(int *made);
+    // What follows a publication block made as *made of publicationBlockFor says.
+    void afterPublicationBlockMade(int made);
+    // The place of the preprint cursor by the item whose frame holds it, so
+    // that a new build of the preprint can put it back.
+    struct preprintPlace {
+        QString block;
+        QString dataName;
+        int offset = -1; // from the start of the item's frame; -1: in no item's frame
+        bool focused = false;
+    };
+    preprintPlace preprintPlaceNow() const;
+    void returnToPreprintPlace(const preprintPlace &place);
+    // The frame of the last build that shows the item; null when none does.
+    QTextFrame *frameShowing(const QString &block, const QString &dataName) const;
     QTextCursor insertAfterDataLine(const QString &block, const QString &text);
     void addMissingItem(const QString &value, const QString &block, const QString &dataName);
     void writeIntoAddedItem(const QString &value, const QString &block, const QString &dataName);

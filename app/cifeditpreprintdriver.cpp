@@ -237,5 +237,8 @@ void cifedit::rebuildCurrentPreprint()
     // The rebuild keeps the style the user chose, mode C included, and gives
     // the blocks no new identifiers: it changes nothing in the CIF.
     buildCPreprint(currentModeCode(), QString());
+    for (const QString &note : qAsConst(gatheringNotes))
+        logmsg(note, 1);
+    gatheringNotes.clear();
     preprintBusy = false;
 }

@@ -63,8 +63,9 @@ QTextCursor cifedit::insertAfterDataLine(const QString &block, const QString &te
     return added;
 }
 
-QString cifedit::publicationBlockFor(const QString &dataName, bool keepEdit, const QString &value)
+QString cifedit::publicationBlockFor(int *made)
 {
+    *made = 0;
     QString first;
     const QString trov = getTrovBlock(&first);
     if (trov == QLatin1String("NO TROV")) {
@@ -73,21 +74,13 @@ QString cifedit::publicationBlockFor(const QString &dataName, bool keepEdit, con
             tr("Would you like to run a wizard to create the missing items, \nor just add a new block of trov data "
                "items to the CIF?"),
             {tr("Run wizard"), tr("Insert block only"), tr("Cancel")}, 0, 2);
-        if (answer != 0 && answer != 1) {
-            if (keepEdit)
-                logmsg(tr("The preprint edit of %1 was not written into the CIF").arg(dataName), 1);
+        if (answer != 0 && answer != 1)
             return QString();
-        }
         insertBlock(0);
-        // The edit goes into the new block before the preprint is built
-        // again from the CIF, so that what was typed is kept.
-        if (keepEdit && getTrovBlock(nullptr) != QLatin1String("NO TROV"))
-            updateCif(value, anyBlock, dataName);
-        if (answer == 0)
-            trovwizAction_activated();
-        else
-            rebuildCurrentPreprint();
-        return QString();
+        *made = answer == 0 ? 2 : 1;
+        // A template that could not be read added no block.
+        const QString added = getTrovBlock(nullptr);
+        return added == QLatin1String("NO TROV") || added == QLatin1String("MULTIPLE TROV") ? QString() : added;
     }
     if (trov == QLatin1String("MULTIPLE TROV")) {
         int index = 0;
@@ -97,55 +90,80 @@ QString cifedit::publicationBlockFor(const QString &dataName, bool keepEdit, con
                 break;
             }
         }
-        // As with a new block: the edit goes in before the preprint is built
-        // again, unless an item left standing in a loop still keeps the items
-        // apart (writing would only gather again).
-        const bool gathered = tidyTrovItems(index, 0);
-        if (keepEdit) {
-            if (gathered && getTrovBlock(nullptr) != QLatin1String("MULTIPLE TROV"))
-                updateCif(value, anyBlock, dataName);
-            else
-                logmsg(tr("The preprint edit of %1 was not written into the CIF: the _publ_ items are spread over "
-                          "several data blocks")
-                           .arg(dataName),
-                       1);
-        }
-        if (gathered)
-            rebuildCurrentPreprint();
-        return QString();
+        if (!tidyTrovItems(index, 0))
+            return QString();
+        *made = 1;
+        // Values that differ between blocks stay apart, so the items may
+        // still count as spread: the block they were gathered into is the
+        // publication block all the same.
+        return datablocks.at(index).name;
     }
     return trov;
+}
+
+void cifedit::afterPublicationBlockMade(int made)
+{
+    if (made == 2)
+        trovwizAction_activated();
+    else if (made == 1)
+        rebuildCurrentPreprint();
 }
 
 void cifedit::addMissingItem(const QString &value, const QString &block, const QString &dataName)
 {
     const QString name = dataName.toLower();
     if (name.startsWith(QLatin1String("_publ_")) || name.startsWith(QLatin1String("_vexa_publ"))) {
-        const QString target = publicationBlockFor(dataName, true, value);
-        if (target.isEmpty())
+        // Where the author is typing, before a new build of the preprint
+        // takes the cursor away.
+        const preprintPlace place = preprintPlaceNow();
+        int made = 0;
+        const QString target = publicationBlockFor(&made);
+        if (target.isEmpty()) {
+            logmsg(tr("The preprint edit of %1 was not written into the CIF").arg(dataName), 1);
+            afterPublicationBlockMade(made);
             return;
+        }
         if (name == QLatin1String("_publ_author_name")) {
-            const QTextCursor added = insertAfterDataLine(
-                target, QStringLiteral("\n\n") + authorComment + authorLoop(QStringLiteral("'Surname, Forenames'")) +
-                            QStringLiteral("\n"));
-            QTextCursor end = added;
-            end.clearSelection();
-            if (!added.isNull())
-                textEdit->setTextCursor(end);
+            if (findDataname(target, dataName) < 0) {
+                const QTextCursor added = insertAfterDataLine(
+                    target, QStringLiteral("\n\n") + authorComment +
+                                authorLoop(QStringLiteral("'Surname, Forenames'")) + QStringLiteral("\n"));
+                QTextCursor end = added;
+                end.clearSelection();
+                if (!added.isNull())
+                    textEdit->setTextCursor(end);
+            }
+            afterPublicationBlockMade(made);
             return;
         }
-        // The item holds what was typed, and the CIF gains nothing else: no
-        // comment, no blank lines around it.
-        const QTextCursor added = insertAfterDataLine(target, dataName + QStringLiteral("\n;\n?\n;\n"));
-        if (added.isNull()) {
-            logmsg(tr("The preprint edit of %1 was not written into the CIF: data block %2 was not found")
-                       .arg(dataName, target),
-                   1);
-            return;
+        QString addition;
+        // A new block or the gathering brings most items; one it lacks is
+        // added. The item holds what was typed, and the CIF gains nothing
+        // else: no comment, no blank lines around it.
+        if (findDataname(target, dataName) < 0) {
+            const QTextCursor added = insertAfterDataLine(target, dataName + QStringLiteral("\n;\n?\n;\n"));
+            if (added.isNull()) {
+                logmsg(tr("The preprint edit of %1 was not written into the CIF: data block %2 was not found")
+                           .arg(dataName, target),
+                       1);
+                afterPublicationBlockMade(made);
+                return;
+            }
+            addition = QStringLiteral("Added data item ") + dataName + QStringLiteral(" to data block ") + target;
+            logmsg(addition, 1);
+            itemsAddedByTyping.insert(name, target);
         }
-        logmsg(QStringLiteral("Added data item ") + dataName + QStringLiteral(" to data block ") + target, 1);
-        itemsAddedByTyping.insert(name, target);
         writeIntoAddedItem(value, target, dataName);
+        if (made != 1)
+            return afterPublicationBlockMade(made);
+        // The keys typed meanwhile go into the item before the preprint is
+        // built again from the CIF; then the author types on where the
+        // typing was.
+        writePendingPreprintEdits();
+        rebuildCurrentPreprint();
+        if (!addition.isEmpty())
+            logmsg(addition, 1);
+        returnToPreprintPlace(place);
         return;
     }
     if (name.endsWith(QLatin1String("_special_details")) || name.startsWith(QLatin1String("_vrf_"))) {
@@ -161,6 +179,46 @@ void cifedit::addMissingItem(const QString &value, const QString &block, const Q
     }
     itemsAddedByTyping.insert(name, block);
     writeIntoAddedItem(value, block, dataName);
+}
+
+cifedit::preprintPlace cifedit::preprintPlaceNow() const
+{
+    preprintPlace place;
+    place.focused = textEditV->hasFocus();
+    const QTextCursor cursor = textEditV->textCursor();
+    QTextFrame *shown = nullptr;
+    if (cursor.currentFrame() && frameItem(cursor.currentFrame(), &place.block, &place.dataName, &shown))
+        place.offset = cursor.position() - shown->firstPosition();
+    return place;
+}
+
+QTextFrame *cifedit::frameShowing(const QString &block, const QString &dataName) const
+{
+    for (const Cifblock &record : datablocks) {
+        for (const CifHtmFrame &entry : record.frames) {
+            if (entry.frame && record.name == block && entry.dataName == dataName)
+                return entry.frame;
+        }
+    }
+    if (block != anyBlock)
+        return nullptr;
+    for (const QPointer<QTextFrame> &frame : sectionFrames) {
+        if (frame && sectionDataName(frame) == dataName)
+            return frame;
+    }
+    return nullptr;
+}
+
+void cifedit::returnToPreprintPlace(const preprintPlace &place)
+{
+    if (place.focused)
+        textEditV->setFocus();
+    QTextFrame *frame = place.offset < 0 ? nullptr : frameShowing(place.block, place.dataName);
+    if (!frame)
+        return;
+    QTextCursor cursor(textEditV->document());
+    cursor.setPosition(qMin(frame->firstPosition() + place.offset, frame->lastPosition()));
+    textEditV->setTextCursor(cursor);
 }
 
 bool cifedit::takeBackAddedItem()
@@ -233,9 +291,10 @@ void cifedit::authorRule()
     setPreprintReadOnly(true);
     if (selectCifItem(anyBlock, QStringLiteral("_publ_author_name")) || refCheckActive)
         return;
-    const QString target = publicationBlockFor(QStringLiteral("_publ_author_name"), false, QString());
-    if (target.isEmpty())
-        return;
+    int made = 0;
+    const QString target = publicationBlockFor(&made);
+    if (made != 0 || target.isEmpty())
+        return afterPublicationBlockMade(made);
     const QTextCursor added = insertAfterDataLine(
         target, QStringLiteral("\n\n") + authorComment + authorLoop(QStringLiteral("'?'")) + QStringLiteral("\n"));
     if (added.isNull())
@@ -258,9 +317,10 @@ void cifedit::contactRule()
     }
     if (refCheckActive)
         return;
-    const QString target = publicationBlockFor(QStringLiteral("_publ_contact_author_email"), false, QString());
-    if (target.isEmpty())
-        return;
+    int made = 0;
+    const QString target = publicationBlockFor(&made);
+    if (made != 0 || target.isEmpty())
+        return afterPublicationBlockMade(made);
     const QTextCursor added = insertAfterDataLine(
         target, QStringLiteral("\n\n_publ_contact_author_email\n;\n?\n;\n#Added by Kestrow\n\n\n"));
     if (added.isNull())

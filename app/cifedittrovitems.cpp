@@ -9,6 +9,7 @@
 #include "dialogs/ciftextedit.h"
 
 #include <QMessageBox>
+#include <QPair>
 #include <QRegExp>
 #include <QTextCursor>
 
@@ -168,16 +169,15 @@ QString cifedit::trovItemText(const QString &dataName, const QString &joinedValu
 }
 
 QString cifedit::combineTrovItems(const QStringList &names, const int &collect, const int &onlyFound,
-                                  QStringList *removals)
+                                  QStringList *removals, const QString &targetBlock)
 {
     QString result;
     QStringList movedLoops;
     for (const QString &name : names) {
-        QString joined;
-        QStringList values;
         bool found = false;
         bool inLoop = false;
-        QStringList singleBlocks;
+        // The single items of the name, block by block in list order.
+        QList<QPair<QString, QString>> singles;
         QStringList keptBlocks;
         // The pane's own text of each block: a block linked to another must
         // not report the other's value as its own, or it would be joined twice.
@@ -187,12 +187,7 @@ QString cifedit::combineTrovItems(const QStringList &names, const int &collect, 
                 continue;
             found = true;
             if (!item.looped) {
-                singleBlocks.append(record.name);
-                // Blocks that each carry the same copy of an item give it once.
-                if (!nullvalue(item.value) && !values.contains(item.value.trimmed())) {
-                    values.append(item.value.trimmed());
-                    joined += QLatin1Char(' ') + item.value;
-                }
+                singles.append({record.name, item.value.trimmed()});
                 continue;
             }
             // A looped item keeps its loop: the whole loop moves as it
@@ -223,19 +218,54 @@ QString cifedit::combineTrovItems(const QStringList &names, const int &collect, 
         if (inLoop) {
             // A value standing beside a loop of the same name cannot join it
             // without changing the loop: it stays where it is.
-            keptBlocks += singleBlocks;
+            for (const auto &single : qAsConst(singles))
+                keptBlocks.append(single.first);
             if (!keptBlocks.isEmpty())
-                logmsg(tr("%1 stands in a loop: it was left in data_%2").arg(name, keptBlocks.join(", data_")), 1);
+                noteOfGathering(
+                    tr("%1 stands in a loop: it was left in data_%2").arg(name, keptBlocks.join(", data_")));
             continue;
         }
-        if (collect == 1 && removals) {
-            for (const QString &block : qAsConst(singleBlocks))
-                *removals << block << name;
+        // Two people's names joined into one would be nobody's: of values
+        // that differ, the target block's own is gathered, else the first
+        // met, and each other block keeps its own. Blocks that carry the
+        // same copy give it once; a null value gives way to a value.
+        QString value;
+        QString valueBlock;
+        for (const auto &single : qAsConst(singles)) {
+            if (nullvalue(single.second))
+                continue;
+            if (value.isEmpty() || single.first == targetBlock) {
+                value = single.second;
+                valueBlock = single.first;
+            }
+            if (single.first == targetBlock)
+                break;
         }
+        QStringList apart;
+        for (const auto &single : qAsConst(singles)) {
+            if (!nullvalue(single.second) && single.second != value) {
+                apart.append(single.first);
+                continue;
+            }
+            if (collect == 1 && removals)
+                *removals << single.first << name;
+        }
+        if (!apart.isEmpty())
+            noteOfGathering(tr("%1 holds different values in data_%2 and data_%3: the value of data_%2 was "
+                               "gathered, and data_%3 keeps its own")
+                                .arg(name, valueBlock, apart.join(QLatin1String(", data_"))));
         if (onlyFound != 1 || found)
-            result += trovItemText(name, joined);
+            result += trovItemText(name, value);
     }
     return result;
+}
+
+void cifedit::noteOfGathering(const QString &note)
+{
+    logmsg(note, 1);
+    // The preprint is built anew after a gathering, and the build clears the
+    // log: the note is shown again after it.
+    gatheringNotes.append(note);
 }
 
 // A printed loop whose last row does not end its line would run into the
@@ -276,26 +306,30 @@ bool cifedit::tidyTrovItems(const int &blockIndex, const int &ask)
     QStringList removals;
     QString collected;
     const auto add = [&collected](const QString &part) { collected += QLatin1Char('\n') + part; };
-    add(combineTrovItems(contactItems, 1, 0, &removals));
-    const QString contactExtra = combineTrovItems(contactExtraItems, 1, 1, &removals);
+    const QString target = datablocks.at(blockIndex).name;
+    // The block gains every publication and journal item, most of them "?":
+    // the log says where they came from.
+    noteOfGathering(tr("The publication items of the data blocks were gathered into data_%1").arg(target));
+    add(combineTrovItems(contactItems, 1, 0, &removals, target));
+    const QString contactExtra = combineTrovItems(contactExtraItems, 1, 1, &removals, target);
     if (!contactExtra.isEmpty())
         add(contactExtra);
     add(endedLoopText(gatherTrovLoop(authorLoopNames)));
-    add(combineTrovItems(titleItems, 1, 0, &removals));
+    add(combineTrovItems(titleItems, 1, 0, &removals, target));
     add(endedLoopText(gatherTrovLoop(bodyLoopNames)));
-    add(combineTrovItems(classicSections, 1, 0, &removals));
+    add(combineTrovItems(classicSections, 1, 0, &removals, target));
     const CifLoop extra = gatherTrovLoop(extraDefinitionLoopNames);
     if (anyValueNotNull(extra, extraDefinitionLoopNames))
         add(endedLoopText(extra));
-    const QString fullPaper = combineTrovItems(fullPaperItems, 1, 1, &removals);
+    const QString fullPaper = combineTrovItems(fullPaperItems, 1, 1, &removals, target);
     if (!fullPaper.isEmpty())
         add(fullPaper);
-    add(combineTrovItems(journalItems, 1, 0, &removals));
+    add(combineTrovItems(journalItems, 1, 0, &removals, target));
 
     QTextCursor cursor;
     for (int i = 0; i + 1 < removals.size(); i += 2)
         replaceEntireCifItem(removals.at(i), removals.at(i + 1), QString(), &cursor);
-    insertAfterDataLine(datablocks.at(blockIndex).name, collected);
+    insertAfterDataLine(target, collected);
 
     cifInsertGuard = guard;
     preprintBusy = wasBusy;

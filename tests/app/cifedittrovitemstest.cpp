@@ -186,14 +186,23 @@ void CifeditTrovItemsTest::combinedOverBlocks()
     QCOMPARE(removals, (QStringList{"global", "_journal_year", "s1", "_journal_year"}));
     QCOMPARE(window->combineTrovItems({"_journal_volume"}, 1, 1, &removals), QString());
 
-    // Different values join; a copy of the same value is given once.
+    // Different values are not joined into one: the target block's value
+    // is taken, else the first block's, and the other block keeps its own.
+    // A copy of the same value is given once.
     QTextCursor at = window->textEdit->document()->find(QStringLiteral("_cell_length_b 6.0"));
     at.insertText(QStringLiteral("_journal_issue red\n_publ_section_title\n;\nA title\n;\n"));
     window->textEdit->document()
         ->find(QStringLiteral("_journal_year ?"))
         .insertText(QStringLiteral("_journal_issue blue"));
     QCOMPARE(window->combineTrovItems({"_journal_issue", "_publ_section_title"}, 0, 0, nullptr),
-             QStringLiteral("_journal_issue\n;\nblue red\n;\n_publ_section_title\n;\nA title\n;\n"));
+             QStringLiteral("_journal_issue 'blue'\n_publ_section_title\n;\nA title\n;\n"));
+    QVERIFY(window->logWindow->logText().contains(QLatin1String(
+        "_journal_issue holds different values in data_global and data_s1: the value of data_global was gathered, "
+        "and data_s1 keeps its own")));
+    removals.clear();
+    QCOMPARE(window->combineTrovItems({"_journal_issue"}, 1, 0, &removals, QStringLiteral("s1")),
+             QStringLiteral("_journal_issue 'red'\n"));
+    QCOMPARE(removals, (QStringList{"s1", "_journal_issue"}));
 
     // A long text is folded into lines of at most 80 characters.
     QString words;

@@ -2,8 +2,8 @@
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
-#include "reader/cif.h"
 
+#include "parsedvalues.h"
 #include "preprintpanes.h"
 #include "testrunner.h"
 #include "windowfixture.h"
@@ -90,47 +90,6 @@ void type(cifedit *window, QTextFrame *frame, const QString &word)
 QString valueIn(cifedit *window, const shownSection &section)
 {
     return window->getCifData(section.block, section.dataName, QString(), QString(), 1, 1, 0).value.trimmed();
-}
-
-// The values of a CIF text as the reader reads them, by block, item and
-// loop column, with white space folded, and the number of its errors.
-QMap<QString, QString> parsedValues(const QString &folder, const QString &text, int *errors)
-{
-    const QString path = folder + QLatin1String("/parsed.cif");
-    QFile out(path);
-    out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    out.write(text.toUtf8());
-    out.close();
-    cif document;
-    document.clearOnloadCacheList();
-    document.loadCif(path, 0, true);
-    *errors = 0;
-    for (const zCifReport &report : qAsConst(document.reports))
-        *errors += report.level == QLatin1String("ERROR") ? 1 : 0;
-    QMap<QString, QString> values;
-    const QRegularExpression space(QStringLiteral("\\s+"));
-    for (const zCifBlock &block : qAsConst(document.blocks)) {
-        const QString blockName = block.name.toLower();
-        for (auto item = block.items.cbegin(); item != block.items.cend(); ++item) {
-            if (item.value().name.isEmpty())
-                continue;
-            values.insert(blockName + QLatin1Char(' ') + item.key(),
-                          QString(item.value().value).replace(space, QStringLiteral(" ")).trimmed());
-        }
-        for (int index = 0; index < block.loops.size(); ++index) {
-            zCifLoop loop = block.loops.at(index);
-            for (const QString &name : loop.datanames())
-                values.insert(blockName + QLatin1Char(' ') + name,
-                              loop.getValues(name).join(QLatin1Char('|')).replace(space, QStringLiteral(" ")));
-        }
-    }
-    return values;
-}
-
-// The CIF as the window holds it, with the loops it keeps aside put back.
-QString heldText(const cifedit *window)
-{
-    return window->restoreHeldItems(window->textEdit->toPlainText());
 }
 
 // The first item whose value differs between before and after, leaving out
