@@ -108,8 +108,8 @@ void CifeditProductionTest::scaledFactors()
     window->inHouseMode = true;
     window->generateKdi(0);
     QVERIFY(window->rurudiRunner);
-    QTRY_VERIFY_WITH_TIMEOUT(window->logWindow->logText().contains(QLatin1String("Running rurudi")), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(window->rurudiRunner->isFinished(), 20000);
+    QTRY_VERIFY(window->logWindow->logText().contains(QLatin1String("Running rurudi")));
+    QTRY_VERIFY(window->rurudiRunner->isFinished());
     QTest::qWait(200);
     QCOMPARE(answers.asked.size(), questions);
     const QString saved = fileText(window->currentFile);
