@@ -160,6 +160,8 @@ void CifeditProductionTest::texTestRun()
     const QString runner = fixture.file(QStringLiteral("trovtex"), "#!/bin/sh\necho \"ran in $1\"\n");
     QFile::setPermissions(runner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     cifeditSettings::setTrovtexprogram(runner);
+    // The test file stays where the program puts it, in a program folder of this test's.
+    fixture.ownProgramFolder({QStringLiteral("py")});
     cifedit *window = fixture.open(fixture.file(QStringLiteral("t.cif"), "data_t\n_a x^2\n"));
     const QTextCursor cursor = window->textEdit->document()->find(QStringLiteral("x^2"));
     QVERIFY(cursor.hasSelection());
