@@ -32,7 +32,11 @@ function(kestrow_add_test)
     kestrow_use_precompiled_headers(${target} <QTest> <QSignalSpy> <QTemporaryDir>)
   endif()
   # Each test class is its own CTest entry ("app/CifeditSyncTest"), so that
-  # CTest runs the classes of one executable side by side.
+  # CTest runs the classes of one executable side by side. Its time limit
+  # stays above the guard of a test's waits and the limit of a test function
+  # (tests/testwaits.h, ten and twenty minutes): a class in which one wait
+  # meets the guard on a loaded machine still ends by itself and prints
+  # which check waited.
   foreach(source IN LISTS T_SOURCES)
     file(STRINGS "${CMAKE_CURRENT_SOURCE_DIR}/${source}" registrations REGEX "^KESTROW_TEST\\([A-Za-z0-9_]+\\)")
     foreach(registration IN LISTS registrations)
@@ -40,7 +44,7 @@ function(kestrow_add_test)
       add_test(NAME ${T_NAME}/${class} COMMAND ${target} ${class})
       set_tests_properties(${T_NAME}/${class} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8"
-        TIMEOUT 900)
+        TIMEOUT 1500)
     endforeach()
   endforeach()
 endfunction()

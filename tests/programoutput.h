@@ -1,18 +1,28 @@
 #ifndef KESTROW_TESTS_PROGRAMOUTPUT_H
 #define KESTROW_TESTS_PROGRAMOUTPUT_H
 
+#include "testjob.h"
+
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 // What a program (pdftotext, pdfinfo, unrtf ...) writes to its standard
-// output, as UTF-8; "" when it cannot be run or takes more than a minute.
-inline QString programOutput(const QString &program, const QStringList &arguments)
+// output, as UTF-8, given input on its standard input where there is one;
+// "" when it does not end by its own exit, which the test's log then
+// tells, since a check sees only the text.
+inline QString programOutput(const QString &program, const QStringList &arguments,
+                             const QByteArray *input = nullptr)
 {
     QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000))
+    const jobStatus status = input ? testJob::run(process, program, arguments, *input)
+                                   : testJob::run(process, program, arguments);
+    if (!status.note.isEmpty()) {
+        qWarning("%s %s", qPrintable(program), qPrintable(status.note));
         return QString();
+    }
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 

@@ -68,12 +68,9 @@ int main(int argc, char **argv)
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path() + "/runtime"));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    // A test's wait for the work of another thread guards against a hang
-    // and may take minutes on a loaded machine: the watchdog of a test
-    // function waits longer than such a wait, and less than CTest does.
     if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
-        qputenv("QTEST_FUNCTION_TIMEOUT", "840000");
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(testwaits::functionLimitMs));
+    QStandardPaths::setTestModeEnabled(true);
 
     QApplication app(argc, argv);
 

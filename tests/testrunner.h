@@ -1,6 +1,9 @@
 #ifndef KESTROW_TESTS_TESTRUNNER_H
 #define KESTROW_TESTS_TESTRUNNER_H
 
+// Every test's waits for other threads and processes are guards of one length.
+#include "testwaits.h"
+
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>

@@ -109,11 +109,12 @@ bool BatchModesTest::writeFile(const QString &name, const QByteArray &text) cons
 QString BatchModesTest::parseErrors(const QString &name) const
 {
     QProcess parser;
-    parser.start(QStringLiteral("onsgmls"),
-                 {QStringLiteral("-s"), QStringLiteral("-c"),
-                  QCoreApplication::applicationDirPath() + QStringLiteral("/sgml/catalog"), folder.filePath(name)});
-    if (!parser.waitForFinished(60000))
-        return QStringLiteral("onsgmls did not run");
+    const jobStatus status = testJob::run(
+        parser, QStringLiteral("onsgmls"),
+        {QStringLiteral("-s"), QStringLiteral("-c"),
+         QCoreApplication::applicationDirPath() + QStringLiteral("/sgml/catalog"), folder.filePath(name)});
+    if (!status.note.isEmpty())
+        return QStringLiteral("onsgmls ") + status.note;
     return QString::fromLocal8Bit(parser.readAllStandardError());
 }
 
@@ -411,9 +412,8 @@ void BatchModesTest::macromolecularSubmission()
     QVERIFY(fileBytes("u1/p12/articledetails.pl").contains("kinase\\'s"));
     for (const QString &record : {article, author}) {
         QProcess perl;
-        perl.start(QStringLiteral("perl"), {QStringLiteral("-c"), record});
-        QVERIFY(perl.waitForFinished(20000));
-        QVERIFY2(perl.exitCode() == 0, perl.readAllStandardError().constData());
+        const jobStatus status = testJob::run(perl, QStringLiteral("perl"), {QStringLiteral("-c"), record});
+        QVERIFY2(status == 0, qPrintable(status.note + QString::fromLocal8Bit(perl.readAllStandardError())));
     }
     // The builder's problems reach the report; the article carries the title.
     QVERIFY(fileBytes("u1/p12/kestrowreport.htm").contains("<div name=\"mainreport\">"));
@@ -615,10 +615,8 @@ void BatchModesTest::printReadyExport()
         QVERIFY2(fileBytes(file).startsWith(file.endsWith(QLatin1String(".ps")) ? "%!PS" : "%PDF"), qPrintable(file));
     if (printed.isEmpty())
         return;
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), folder.filePath(printed), QStringLiteral("-")});
-    QVERIFY(pdftotext.waitForFinished(30000));
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString text =
+        programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), folder.filePath(printed), QStringLiteral("-")});
     QVERIFY(text.contains(QLatin1String("Two polymorphs")));
     // Only the file with the supporting information shows it.
     QCOMPARE(text.contains(QLatin1String("supporting information")), written.size() == 2 && printed == written.first());
@@ -647,10 +645,10 @@ void BatchModesTest::printReadyShowsTheViewerFigure()
                                     .contains("jmol.sh:"))
         QSKIP("the viewer cannot run here");
     QCOMPARE(renderings.size(), 1);
-    QProcess pdfimages;
-    pdfimages.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), folder.filePath(QStringLiteral("folioview.pdf"))});
-    QVERIFY(pdfimages.waitForFinished(30000));
-    const QStringList images = QString::fromUtf8(pdfimages.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    const QStringList images =
+        programOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), folder.filePath(QStringLiteral("folioview.pdf"))})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            .mid(2);
     QVERIFY2(!images.isEmpty(), "no image in the printed paper");
 }
 
@@ -735,8 +733,7 @@ void BatchModesTest::noCifFailsEveryJob()
             content.append(char(noise.bounded(256)));
     } else if (input == QLatin1String("gzip")) {
         QProcess gzip;
-        gzip.start(QStringLiteral("gzip"), {QStringLiteral("-c"), fixture});
-        QVERIFY(gzip.waitForFinished(30000));
+        QCOMPARE(testJob::run(gzip, QStringLiteral("gzip"), {QStringLiteral("-c"), fixture}), 0);
         content = gzip.readAllStandardOutput();
         QVERIFY(content.startsWith("\x1f\x8b"));
     } else if (input == QLatin1String("bzip2")) {

@@ -1,6 +1,7 @@
 #include "app/batchrecords.h"
 #include "common/textescape.h"
 
+#include "testjob.h"
 #include "testrunner.h"
 
 #include <QProcess>
@@ -35,9 +36,9 @@ QString perlCheck(const QString &text)
     file.write(text.toUtf8());
     file.close();
     QProcess perl;
-    perl.start(QStringLiteral("perl"), {QStringLiteral("-c"), file.fileName()});
-    if (!perl.waitForFinished(20000) || perl.exitCode() != 0)
-        return QString::fromUtf8(perl.readAllStandardError()) + text;
+    const jobStatus status = testJob::run(perl, QStringLiteral("perl"), {QStringLiteral("-c"), file.fileName()});
+    if (status != 0)
+        return status.note + QString::fromUtf8(perl.readAllStandardError()) + text;
     return QString();
 }
 

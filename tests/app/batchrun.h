@@ -2,6 +2,7 @@
 #define KESTROW_TESTS_APP_BATCHRUN_H
 
 #include "failingwrites.h"
+#include "testjob.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -13,7 +14,7 @@
 // it: no display, in the given folder, its results on standard output or
 // in the files it names.
 struct batchRun {
-    int status = -1;
+    jobStatus status;
     QByteArray out;
     QByteArray err;
 
@@ -38,18 +39,14 @@ struct batchRun {
         environment.remove(QStringLiteral("DISPLAY"));
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(folder);
-        process->start(QCoreApplication::applicationDirPath() + QLatin1String("/kestrow"), arguments);
         batchRun result;
-        const bool finished = process->waitForFinished(60000);
-        if (finished && process->exitStatus() == QProcess::NormalExit)
-            result.status = process->exitCode();
+        result.status = testJob::run(*process, QCoreApplication::applicationDirPath() + QLatin1String("/kestrow"), arguments);
         result.out = process->readAllStandardOutput();
         result.err = process->readAllStandardError();
-        // A job that crashed, never started or ran past the wait says so in
-        // what a failed check prints.
-        if (result.status == -1)
-            result.err += "\n[job " + QByteArray(finished ? "crashed" : "did not finish") + ": " +
-                          process->errorString().toUtf8() + "]\n";
+        // A check that prints the standard error tells how a job ended that
+        // did not end by its own exit.
+        if (!result.status.note.isEmpty())
+            result.err += "\n[job " + result.status.note.toUtf8() + "]\n";
         return result;
     }
 };

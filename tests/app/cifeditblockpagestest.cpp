@@ -41,16 +41,21 @@ QVariant evaluate(QDialog *dialog, const QString &script)
     return qobject_cast<webDialog *>(dialog)->view()->page()->mainFrame()->evaluateJavaScript(script);
 }
 
-// Waits for the page's own script to have run.
+// Waits for the page's own script to have run: false once the dialog has
+// loaded a page that is not the one that defines function (a rebuild may
+// ask another question on a page of its own).
 bool pageReady(QDialog *dialog, const QString &function)
 {
-    for (int tries = 0; tries < 100; ++tries) {
-        if (evaluate(dialog, QStringLiteral("typeof ") + function).toString() == QLatin1String("function") &&
-            evaluate(dialog, QStringLiteral("rows.length")).toInt() > 0)
-            return true;
-        QTest::qWait(20);
-    }
-    return false;
+    const auto ready = [dialog, &function] {
+        return evaluate(dialog, QStringLiteral("typeof ") + function).toString() == QLatin1String("function") &&
+               evaluate(dialog, QStringLiteral("rows.length")).toInt() > 0;
+    };
+    testwaits::until([dialog, &ready] {
+        return ready() ||
+               evaluate(dialog, QStringLiteral("document.readyState == 'complete' && location.href != 'about:blank'"))
+                   .toBool();
+    });
+    return ready();
 }
 
 int blockLine(cifedit *window, const QString &line)

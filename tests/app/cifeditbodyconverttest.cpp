@@ -208,8 +208,7 @@ void CifeditBodyConvertTest::choicePageAnswers()
     fixture.answers.onDialog = [button](QDialog *dialog) {
         QWebFrame *frame = static_cast<webDialog *>(dialog)->view()->page()->mainFrame();
         const QString find = QStringLiteral("document.getElementById('%1') != null").arg(button);
-        for (int wait = 0; wait < 100 && !frame->evaluateJavaScript(find).toBool(); ++wait)
-            QTest::qWait(100);
+        testwaits::until([frame, &find] { return frame->evaluateJavaScript(find).toBool(); });
         frame->evaluateJavaScript(QStringLiteral("document.getElementById('%1').click()").arg(button));
         return dialog->result();
     };

@@ -4,6 +4,7 @@
 #include "dialogs/logform.h"
 #include "batchrun.h"
 #include "preprintpanes.h"
+#include "programoutput.h"
 #include "testrunner.h"
 #include "windowfixture.h"
 
@@ -92,11 +93,10 @@ QByteArray bytesOf(const QString &path)
 // The images of a PDF, as pdfimages lists them.
 int pdfImages(const QString &pdf)
 {
-    QProcess list;
-    list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
-    if (!list.waitForFinished(30000))
-        return -1;
-    return QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() - 2;
+    return programOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+               .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+               .size() -
+           2;
 }
 
 // Add image's dialog on the window, its image file and number filled in,

@@ -47,12 +47,12 @@ QString frameText(cifedit *window, QTextFrame *frame)
 QWebFrame *loadedPage(cifedit *window)
 {
     QWebFrame *frame = window->fundingDialog->view()->page()->mainFrame();
-    for (int wait = 0; wait < 100 && !frame->evaluateJavaScript(QStringLiteral("typeof getFundingDataHtml == "
-                                                                               "'function' && document.getElementById("
-                                                                               "'funders').childNodes.length > 0"))
-                                          .toBool();
-         ++wait)
-        QTest::qWait(100);
+    testwaits::until([frame] {
+        return frame
+            ->evaluateJavaScript(QStringLiteral("typeof getFundingDataHtml == 'function' && "
+                                                "document.getElementById('funders').childNodes.length > 0"))
+            .toBool();
+    });
     return frame;
 }
 

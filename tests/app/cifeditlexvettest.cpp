@@ -127,8 +127,7 @@ void CifeditLexvetTest::backgroundRun()
     bool clean = false;
     QVERIFY(window->runLexvet(fixture.file(QStringLiteral("b.cif.tmp"), checked), 0, &clean));
     QVERIFY(clean);
-    QTRY_VERIFY2_WITH_TIMEOUT(window->logWindow->logText().contains(logged),
-                              qPrintable(window->logWindow->logText()), 20000);
+    QTRY_VERIFY2(window->logWindow->logText().contains(logged), qPrintable(window->logWindow->logText()));
     QVERIFY(!window->logWindow->logText().contains(QLatin1String("LEXVET reported no errors")) ||
             logged == QLatin1String("LEXVET reported no errors"));
 }

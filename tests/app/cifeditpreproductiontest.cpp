@@ -149,7 +149,7 @@ void CifeditPreproductionTest::conversion()
     answeringPrompter answers;
     answers.files << folder + chosen;
     window->ciftosgmlActionC_activated();
-    QTRY_VERIFY_WITH_TIMEOUT(window->cif2sgmRunner && window->cif2sgmRunner->isFinished(), 40000);
+    QTRY_VERIFY(window->cif2sgmRunner && window->cif2sgmRunner->isFinished());
     const QString log = window->logWindow->logText();
     QVERIFY2(log.contains(logged), qPrintable(log.right(400)));
     QCOMPARE(answers.texts().contains(QStringLiteral("Sgml may not be compliant - see <font color=red>red</font> "

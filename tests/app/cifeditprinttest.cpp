@@ -7,6 +7,7 @@
 
 #include "filetext.h"
 #include "plantednames.h"
+#include "programoutput.h"
 #include "testrunner.h"
 #include "windowfixture.h"
 
@@ -66,10 +67,7 @@ QByteArray sampleBytes()
 
 QString run(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return programOutput(program, arguments);
 }
 
 // Numbered section headings in their order: number ("S2.1" in a
@@ -365,11 +363,8 @@ void CifeditPrintTest::generalPreprintPdfShowsSymbols()
     QCOMPARE(previews.size(), 1);
     QList<int> flags{1};
     QVERIFY(previews.first()->exportPdfFile(fixture.folder.path() + QStringLiteral("/paper"), flags, QStringList()));
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {fixture.folder.path() + QStringLiteral("/paper_papsup.pdf"), QStringLiteral("-")});
-    QVERIFY(pdftotext.waitForFinished(30000));
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString text = run(QStringLiteral("pdftotext"),
+                             {fixture.folder.path() + QStringLiteral("/paper_papsup.pdf"), QStringLiteral("-")});
     // Dx = 1.456 Mg m-3, Mo K-alpha radiation, lambda = 0.71073, mu = 0.12 mm-1,
     // h = -12 (an arrow picture) 11, Delta-rho min = -0.61.
     for (const QString &shown : {QStringLiteral("Mg m\u22123"), QStringLiteral("K\u03B1 radiation, \u03BB = 0.71073"),

@@ -108,8 +108,8 @@ void CifeditProductionTest::scaledFactors()
     window->inHouseMode = true;
     window->generateKdi(0);
     QVERIFY(window->rurudiRunner);
-    QTRY_VERIFY_WITH_TIMEOUT(window->logWindow->logText().contains(QLatin1String("Running rurudi")), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(window->rurudiRunner->isFinished(), 20000);
+    QTRY_VERIFY(window->logWindow->logText().contains(QLatin1String("Running rurudi")));
+    QTRY_VERIFY(window->rurudiRunner->isFinished());
     QTest::qWait(200);
     QCOMPARE(answers.asked.size(), questions);
     const QString saved = fileText(window->currentFile);
@@ -160,6 +160,8 @@ void CifeditProductionTest::texTestRun()
     const QString runner = fixture.file(QStringLiteral("trovtex"), "#!/bin/sh\necho \"ran in $1\"\n");
     QFile::setPermissions(runner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     cifeditSettings::setTrovtexprogram(runner);
+    // The test file stays where the program puts it, in a program folder of this test's.
+    fixture.ownProgramFolder({QStringLiteral("py")});
     cifedit *window = fixture.open(fixture.file(QStringLiteral("t.cif"), "data_t\n_a x^2\n"));
     const QTextCursor cursor = window->textEdit->document()->find(QStringLiteral("x^2"));
     QVERIFY(cursor.hasSelection());

@@ -415,8 +415,7 @@ void CifeditSyncTest::undoLeavesThePanesAgreeing()
     QCOMPARE(cifShows(), value);
     QVERIFY(preprintShows(value));
     QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::qWait(20);
-    QVERIFY(cifShows() != value);
+    QTRY_VERIFY(cifShows() != value);
     QTRY_VERIFY2(preprintShows(cifShows()), qPrintable(cifShows()));
 }
 

@@ -171,8 +171,7 @@ void CifeditViewerTest::postedViewReachesThePaper()
     const QByteArray answer = viewerExchange::send(
         window->viewerPort,
         viewerExchange::form(window->viewerPort, server->pageKey() + QLatin1String("/tmp/jmolo.1.htm"),
-                             {{"fignum", "1"}, {"Jmolstate", view}, {"Qcaption", caption}, {"img", png.toBase64()}}),
-        60000);
+                             {{"fignum", "1"}, {"Jmolstate", view}, {"Qcaption", caption}, {"img", png.toBase64()}}));
     QVERIFY2(answer.startsWith("HTTP/1.0 200 Ok"), answer.left(200).constData());
     if (server->messageView->toPlainText().contains(QLatin1String("Jmol reported: jmol.sh:")))
         QSKIP(qPrintable(QLatin1String("the viewer cannot run here: ") + server->messageView->toPlainText()));

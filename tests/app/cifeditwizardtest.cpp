@@ -49,6 +49,9 @@ void CifeditWizardTest::insertedValueReachesTheCif()
     QFETCH(QString, typed);
     QFETCH(QString, line);
     windowFixture fixture;
+    // The colour words are a list that comes with the program: the wizard
+    // writes it back into the program's folder.
+    fixture.ownProgramFolder({QStringLiteral("user")});
     cifedit *window = fixture.open(fixture.file(
         QStringLiteral("wiz.cif"), "data_mine\n_cell_length_a ?\n_exptl_crystal_colour ?\n_cell_length_b 6.0\n"));
     window->requestItemInput(QStringLiteral("mine"), dataName);

@@ -31,6 +31,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <csignal>
 #include <cstdio>
@@ -73,10 +74,11 @@ struct outcome {
     QString said;      // the message, log or standard error that told of it
     QString named;     // the name that must stand in what was said (empty: nothing need be said)
     QString why;       // the reason that must stand in it
-    int status = -1;   // a batch job's exit status (-1: no batch job)
+    std::optional<jobStatus> status; // how a batch job ended (none: no batch job)
 };
 
-outcome after(const QString &target, const QByteArray &old, const QString &said, int status = -1)
+outcome after(const QString &target, const QByteArray &old, const QString &said,
+              const std::optional<jobStatus> &status = std::nullopt)
 {
     outcome result;
     result.target = target;
@@ -270,15 +272,14 @@ outcome journalTitles(const QString &folder)
     service.answer(QStringLiteral("/kestrow/application/services/refs/abbrefs.txt"), 200,
                    "#version13\nNew J. # New Journal\n");
     refSettings::setServicehost(service.host());
-    refSettings::setTimeout(3000);
+    refSettings::setTimeout(testwaits::guardMs);
     const QByteArray old = "#version12\nAnn. Test Sci. # Annals of Test Science\n";
     cifRefTitles titles;
     loadJournalTable(&titles, folder, old, QByteArray());
     // The update arrives once the table is read.
     failingWrites::limit noRoom(room);
     const QString path = QDir(folder).filePath(QStringLiteral("abbrefs.txt"));
-    for (int waited = 0; !titles.logText.contains(QLatin1String("abbrefs.txt ")) && waited < 10000; waited += 20)
-        QTest::qWait(20);
+    testwaits::until([&titles] { return titles.logText.contains(QLatin1String("abbrefs.txt ")); });
     return after(path, old, titles.logText);
 }
 
@@ -585,10 +586,8 @@ outcome helperBatchStore(const QString &folder)
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QLatin1String("/config"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(environment);
-    process.start(QCoreApplication::applicationDirPath() + QLatin1String("/trovauthors"),
-                  {folder + QLatin1String("/doc/paper.docx_data.xml"), QStringLiteral("saveauthors")});
-    process.waitForFinished(30000);
-    const int status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    const jobStatus status = testJob::run(process, QCoreApplication::applicationDirPath() + QLatin1String("/trovauthors"),
+                                          {folder + QLatin1String("/doc/paper.docx_data.xml"), QStringLiteral("saveauthors")});
     return after(path, old, QString::fromUtf8(process.readAllStandardError()), status);
 }
 
@@ -696,6 +695,9 @@ void FailedWritesTest::oldFileStaysWhole()
     QFETCH(writerRun, run);
     QTemporaryDir folder;
     const outcome result = run(QDir(folder.path()).canonicalPath());
+    // A batch job that did not end by its own exit says how, before its files are read.
+    if (result.status)
+        QCOMPARE(result.status->note, QString());
     if (result.old.isNull())
         QVERIFY2(result.now.isNull(), qPrintable(result.target));
     else
@@ -705,8 +707,8 @@ void FailedWritesTest::oldFileStaysWhole()
     QCOMPARE(result.empty, QStringList());
     if (!result.named.isEmpty())
         QVERIFY2(result.said.contains(result.named) && result.said.contains(result.why), qPrintable(result.said));
-    if (result.status != -1)
-        QCOMPARE(result.status, 1);
+    if (result.status)
+        QCOMPARE(*result.status, 1);
 }
 
 void FailedWritesTest::printedThroughALink_data()
@@ -817,11 +819,13 @@ void FailedWritesTest::partlyWritten()
     room = rlim_t(bytes);
     const outcome result = run(QDir(folder.path()).canonicalPath());
     room = 0;
+    if (result.status)
+        QCOMPARE(result.status->note, QString());
     QCOMPARE(result.now, result.old);
     QCOMPARE(result.empty, QStringList());
     QVERIFY2(result.said.contains(result.named) && result.said.contains(result.why), qPrintable(result.said));
-    if (result.status != -1)
-        QCOMPARE(result.status, 1);
+    if (result.status)
+        QCOMPARE(*result.status, 1);
 }
 
 // The autosave runs every minute: a copy that cannot be written is said
@@ -873,8 +877,9 @@ void FailedWritesTest::killedDuringARewrite()
     environment.remove(QStringLiteral("DISPLAY"));
     job.setProcessEnvironment(environment);
     job.setWorkingDirectory(where);
-    job.start(QCoreApplication::applicationDirPath() + QLatin1String("/kestrow"), {"-htmbo", "paper.cif"});
-    QVERIFY(job.waitForStarted());
+    const QElapsedTimer since =
+        testJob::start(job, QCoreApplication::applicationDirPath() + QLatin1String("/kestrow"), {"-htmbo", "paper.cif"});
+    QVERIFY(job.waitForStarted(testJob::guardLeft(since)));
     // Killed as soon as it has a file open for the new text: the CIF is read
     // (and closed) long before.
     bool killed = false;
@@ -885,7 +890,7 @@ void FailedWritesTest::killedDuringARewrite()
             killed = true;
         }
     }
-    job.waitForFinished();
+    testJob::finish(job, since);
     QVERIFY2(killed, "the job ended before it was killed");
     const QByteArray left = bytesOf(where + QLatin1String("/paper.cif"));
     QVERIFY2(left == cif || left == rewritten, qPrintable(QString::number(left.size())));

@@ -107,7 +107,7 @@ void editCif(cifedit *window, const QString &before, const QString &after)
 // not end.
 bool allWritten(cifedit *window)
 {
-    const bool settled = QTest::qWaitFor([window] { return !window->preprintFilling(); });
+    const bool settled = QTest::qWaitFor([window] { return !window->preprintFilling(); }, testwaits::guardMs);
     window->geometryTables->complete();
     return settled && !window->preprintFilling();
 }

@@ -10,6 +10,7 @@
 #include "batchrun.h"
 #include "filetext.h"
 #include "pagenodes.h"
+#include "programoutput.h"
 #include "testrunner.h"
 #include "windowfixture.h"
 
@@ -125,9 +126,9 @@ QString pageIntruders(const QByteArray &page)
 QStringList articleIntruders(const QString &path, QString *errors)
 {
     QProcess parser;
-    parser.start("onsgmls", {"-c", QCoreApplication::applicationDirPath() + "/sgml/catalog", path});
-    parser.waitForFinished(60000);
-    *errors = QString::fromLocal8Bit(parser.readAllStandardError());
+    const jobStatus status =
+        testJob::run(parser, "onsgmls", {"-c", QCoreApplication::applicationDirPath() + "/sgml/catalog", path});
+    *errors = QString::fromLocal8Bit(parser.readAllStandardError()) + status.note;
     QStringList found;
     for (const QString &line : QString::fromUtf8(parser.readAllStandardOutput()).split('\n')) {
         const QString name = line.section(' ', 0, 0);
@@ -172,19 +173,16 @@ batchRun onFixture(const QTemporaryDir &folder, const QStringList &arguments)
 // the values of its input elements.
 QString readFromPage(const QByteArray &page, const QString &what)
 {
-    QProcess reader;
-    reader.start(html5Python, {"-c",
-                               "import sys, html5lib\n"
-                               "page = html5lib.parse(sys.stdin.buffer.read(), namespaceHTMLElements=False)\n"
-                               "tag, _, cls = sys.argv[1].partition('.')\n"
-                               "elements = [e for e in page.iter(tag) if not cls or e.get('class') == cls]\n"
-                               "texts = [e.get('value') or '' if tag == 'input' else e.text or '' for e in elements]\n"
-                               "sys.stdout.buffer.write(''.join(texts).encode('utf-8'))\n",
-                               what});
-    reader.write(page);
-    reader.closeWriteChannel();
-    reader.waitForFinished(60000);
-    return QString::fromUtf8(reader.readAllStandardOutput());
+    return programOutput(html5Python,
+                         {"-c",
+                          "import sys, html5lib\n"
+                          "page = html5lib.parse(sys.stdin.buffer.read(), namespaceHTMLElements=False)\n"
+                          "tag, _, cls = sys.argv[1].partition('.')\n"
+                          "elements = [e for e in page.iter(tag) if not cls or e.get('class') == cls]\n"
+                          "texts = [e.get('value') or '' if tag == 'input' else e.text or '' for e in elements]\n"
+                          "sys.stdout.buffer.write(''.join(texts).encode('utf-8'))\n",
+                          what},
+                         &page);
 }
 
 // A page, or an RTF as a real RTF reader shows it: nothing of the CIF is

@@ -53,7 +53,7 @@ void HttpInfoTest::newerVersionShowsTheNotice()
     QWidget window;
     auto *notice = new HttpInfo(server.base(), &window);
     QSignalSpy shown(notice, &HttpInfo::showMe);
-    QVERIFY(shown.wait(5000));
+    QVERIFY(shown.wait(testwaits::guardMs));
     QCOMPARE(server.paths, QStringList{QStringLiteral("/kestrow/version1.txt")});
     QCOMPARE(notice->messageLabel()->text(),
              QStringLiteral("A new version of Kestrow is now available<br />Bug fixes"));

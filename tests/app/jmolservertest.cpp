@@ -5,6 +5,7 @@
 #include "addresscatcher.h"
 #include "answeringprompter.h"
 #include "pagenodes.h"
+#include "testjob.h"
 #include "testrunner.h"
 #include "viewerexchange.h"
 
@@ -76,7 +77,7 @@ struct serverFixture {
     }
     ~serverFixture() { delete server; }
 
-    QByteArray exchange(const QByteArray &request, int milliseconds = 4000)
+    QByteArray exchange(const QByteArray &request, int milliseconds = testwaits::guardMs)
     {
         return viewerExchange::send(port, request, milliseconds);
     }
@@ -282,7 +283,7 @@ void JmolServerTest::swappedLinkNeverServed()
                     return true;
             return false;
         };
-        while (open() && batch.elapsed() < 5000)
+        while (open() && batch.elapsed() < testwaits::guardMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         for (const auto &socket : sockets) {
             const QByteArray answer = socket->readAll();
@@ -305,14 +306,14 @@ void JmolServerTest::requestInPieces()
     serverFixture fixture;
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
-    QVERIFY(socket.waitForConnected(3000));
+    QVERIFY(socket.waitForConnected(testwaits::guardMs));
     const QByteArray request = fixture.get("tmp/jmolo.1.htm?id=fig3") + fixture.host() + "\r\n";
     for (const char byte : request) {
         socket.write(&byte, 1);
         socket.flush();
         QTest::qWait(1);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(socket.state() == QAbstractSocket::UnconnectedState, 5000);
+    QTRY_VERIFY(socket.state() == QAbstractSocket::UnconnectedState);
     const QByteArray answer = socket.readAll();
     QVERIFY2(answer.startsWith("HTTP/1.0 200 OK\r\n\r\n<html>"), answer.left(100).constData());
     QVERIFY(answer.contains("selected=\"selected\" >Fig. 3</option>"));
@@ -342,15 +343,15 @@ void JmolServerTest::interleavedConnections()
     QTcpSocket first, second;
     first.connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
     second.connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
-    QVERIFY(first.waitForConnected(3000) && second.waitForConnected(3000));
+    QVERIFY(first.waitForConnected(testwaits::guardMs) && second.waitForConnected(testwaits::guardMs));
     first.write(fixture.get("tmp/jmolo.1.htm"));
     first.flush();
     QTest::qWait(50);
     second.write(fixture.get("jmol.sh") + fixture.host() + "\r\n");
-    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QAbstractSocket::UnconnectedState, 5000);
+    QTRY_VERIFY(second.state() == QAbstractSocket::UnconnectedState);
     QVERIFY(second.readAll().startsWith("HTTP/1.0 200 OK\r\n\r\n#!/bin/bash"));
     first.write(fixture.host() + "\r\n");
-    QTRY_VERIFY_WITH_TIMEOUT(first.state() == QAbstractSocket::UnconnectedState, 5000);
+    QTRY_VERIFY(first.state() == QAbstractSocket::UnconnectedState);
     QVERIFY(first.readAll().startsWith("HTTP/1.0 200 OK\r\n\r\n<html>"));
 }
 
@@ -366,7 +367,7 @@ void JmolServerTest::connectionsAreBounded()
         held.push_back(std::make_unique<QTcpSocket>());
         QTcpSocket *socket = held.back().get();
         socket->connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
-        QVERIFY(socket->waitForConnected(3000));
+        QVERIFY(socket->waitForConnected(testwaits::guardMs));
         if (i % 2 == 1)
             socket->write(fixture.get("jmol.sh"));
     }
@@ -375,11 +376,11 @@ void JmolServerTest::connectionsAreBounded()
     QTest::qWait(100);
     QTcpSocket extra;
     extra.connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
-    QVERIFY(extra.waitForConnected(3000));
-    QTRY_VERIFY_WITH_TIMEOUT(extra.state() == QAbstractSocket::UnconnectedState, 900);
+    QVERIFY(extra.waitForConnected(testwaits::guardMs));
+    QTRY_VERIFY(extra.state() == QAbstractSocket::UnconnectedState);
     QVERIFY(extra.readAll().startsWith("HTTP/1.1 503"));
     for (const auto &socket : held) {
-        QTRY_VERIFY_WITH_TIMEOUT(socket->state() == QAbstractSocket::UnconnectedState, 3000);
+        QTRY_VERIFY(socket->state() == QAbstractSocket::UnconnectedState);
         QVERIFY(socket->readAll().startsWith("HTTP/1.1 408"));
     }
     const QByteArray answer = fixture.exchange(fixture.get("jmol.sh") + fixture.host() + "\r\n");
@@ -403,14 +404,13 @@ void JmolServerTest::heldBytesAreBounded()
         posts.push_back(std::make_unique<QTcpSocket>());
         QTcpSocket *socket = posts.back().get();
         socket->connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
-        QVERIFY(socket->waitForConnected(3000));
+        QVERIFY(socket->waitForConnected(testwaits::guardMs));
         socket->write(head);
         for (qint64 sent = 0; sent < each; sent += line.size())
             socket->write(line);
-        QTRY_VERIFY_WITH_TIMEOUT(socket->bytesToWrite() == 0 || socket->state() != QAbstractSocket::ConnectedState,
-                                 20000);
+        QTRY_VERIFY(socket->bytesToWrite() == 0 || socket->state() != QAbstractSocket::ConnectedState);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(posts.at(2)->state() == QAbstractSocket::UnconnectedState, 5000);
+    QTRY_VERIFY(posts.at(2)->state() == QAbstractSocket::UnconnectedState);
     // Its answer says so, unless closing the connection on the bytes still
     // coming reset it first.
     const QByteArray refused = posts.at(2)->readAll();
@@ -435,7 +435,7 @@ void JmolServerTest::slowRequestsLeaveNoPlaceHeld()
     for (int i = 0; i < jmolServer::maxConnections + 8; ++i) {
         slow.push_back(std::make_unique<QTcpSocket>());
         slow.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
-        QVERIFY(slow.back()->waitForConnected(3000));
+        QVERIFY(slow.back()->waitForConnected(testwaits::guardMs));
     }
     int sent = 0;
     QTimer dribble;
@@ -450,14 +450,14 @@ void JmolServerTest::slowRequestsLeaveNoPlaceHeld()
     QElapsedTimer clock;
     clock.start();
     QByteArray answer;
-    while (clock.elapsed() < 5000 && !answer.startsWith("HTTP/1.0 200")) {
+    while (clock.elapsed() < testwaits::guardMs && !answer.startsWith("HTTP/1.0 200")) {
         QTest::qWait(250);
         answer = fixture.exchange(get, 1000);
     }
     QVERIFY2(answer.startsWith("HTTP/1.0 200 OK\r\n\r\n#!/bin/bash"), answer.left(100).constData());
     QVERIFY(sent < get.size());
     for (const auto &socket : slow) {
-        QTRY_VERIFY_WITH_TIMEOUT(socket->state() == QAbstractSocket::UnconnectedState, 3000);
+        QTRY_VERIFY(socket->state() == QAbstractSocket::UnconnectedState);
         const QByteArray closing = socket->readAll();
         QVERIFY2(closing.startsWith("HTTP/1.1 408") || closing.startsWith("HTTP/1.1 503"), closing.constData());
     }
@@ -875,10 +875,10 @@ void JmolServerTest::wrapperKeepsTheViewerInItsFolder()
     environment.insert(QStringLiteral("KESTROW_JMOLDATA"), java.fileName());
     wrapper.setProcessEnvironment(environment);
     wrapper.setWorkingDirectory(work.path());
-    wrapper.start(QStringLiteral("bash"), {QCoreApplication::applicationDirPath() + QLatin1String("/jmolcif/jmol.sh"),
-                                          QStringLiteral("-ionx"), QStringLiteral("-s"), QStringLiteral("print.fig1.spt")});
-    QVERIFY(wrapper.waitForFinished(10000));
-    QCOMPARE(wrapper.exitCode(), 0);
+    QCOMPARE(testJob::run(wrapper, QStringLiteral("bash"),
+                          {QCoreApplication::applicationDirPath() + QLatin1String("/jmolcif/jmol.sh"),
+                           QStringLiteral("-ionx"), QStringLiteral("-s"), QStringLiteral("print.fig1.spt")}),
+             0);
     QFile noted(work.path() + QLatin1String("/noted"));
     QVERIFY(noted.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(noted.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -1,3 +1,4 @@
+#include "testjob.h"
 #include "testrunner.h"
 
 #include <QCoreApplication>
@@ -43,10 +44,7 @@ void MainProgramTest::unknownOptionEndsWithoutAWord()
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("DISPLAY"));
     kestrow.setProcessEnvironment(environment);
-    kestrow.start(program(), arguments);
-    QVERIFY(kestrow.waitForFinished(20000));
-    QCOMPARE(kestrow.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(kestrow.exitCode(), 255);
+    QCOMPARE(testJob::run(kestrow, program(), arguments), 255);
     QVERIFY(kestrow.readAllStandardOutput().isEmpty());
     QVERIFY(kestrow.readAllStandardError().isEmpty());
 }
@@ -67,10 +65,9 @@ void MainProgramTest::failedBatchJobSaysWhy()
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("DISPLAY"));
     kestrow.setProcessEnvironment(environment);
-    kestrow.start(program(), {option, QStringLiteral("missing.cif")});
-    QVERIFY(kestrow.waitForFinished(20000));
-    QCOMPARE(kestrow.exitStatus(), QProcess::NormalExit);
-    QVERIFY(kestrow.exitCode() != 0);
+    const jobStatus status = testJob::run(kestrow, program(), {option, QStringLiteral("missing.cif")});
+    QCOMPARE(status.note, QString());
+    QVERIFY(status != 0);
     QVERIFY(kestrow.readAllStandardOutput().isEmpty());
     QVERIFY(kestrow.readAllStandardError().contains("cannot read missing.cif"));
 }

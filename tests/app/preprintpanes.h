@@ -5,6 +5,8 @@
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 
+#include "testwaits.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QTest>

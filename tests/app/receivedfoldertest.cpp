@@ -243,6 +243,8 @@ void ReceivedFolderTest::readsNoPlantedName()
         result = batchRun::of(received.folder, arguments);
         QVERIFY2(!watch.waited(), "a FIFO was opened");
     }
+    // A job that did not end by its own exit says how, before its output is read.
+    QCOMPARE(result.status.note, QString());
     QByteArray made = result.out + result.err;
     if (QFileInfo::exists(received.folder + QLatin1String("/papera.pdf")))
         made +=

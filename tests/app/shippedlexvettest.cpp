@@ -2,6 +2,7 @@
 #include "services/cifeditsettings.h"
 #include "dialogs/logform.h"
 
+#include "testjob.h"
 #include "testrunner.h"
 #include "windowfixture.h"
 
@@ -32,7 +33,7 @@ private slots:
 
 private:
     struct Run {
-        int exitCode = -1;
+        jobStatus exitCode;
         QString out;
         QString err;
     };
@@ -47,11 +48,8 @@ ShippedLexvetTest::Run ShippedLexvetTest::check(const QString &file, const QProc
         process.setProcessEnvironment(environment);
     // Other tests may leave the current folder deleted.
     process.setWorkingDirectory(QDir::tempPath());
-    process.start(checker(), {file});
     Run run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.exitCode = testJob::run(process, checker(), {file});
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
@@ -143,7 +141,7 @@ void ShippedLexvetTest::cannotCheck()
     if (withoutGemmi)
         environment.insert(QStringLiteral("PATH"), folder.path());
     const Run run = check(folder.path() + QLatin1Char('/') + file, environment);
-    QVERIFY(run.exitCode > 0);
+    QVERIFY2(run.exitCode > 0, qPrintable(run.exitCode.note));
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
 }

@@ -1,6 +1,8 @@
 #ifndef KESTROW_TESTS_APP_VIEWEREXCHANGE_H
 #define KESTROW_TESTS_APP_VIEWEREXCHANGE_H
 
+#include "testwaits.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,12 +39,13 @@ inline QByteArray form(int port, const QString &page, const QList<QPair<QByteArr
 }
 
 // Sends request and collects the answer until the server closes the
-// connection or milliseconds have passed (a rendering keeps it open).
-inline QByteArray send(int port, const QByteArray &request, int milliseconds = 4000)
+// connection, as it does once it has answered (after a rendering, too), or
+// milliseconds have passed.
+inline QByteArray send(int port, const QByteArray &request, int milliseconds = testwaits::guardMs)
 {
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
-    if (!socket.waitForConnected(3000))
+    if (!socket.waitForConnected(testwaits::guardMs))
         return "NO CONNECTION";
     socket.write(request);
     QByteArray answer;

@@ -31,7 +31,7 @@ namespace
 // Runs the dialog modally; a stuck page rejects it after a while.
 int runDialog(webDialog *dialog)
 {
-    QTimer::singleShot(10000, dialog, &QDialog::reject);
+    QTimer::singleShot(testwaits::guardMs, dialog, &QDialog::reject);
     return dialog->exec();
 }
 
@@ -81,7 +81,7 @@ void WebDialogTest::dialogFitsItsPage()
     dialog.view()->setHtml(QStringLiteral("<html><body style=\"margin:0\"><div style=\"height:%1px\">x</div></body></html>")
                                .arg(contentHeight),
                            QUrl::fromLocalFile("/tmp/page.html"));
-    QVERIFY(!loaded.isEmpty() || loaded.wait(5000));
+    QVERIFY(!loaded.isEmpty() || loaded.wait(testwaits::guardMs));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const int available = dialog.screen()->availableGeometry().height();

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -51,7 +52,7 @@ public:
     // project's own fixtures must stay as they are.
     cifedit *open(const QString &cif = QString())
     {
-        window = new cifedit(QCoreApplication::applicationFilePath(), ownCopy(cif));
+        window = new cifedit(programPath, ownCopy(cif));
         window->quitApplicationOnClose = false;
         window->autoSaveInterval = 60000;
         return window;
@@ -66,6 +67,32 @@ public:
         const QString copy = folder.path() + QLatin1Char('/') + info.fileName();
         QFile::remove(copy);
         return QFile::copy(cif, copy) ? copy : cif;
+    }
+
+    // A program folder of the test's own, for a window that writes into its
+    // program's folder: the folders named are copies, every other entry is
+    // a link to the one folder that all tests share, which must stay as the
+    // build made it. The window made next runs from it.
+    QString ownProgramFolder(const QStringList &writtenFolders)
+    {
+        const QDir program(QCoreApplication::applicationDirPath());
+        const QString own = folder.path() + QLatin1String("/program/");
+        QDir().mkpath(own);
+        for (const QFileInfo &entry : program.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            if (!writtenFolders.contains(entry.fileName())) {
+                QFile::link(entry.filePath(), own + entry.fileName());
+                continue;
+            }
+            QDirIterator files(entry.filePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QString copy = own + program.relativeFilePath(files.next());
+                QDir().mkpath(QFileInfo(copy).path());
+                QFile::copy(files.filePath(), copy);
+            }
+        }
+        cifeditSettings::setAppdir(own);
+        programPath = own + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        return own;
     }
 
     // Writes text to a file of the test's folder and returns its path.
@@ -85,6 +112,7 @@ public:
 
     QTemporaryDir folder;
     QString userFolder;
+    QString programPath = QCoreApplication::applicationFilePath(); // where the window runs from
     answeringPrompter answers;
     QPointer<cifedit> window;
 };

@@ -21,18 +21,20 @@ QString script(const QString &name)
     return QStringLiteral(KESTROW_SOURCE_DIR "/tests/common/scripts/") + name;
 }
 
-// A runner with short waits, so that no test sleeps for the real time-outs.
+// A runner with short waits, so that no test sleeps for the real time-outs;
+// a start is given the guard time, as a loaded machine may take long.
 std::unique_ptr<procThread> quickRunner()
 {
     auto runner = std::make_unique<procThread>(nullptr);
     runner->setPollWait(200);
-    runner->setStartTimeout(5000);
+    runner->setStartTimeout(testwaits::guardMs);
     runner->setFinishTimeout(10000);
     return runner;
 }
 
-// The callers' protocol: poll, keep the events flowing, give up after maxPolls.
-QString pollUntilDone(procThread &runner, int maxPolls = 100)
+// The callers' protocol: poll, keep the events flowing, give up after
+// maxPolls (by default the guard time's worth of the quick runner's polls).
+QString pollUntilDone(procThread &runner, int maxPolls = testwaits::guardMs / 200)
 {
     for (int poll = 0; poll < maxPolls; ++poll) {
         const QString answer = runner.getOutput();
@@ -47,17 +49,14 @@ QString pollUntilDone(procThread &runner, int maxPolls = 100)
 // The process id that sleeper.sh wrote into its file, once it is there.
 qint64 sleeperPid(const QString &pidFile)
 {
-    QFile file(pidFile);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (file.open(QIODevice::ReadOnly)) {
-            const qint64 pid = file.readAll().trimmed().toLongLong();
-            file.close();
-            if (pid > 0)
-                return pid;
-        }
-        QTest::qWait(50);
-    }
-    return 0;
+    qint64 pid = 0;
+    testwaits::until([&pid, &pidFile] {
+        QFile file(pidFile);
+        if (file.open(QIODevice::ReadOnly))
+            pid = file.readAll().trimmed().toLongLong();
+        return pid > 0;
+    });
+    return pid;
 }
 
 // procResult as its receivers get it: queued into this thread. (QSignalSpy
@@ -256,7 +255,7 @@ void ProcThreadTest::resultSignalOnlyWithATag()
     tagged->startrun(QStringLiteral("/bin/sh"), {script("streams.sh")}, QString(), QStringLiteral("eq7"));
     QTRY_COMPARE(taggedLog.results.size(), 1);
     QCOMPARE(taggedLog.results.first(), QStringList({QStringLiteral("output line\n"), QStringLiteral("eq7")}));
-    QVERIFY(tagged->wait(5000));
+    QVERIFY(tagged->wait(testwaits::guardMs));
     QVERIFY(tagged->succeeded());
 
     auto untagged = quickRunner();

@@ -1,5 +1,6 @@
 #include "common/textescape.h"
 #include "pagenodes.h"
+#include "testjob.h"
 #include "testrunner.h"
 
 #include <QCoreApplication>
@@ -167,10 +168,11 @@ void TextEscapeTest::sgmlPlaces()
                       .toUtf8());
     article.close();
     QProcess parser;
-    parser.start(QStringLiteral("onsgmls"),
-                 {QStringLiteral("-c"), QCoreApplication::applicationDirPath() + QStringLiteral("/sgml/catalog"),
-                  article.fileName()});
-    QVERIFY(parser.waitForFinished(60000));
+    const jobStatus status =
+        testJob::run(parser, QStringLiteral("onsgmls"),
+                     {QStringLiteral("-c"), QCoreApplication::applicationDirPath() + QStringLiteral("/sgml/catalog"),
+                      article.fileName()});
+    QCOMPARE(status.note, QString());
     QCOMPARE(QString::fromLocal8Bit(parser.readAllStandardError()), QString());
     const QString parsed = QString::fromUtf8(parser.readAllStandardOutput());
     QString data = text;

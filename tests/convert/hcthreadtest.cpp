@@ -73,7 +73,7 @@ void HcThreadTest::oneHandIn()
     QSignalSpy spy(&converter, &hcThread::itsdone);
     converter.startrun(paragraph("H<span style=\" vertical-align:sub;\">2</span>O"), font, "BRELK",
                        "_publ_section_title");
-    QVERIFY(spy.wait(5000));
+    QVERIFY(spy.wait(testwaits::guardMs));
     QTest::qWait(50);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("\nH~2~O\n"));
@@ -89,7 +89,7 @@ void HcThreadTest::sameTextAsTheDirectPath()
     hcThread converter(nullptr);
     QSignalSpy spy(&converter, &hcThread::itsdone);
     converter.startrun(html, font, "b", "_publ_section_comment");
-    QVERIFY(spy.wait(5000));
+    QVERIFY(spy.wait(testwaits::guardMs));
     const QString direct = cifFromHtm(nullptr).htmToCifTranslation(html, font);
     QCOMPARE(direct, QStringLiteral("\na&ensp;b\u2323c \\a\n"));
     QCOMPARE(spy.at(0).at(0).toString(), direct);
@@ -107,13 +107,13 @@ void HcThreadTest::burstsMergeInOrderAndNeverBlock()
             recorder.record(text, block, dataName);
             if (recorder.count() == 1) {
                 entered.release();
-                release.tryAcquire(1, 10000);
+                release.tryAcquire(1, testwaits::guardMs);
             }
         },
         Qt::DirectConnection);
 
     converter.startrun(paragraph("x"), font, "b", "_x");
-    QVERIFY(entered.tryAcquire(1, 5000));
+    QVERIFY(entered.tryAcquire(1, testwaits::guardMs));
     // The worker is held in its first report: nothing the GUI thread hands
     // in now may wait for it.
     QElapsedTimer timer;
@@ -127,7 +127,7 @@ void HcThreadTest::burstsMergeInOrderAndNeverBlock()
     QVERIFY(timer.elapsed() < 1000);
     release.release();
 
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 5, 5000);
+    QTRY_COMPARE(recorder.count(), 5);
     QTest::qWait(50);
     const QList<Report> reports = recorder.all();
     QCOMPARE(reports.size(), 5);
@@ -153,9 +153,7 @@ void HcThreadTest::lastEditAlwaysArrives()
     const int edits = 300;
     for (int i = 1; i <= edits; ++i)
         converter.startrun(paragraph(filler + "#" + QString::number(i)), font, "b", "_t");
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.count() > 0
-                                 && recorder.all().constLast().text.endsWith("#" + QString::number(edits) + "\n"),
-                             10000);
+    QTRY_VERIFY(recorder.count() > 0 && recorder.all().constLast().text.endsWith("#" + QString::number(edits) + "\n"));
     int previous = 0;
     for (const Report &report : recorder.all()) {
         const int edit = report.text.section('#', -1).trimmed().toInt();

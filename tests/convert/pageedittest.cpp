@@ -1,6 +1,7 @@
 #include "convert/htmltokens.h"
 #include "convert/pageedit.h"
 
+#include "testjob.h"
 #include "testrunner.h"
 
 #include <QFile>
@@ -15,18 +16,16 @@ namespace
 QString html5libStartTags(const QString &page)
 {
     QProcess parser;
-    parser.start(QStringLiteral("/usr/bin/python3"),
-                 {"-c", "import sys, html5lib\n"
-                        "page = html5lib.parse(sys.stdin.buffer.read(), namespaceHTMLElements=False)\n"
-                        "for e in page.iter():\n"
-                        "    if isinstance(e.tag, str) and e.tag not in ('html', 'head', 'body'):\n"
-                        "        print(e.tag)\n"});
-    if (!parser.waitForStarted())
-        return QString();
-    parser.write(page.toUtf8());
-    parser.closeWriteChannel();
-    parser.waitForFinished(60000);
-    return parser.exitCode() == 0 ? QString::fromUtf8(parser.readAllStandardOutput()) : QString();
+    const jobStatus status =
+        testJob::run(parser, QStringLiteral("/usr/bin/python3"),
+                     {"-c", "import sys, html5lib\n"
+                            "page = html5lib.parse(sys.stdin.buffer.read(), namespaceHTMLElements=False)\n"
+                            "for e in page.iter():\n"
+                            "    if isinstance(e.tag, str) and e.tag not in ('html', 'head', 'body'):\n"
+                            "        print(e.tag)\n"},
+                     page.toUtf8());
+    // A run that did not end by its own exit shows how in place of the tags.
+    return status == 0 ? QString::fromUtf8(parser.readAllStandardOutput()) : status.note;
 }
 
 // The start tags that readPage reads, as the lines above.

@@ -1,3 +1,4 @@
+#include "testjob.h"
 #include "testrunner.h"
 
 #include <QCoreApplication>
@@ -54,9 +55,11 @@ QString run(const QString &program, const QStringList &arguments, const QString 
     QProcess process;
     process.setWorkingDirectory(folder);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(300000))
+    const jobStatus status = testJob::run(process, program, arguments);
+    if (!status.note.isEmpty()) {
+        qWarning("%s %s", qPrintable(program), qPrintable(status.note));
         return QString();
+    }
     return QString::fromUtf8(process.readAll());
 }
 

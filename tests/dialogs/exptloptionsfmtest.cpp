@@ -46,7 +46,7 @@ exptlOptionsFm *loadedDialog(cifZunaExptl *exptl)
     if (!frame->findFirstElement("#supitemlist").isNull())
         return dialog;
     QSignalSpy loaded(dialog->view()->page(), &QWebPage::loadFinished);
-    loaded.wait(5000);
+    loaded.wait(testwaits::guardMs);
     return dialog;
 }
 

@@ -1,4 +1,5 @@
 #include "markupfixture.h"
+#include "testjob.h"
 
 #include "common/cifblock.h"
 
@@ -41,7 +42,8 @@ class SgmlArticleTest : public QObject
         return text;
     }
 
-    // The errors of onsgmls on the article; "-" when it cannot run.
+    // The errors of onsgmls on the article; "-" when it cannot be written, how
+    // onsgmls ended when that was not by its own exit.
     static QString parseErrors(const QString &text)
     {
         QTemporaryDir folder;
@@ -54,11 +56,11 @@ class SgmlArticleTest : public QObject
         if (qEnvironmentVariableIsSet("KESTROW_KEEP_ARTICLE"))
             QFile::copy(path, qEnvironmentVariable("KESTROW_KEEP_ARTICLE"));
         QProcess parser;
-        parser.start(QStringLiteral("onsgmls"),
-                     {QStringLiteral("-s"), QStringLiteral("-c"),
-                      QCoreApplication::applicationDirPath() + QStringLiteral("/sgml/catalog"), path});
-        if (!parser.waitForFinished(60000))
-            return QStringLiteral("-");
+        const jobStatus status = testJob::run(parser, QStringLiteral("onsgmls"),
+                                              {QStringLiteral("-s"), QStringLiteral("-c"),
+                                               QCoreApplication::applicationDirPath() + QStringLiteral("/sgml/catalog"), path});
+        if (!status.note.isEmpty())
+            return QStringLiteral("onsgmls ") + status.note;
         return QString::fromLocal8Bit(parser.readAllStandardError());
     }
 

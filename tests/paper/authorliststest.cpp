@@ -1,5 +1,6 @@
 #include "aufixture.h"
 #include "orcidstub.h"
+#include "testjob.h"
 
 #include "common/articleentities.h"
 #include "common/cifencoding.h"
@@ -74,11 +75,12 @@ QString articleErrors(const QString &authors, const QString &funding)
                       .toUtf8());
     article.close();
     QProcess parser;
-    parser.start(QStringLiteral("onsgmls"),
-                 {QStringLiteral("-s"), QStringLiteral("-c"),
-                  QCoreApplication::applicationDirPath() + QStringLiteral("/sgml/catalog"), article.fileName()});
-    if (!parser.waitForFinished(60000))
-        return QStringLiteral("onsgmls did not finish");
+    const jobStatus status = testJob::run(
+        parser, QStringLiteral("onsgmls"),
+        {QStringLiteral("-s"), QStringLiteral("-c"),
+         QCoreApplication::applicationDirPath() + QStringLiteral("/sgml/catalog"), article.fileName()});
+    if (!status.note.isEmpty())
+        return QStringLiteral("onsgmls ") + status.note;
     return QString::fromLocal8Bit(parser.readAllStandardError());
 }
 

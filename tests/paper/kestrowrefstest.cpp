@@ -281,7 +281,7 @@ void KestrowRefsTest::fullCheckHandsOverOptions()
     QSignalSpy done(fixture.refs.refChecker, &trovRefs::kestrowRefsDone);
     fixture.refs.fullReferenceCheck({"-nolookup", "-nosort"});
     QCOMPARE(fixture.refs.refChecker->options, (QStringList{"-kestrow", "-nolookup", "-nosort"}));
-    QVERIFY(done.count() == 1 || done.wait(2000));
+    QVERIFY(done.count() == 1 || done.wait(testwaits::guardMs));
     const QList<CifReference> checked = fixture.refs.refChecker->kestrowReferences();
     QCOMPARE(checked.size(), 1);
     QVERIFY(checked.first().cited);

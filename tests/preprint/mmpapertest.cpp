@@ -36,11 +36,11 @@ const char paper[] = "data_1abc\n"
 QString perlCheck(const QString &source, const QString &print, QString *output)
 {
     QProcess perl;
-    perl.start(QStringLiteral("perl"), {QStringLiteral("-e"), source + print});
-    if (!perl.waitForFinished(30000))
-        return QStringLiteral("perl did not run");
+    const jobStatus status = testJob::run(perl, QStringLiteral("perl"), {QStringLiteral("-e"), source + print});
+    if (!status.note.isEmpty())
+        return QStringLiteral("perl ") + status.note;
     *output = QString::fromUtf8(perl.readAllStandardOutput());
-    return perl.exitCode() == 0 ? QString() : QString::fromLocal8Bit(perl.readAllStandardError());
+    return status == 0 ? QString() : QString::fromLocal8Bit(perl.readAllStandardError());
 }
 
 } // namespace

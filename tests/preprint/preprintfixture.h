@@ -3,6 +3,7 @@
 
 #include "dialogs/logform.h"
 #include "preprint/cifpreprintsc.h"
+#include "testjob.h"
 #include "testrunner.h"
 
 #include <QFile>
@@ -45,18 +46,14 @@ inline QString ownFixtureText(const QString &name)
 }
 
 // Runs a reader over text on its standard input; its exit status, and its
-// error output in *errors.
-inline int readWith(const QString &program, const QStringList &arguments, const QByteArray &text, QString *errors)
+// error output in *errors, with the note of a run that did not end by its
+// own exit.
+inline jobStatus readWith(const QString &program, const QStringList &arguments, const QByteArray &text, QString *errors)
 {
     QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted())
-        return -1;
-    process.write(text);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    *errors = QString::fromLocal8Bit(process.readAllStandardError());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    const jobStatus status = testJob::run(process, program, arguments, text);
+    *errors = QString::fromLocal8Bit(process.readAllStandardError()) + status.note;
+    return status;
 }
 
 // Debian's own interpreter, which has the html5lib of the set-up script.
@@ -75,24 +72,22 @@ inline const QString html5Parse = QStringLiteral(
 
 // The RTF read by unrtf into HTML: its exit status, its output in *html and
 // its error output in *errors; -1 when unrtf does not run.
-inline int readRtf(const QString &rtf, QString *html, QString *errors)
+inline jobStatus readRtf(const QString &rtf, QString *html, QString *errors)
 {
     QTemporaryDir folder;
     const QString path = folder.path() + QStringLiteral("/paper.rtf");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return -1;
+        return jobStatus{-1, QStringLiteral("cannot write ") + path};
     file.write(rtf.toLatin1());
     file.close();
     QProcess reader;
     // unrtf writes the RTF's pictures into its working folder.
     reader.setWorkingDirectory(folder.path());
-    reader.start(QStringLiteral("unrtf"), {QStringLiteral("--html"), path});
-    if (!reader.waitForFinished(60000))
-        return -1;
+    const jobStatus status = testJob::run(reader, QStringLiteral("unrtf"), {QStringLiteral("--html"), path});
     *html = QString::fromUtf8(reader.readAllStandardOutput());
-    *errors = QString::fromLocal8Bit(reader.readAllStandardError());
-    return reader.exitStatus() == QProcess::NormalExit ? reader.exitCode() : -1;
+    *errors = QString::fromLocal8Bit(reader.readAllStandardError()) + status.note;
+    return status;
 }
 
 #endif

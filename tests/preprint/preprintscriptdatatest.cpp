@@ -282,11 +282,11 @@ void PreprintScriptDataTest::realReaders()
 
         QProcess run;
         // Debian's own interpreter, which has the html5lib of the set-up script.
-        run.start(QStringLiteral("/usr/bin/python3"),
-                  {reader, work.filePath("page.html"), work.filePath("data.js"), work.filePath("expected.json")});
-        QVERIFY(run.waitForFinished(180000));
+        const jobStatus status =
+            testJob::run(run, QStringLiteral("/usr/bin/python3"),
+                         {reader, work.filePath("page.html"), work.filePath("data.js"), work.filePath("expected.json")});
         const QString answer = QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError()).trimmed();
-        QVERIFY2(run.exitCode() == 0, qPrintable(name + ": " + answer));
+        QVERIFY2(status == 0, qPrintable(name + ": " + status.note + answer));
     }
 }
 

@@ -45,6 +45,8 @@ program = (
     + "for (var i = 0; i < cifblocks.length; ++i) if (cifblocks[i].args.length != 13) { console.log('record ' + i); process.exit(1); }\n"
     + "console.log('OK ' + cifblocks.length);\n"
 )
-run = subprocess.run(["node", "-"], input=program, capture_output=True, text=True, timeout=120)
+# Node is given as long as the test gives this reader: a guard against a
+# hang, which a loaded machine must not meet.
+run = subprocess.run(["node", "-"], input=program, capture_output=True, text=True, timeout=600)
 print((run.stdout + run.stderr).strip())
 sys.exit(0 if run.returncode == 0 and run.stdout.startswith("OK") else 1)

@@ -95,7 +95,7 @@ void CifTexEditorTest::pageEditsRenderTheEquation()
                                      "f.value = 'x'; report(); f.value = 'x^2'; report();"));
     QCOMPARE(editor.equation.tex, QStringLiteral("x^2"));
     QVERIFY(!editor.equation.image.isNull());
-    QVERIFY(previews.wait(10000));
+    QVERIFY(previews.wait(testwaits::guardMs));
     QTest::qWait(300);
     QCOMPARE(previews.count(), 1);
     QVERIFY(!editor.prevTex->pixmap(Qt::ReturnByValue).isNull());

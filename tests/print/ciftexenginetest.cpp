@@ -1,6 +1,7 @@
 #include "print/cifequation.h"
 #include "print/ciftexengine.h"
 
+#include "testjob.h"
 #include "testrunner.h"
 #include "texavailable.h"
 
@@ -118,7 +119,7 @@ void CifTexEngineTest::imageKnowsItsDepth()
     QCOMPARE(CifTexEngine::depthOf(QImage(folder.path() + QLatin1String("/deep.png"))), depth);
     QSignalSpy rendered(&folder.engine, &CifTexEngine::texProcResult);
     folder.engine.getimg(tex, QString(), 0);
-    QVERIFY(rendered.wait(10000));
+    QVERIFY(rendered.wait(testwaits::guardMs));
     const QImage signalled = rendered.at(0).at(0).value<QImage>();
     QCOMPARE(CifTexEngine::depthOf(signalled), depth);
     // The depth lies within the image: the rest stands above the line.
@@ -157,7 +158,7 @@ void CifTexEngineTest::linksInTheWorkFolder()
     QSignalSpy rendered(&engine, &CifTexEngine::texProcResult);
     const QImage image = engine.getimg(QStringLiteral("x^2"), QStringLiteral("given"), polls);
     if (polls == 0) {
-        QVERIFY(rendered.wait(10000));
+        QVERIFY(rendered.wait(testwaits::guardMs));
     } else {
         QVERIFY(!image.isNull());
         QVERIFY(!QFileInfo(job + QLatin1String(".png")).isSymLink());
@@ -339,8 +340,7 @@ void CifTexEngineTest::namesNoFile()
     const QString picture = folder.top.path() + QLatin1String("/picture.png");
     QVERIFY(red.save(picture));
     QProcess kpsewhich;
-    kpsewhich.start(QStringLiteral("kpsewhich"), {QStringLiteral("cmr10.tfm")});
-    QVERIFY(kpsewhich.waitForFinished(10000));
+    QCOMPARE(testJob::run(kpsewhich, QStringLiteral("kpsewhich"), {QStringLiteral("cmr10.tfm")}).note, QString());
     const QString metrics = folder.top.path() + QLatin1String("/metrics");
     QString treeMetrics = QString::fromLocal8Bit(kpsewhich.readAllStandardOutput()).trimmed();
     QVERIFY(QFile::copy(treeMetrics, metrics + ".tfm"));
@@ -400,12 +400,13 @@ void CifTexEngineTest::dviSpecialNeverDrawn()
     QVERIFY(tex.setPermissions(tex.permissions() | QFile::ExeOwner));
     QProcess script;
     script.setWorkingDirectory(folder.path());
-    script.start(QStringLiteral("bash"),
-                 {QCoreApplication::applicationDirPath() + QLatin1String("/py/texpng.sh"), QStringLiteral("job"),
-                  folder.path(), QStringLiteral("tex"), QStringLiteral("dvipng"), programs});
-    QVERIFY(script.waitForFinished(20000));
+    const jobStatus status =
+        testJob::run(script, QStringLiteral("bash"),
+                     {QCoreApplication::applicationDirPath() + QLatin1String("/py/texpng.sh"), QStringLiteral("job"),
+                      folder.path(), QStringLiteral("tex"), QStringLiteral("dvipng"), programs});
+    QCOMPARE(status.note, QString());
     const QString output = QString::fromLocal8Bit(script.readAllStandardOutput());
-    QVERIFY2(script.exitCode() != 0 && output.contains(QLatin1String("refused a special")), qPrintable(output));
+    QVERIFY2(status != 0 && output.contains(QLatin1String("refused a special")), qPrintable(output));
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("job.png"))));
 }
 
@@ -420,13 +421,13 @@ void CifTexEngineTest::sharedFontFolderNotRead()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("VARTEXFONTS"));
     kpsewhich.setProcessEnvironment(environment);
-    kpsewhich.start(QStringLiteral("kpsewhich"), {QStringLiteral("-var-value"), QStringLiteral("VARTEXFONTS")});
-    QVERIFY(kpsewhich.waitForFinished(10000));
+    QCOMPARE(testJob::run(kpsewhich, QStringLiteral("kpsewhich"), {QStringLiteral("-var-value"), QStringLiteral("VARTEXFONTS")})
+                 .note,
+             QString());
     const QString shared = QString::fromLocal8Bit(kpsewhich.readAllStandardOutput()).trimmed();
     if (shared.isEmpty() || !QDir::isAbsolutePath(shared))
         QSKIP("TeX names no shared folder for generated fonts here");
-    kpsewhich.start(QStringLiteral("kpsewhich"), {QStringLiteral("cmr10.tfm")});
-    QVERIFY(kpsewhich.waitForFinished(10000));
+    QCOMPARE(testJob::run(kpsewhich, QStringLiteral("kpsewhich"), {QStringLiteral("cmr10.tfm")}).note, QString());
     const QString metrics = QString::fromLocal8Bit(kpsewhich.readAllStandardOutput()).trimmed();
     // The planted font has a name of this run alone, and goes with the
     // folders this test made for it.
@@ -462,7 +463,7 @@ void CifTexEngineTest::asynchronous()
     CifTexEngine &engine = folder.engine;
     QSignalSpy rendered(&engine, &CifTexEngine::texProcResult);
     QVERIFY(engine.getimg(QStringLiteral("a_1"), QString(), 0).isNull());
-    QVERIFY(rendered.wait(10000));
+    QVERIFY(rendered.wait(testwaits::guardMs));
     const QImage image = rendered.at(0).at(0).value<QImage>();
     QVERIFY(!image.isNull());
     QVERIFY(image.text(QStringLiteral("TeXsource")).isEmpty());
@@ -471,7 +472,7 @@ void CifTexEngineTest::asynchronous()
     // A source that makes no image reports nothing.
     engine.getimg(QStringLiteral("\\undefinedcommand"), QString(), 0);
     QSignalSpy logged(&engine, &CifTexEngine::logMessage);
-    QVERIFY(logged.wait(10000));
+    QVERIFY(logged.wait(testwaits::guardMs));
     QCOMPARE(rendered.count(), 1);
 }
 

@@ -1,5 +1,6 @@
 #include "print/pdfdocinfo.h"
 
+#include "programoutput.h"
 #include "testrunner.h"
 
 #include <QFile>
@@ -26,10 +27,7 @@ namespace
 
 QString run(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return programOutput(program, arguments);
 }
 
 QString infoField(const QString &pdf, const QString &field)

@@ -4,6 +4,7 @@
 #include "print/trovhtmjob.h"
 
 #include "services/cifeditsettings.h"
+#include "programoutput.h"
 #include "testrunner.h"
 
 #include <QBuffer>
@@ -60,10 +61,7 @@ QString fixture()
 
 QString pdfText(const QString &pdf)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return programOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
 }
 
 QStringList filesIn(const QString &folder)
@@ -479,10 +477,8 @@ void TrovHtmTest::pdfOnly()
     QVERIFY2(paper.contains(QLatin1String("Synthesis and crystallization")), qPrintable(paper));
     QVERIFY(pdfText(named).contains(QLatin1String("supporting information")));
     // The references link to the reference search from the PDF itself.
-    QProcess links;
-    links.start(QStringLiteral("pdfinfo"), {QStringLiteral("-url"), dir.path() + QStringLiteral("/my paper_paper.pdf")});
-    QVERIFY(links.waitForFinished(30000));
-    QVERIFY(QString::fromUtf8(links.readAllStandardOutput()).contains(QLatin1String("reflist=Writer")));
+    QVERIFY(programOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-url"), dir.path() + QStringLiteral("/my paper_paper.pdf")})
+                .contains(QLatin1String("reflist=Writer")));
 }
 
 void TrovHtmTest::postScriptWithLiveLinks()
@@ -504,13 +500,8 @@ void TrovHtmTest::postScriptWithLiveLinks()
     // The PostScript becomes a PDF whose links work: every data file and
     // reference (the first one in three runs, around its italic title).
     QProcess ps2pdf;
-    ps2pdf.start(QStringLiteral("ps2pdf"), {ps.fileName(), dir.path() + QStringLiteral("/paper.pdf")});
-    QVERIFY(ps2pdf.waitForFinished(60000));
-    QCOMPARE(ps2pdf.exitCode(), 0);
-    QProcess links;
-    links.start(QStringLiteral("pdfinfo"), {QStringLiteral("-url"), dir.path() + QStringLiteral("/paper.pdf")});
-    QVERIFY(links.waitForFinished(30000));
-    const QString urls = QString::fromUtf8(links.readAllStandardOutput());
+    QCOMPARE(testJob::run(ps2pdf, QStringLiteral("ps2pdf"), {ps.fileName(), dir.path() + QStringLiteral("/paper.pdf")}), 0);
+    const QString urls = programOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-url"), dir.path() + QStringLiteral("/paper.pdf")});
     QCOMPARE(urls.count(QLatin1String("reflist=Author")), 3);
     QCOMPARE(urls.count(QLatin1String("reflist=Writer")), 1);
     QVERIFY(urls.contains(QLatin1String("http://data.example.org/two(2).fcf")));

@@ -107,11 +107,9 @@ QString fixture(const QString &name)
 
 QString pdfText(const QString &pdf)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    process.waitForFinished(30000);
     // The fonts join "fi" into one glyph; read it as the two letters.
-    return QString::fromUtf8(process.readAllStandardOutput()).replace(QChar(0xFB01), QLatin1String("fi"));
+    return programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+        .replace(QChar(0xFB01), QLatin1String("fi"));
 }
 
 // Prints the dialog's one-column documents into a PDF and returns its text.
@@ -746,9 +744,10 @@ void TrovHtmXTest::longTableFillsItsPages()
     printedText(dialog, dir.path());
     // Word boxes, in points from the top of each page.
     QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-bbox"), dir.path() + QStringLiteral("/printed.pdf"), QStringLiteral("-")});
-    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(testJob::run(process, QStringLiteral("pdftotext"),
+                          {QStringLiteral("-bbox"), dir.path() + QStringLiteral("/printed.pdf"), QStringLiteral("-")})
+                 .note,
+             QString());
     const QString boxes = QString::fromUtf8(process.readAllStandardOutput());
     const QRegularExpression word(
         QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">(top|bottom)-(\\d+)</word>"));
@@ -1431,9 +1430,8 @@ void TrovHtmXTest::rtfOfThePaperOpensInAReader()
     answers.files << dir.path() + QStringLiteral("/paper.rtf");
     QMetaObject::invokeMethod(&dialog, "exportRtf");
     QProcess unrtf;
-    unrtf.start(QStringLiteral("unrtf"), {QStringLiteral("--text"), dir.path() + QStringLiteral("/paper.rtf")});
-    QVERIFY(unrtf.waitForFinished(30000));
-    QCOMPARE(unrtf.exitCode(), 0);
+    QCOMPARE(testJob::run(unrtf, QStringLiteral("unrtf"), {QStringLiteral("--text"), dir.path() + QStringLiteral("/paper.rtf")}),
+             0);
     const QString text = QString::fromUtf8(unrtf.readAllStandardOutput());
     const QString errors = QString::fromUtf8(unrtf.readAllStandardError());
     QVERIFY2(text.contains(QLatin1String("hydrogen-bonded salt")), qPrintable(text.left(500)));

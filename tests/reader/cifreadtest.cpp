@@ -1,4 +1,5 @@
 #include "readertesthelpers.h"
+#include "testjob.h"
 #include "testrunner.h"
 
 #include <QCoreApplication>
@@ -31,24 +32,22 @@ private slots:
     void dictionaryCacheOnFreshAccount();
 
 private:
-    int run(const QStringList &arguments, QByteArray *output = nullptr, QByteArray *errors = nullptr);
+    jobStatus run(const QStringList &arguments, QByteArray *output = nullptr, QByteArray *errors = nullptr);
     // Writes the bytes into a file of dir and returns its path.
     QString writeFile(const QString &name, const QByteArray &bytes);
     QTemporaryDir dir;
     QString sample;
 };
 
-int CifreadTest::run(const QStringList &arguments, QByteArray *output, QByteArray *errors)
+jobStatus CifreadTest::run(const QStringList &arguments, QByteArray *output, QByteArray *errors)
 {
     QProcess process;
-    process.start(QCoreApplication::applicationDirPath() + "/cifread", arguments);
-    if (!process.waitForFinished(60000))
-        return -1;
+    const jobStatus status = testJob::run(process, QCoreApplication::applicationDirPath() + "/cifread", arguments);
     if (output)
         *output = process.readAllStandardOutput();
     if (errors)
         *errors = process.readAllStandardError();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return status;
 }
 
 QString CifreadTest::writeFile(const QString &name, const QByteArray &bytes)

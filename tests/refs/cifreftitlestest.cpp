@@ -59,7 +59,7 @@ void CifRefTitlesTest::init()
     QVERIFY(folder.isValid());
     service = std::make_unique<httpStub>(404, QByteArray());
     refSettings::setServicehost(service->host());
-    refSettings::setTimeout(3000);
+    refSettings::setTimeout(testwaits::guardMs);
 }
 
 void CifRefTitlesTest::load(cifRefTitles *titles, const QByteArray &abbrefs, const QByteArray &refsMap)

@@ -49,7 +49,7 @@ struct Batch {
             references.append(reference);
         }
         client.requestRefBatch(references);
-        if (done.isEmpty() && !done.wait(5000))
+        if (done.isEmpty() && !done.wait(testwaits::guardMs))
             return QStringLiteral("no end");
         return done.first().first().toString();
     }
@@ -58,7 +58,7 @@ struct Batch {
 
 void HttpRefsTest::init()
 {
-    refSettings::setTimeout(3000);
+    refSettings::setTimeout(testwaits::guardMs);
 }
 
 void HttpRefsTest::emptyBatch()

@@ -1,4 +1,5 @@
 #include "convert/pageguard.h"
+#include "testjob.h"
 #include "testrunner.h"
 #include "trovauthors/application.h"
 #include "trovauthors/trovhtmldoc.h"
@@ -43,15 +44,16 @@ void prepare(trovHtmlDoc *doc, const QTemporaryDir &folder, const QList<QPair<QS
 using Paragraphs = QList<QPair<QString, QString>>;
 
 // What onsgmls says about an article file against the program's catalog;
-// "-" when it cannot run.
+// how it ended when that was not by its own exit.
 QString parseErrors(const QString &path)
 {
     QProcess parser;
-    parser.start("onsgmls", {"-s", "-c", QCoreApplication::applicationDirPath() + "/sgml/catalog", path});
-    if (!parser.waitForFinished(60000) || parser.exitStatus() != QProcess::NormalExit)
-        return "-";
+    const jobStatus status =
+        testJob::run(parser, "onsgmls", {"-s", "-c", QCoreApplication::applicationDirPath() + "/sgml/catalog", path});
+    if (!status.note.isEmpty())
+        return "onsgmls " + status.note;
     return QString::fromLocal8Bit(parser.readAllStandardError()) +
-           (parser.exitCode() == 0 ? QString() : QString("exit code %1").arg(parser.exitCode()));
+           (status == 0 ? QString() : QString("exit code %1").arg(status));
 }
 
 } // namespace

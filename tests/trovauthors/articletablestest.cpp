@@ -1,3 +1,4 @@
+#include "testjob.h"
 #include "testrunner.h"
 #include "trovauthors/trovarticletables.h"
 #include "trovauthors/trovhtmldoc.h"
@@ -24,7 +25,8 @@ trovArticleTables gather(trovHtmlDoc &doc, const QList<Element> &elements, const
     return tables;
 }
 
-// What onsgmls says about a body of article markup; "-" when it cannot run.
+// What onsgmls says about a body of article markup; "-" when it cannot be
+// written, how onsgmls ended when that was not by its own exit.
 QString parseErrors(const QString &body)
 {
     QTemporaryDir folder;
@@ -34,10 +36,12 @@ QString parseErrors(const QString &body)
     file.write("<!DOCTYPE bdy PUBLIC \"-//Vexa//DTD Vexa article dtd V1.1//EN\">" + body.toUtf8());
     file.close();
     QProcess parser;
-    parser.start(QStringLiteral("onsgmls"), {QStringLiteral("-s"), QStringLiteral("-c"),
-                                             QCoreApplication::applicationDirPath() + QStringLiteral("/sgml/catalog"),
-                                             file.fileName()});
-    return parser.waitForFinished(60000) ? QString::fromLocal8Bit(parser.readAllStandardError()) : QStringLiteral("-");
+    const jobStatus status =
+        testJob::run(parser, QStringLiteral("onsgmls"),
+                     {QStringLiteral("-s"), QStringLiteral("-c"),
+                      QCoreApplication::applicationDirPath() + QStringLiteral("/sgml/catalog"), file.fileName()});
+    return status.note.isEmpty() ? QString::fromLocal8Bit(parser.readAllStandardError())
+                                 : QStringLiteral("onsgmls ") + status.note;
 }
 
 const QString wrapStart = "<table frame=\"topbot\" colsep=\"0\" rowsep=\"0\" pgwide=\"0\" id=\"table";

@@ -239,7 +239,7 @@ private slots:
         pageWindow *window = helperFixture::window(QStringLiteral("ORCID search"));
         QSignalSpy loaded(window->view->page(), &QWebPage::loadFinished);
         f.application->searchOrcid(elsewhere.host() + QStringLiteral("/orcid/search?surname=Lee"));
-        QVERIFY(loaded.wait(10000));
+        QVERIFY(loaded.wait(testwaits::guardMs));
         QVERIFY(window->view->page()->mainFrame()->toPlainText().contains(QLatin1String("results")));
         QCOMPARE(helperFixture::runIn(window, QStringLiteral("typeof trovAuthors")).toString(),
                  QStringLiteral("undefined"));

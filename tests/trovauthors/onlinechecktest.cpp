@@ -33,7 +33,7 @@ private slots:
         httpStub service(200, "1\nSmith, J. K. (2005). <i>Zuna Cryst. C</i>, <b>61</b>, 345--351. "
                               "#CDOI10.1000/abc#PMID123#A title\n");
         refSettings::setServicehost(service.host());
-        refSettings::setTimeout(3000);
+        refSettings::setTimeout(testwaits::guardMs);
         QTemporaryDir folder;
         trovHtmlDoc doc;
         doc.setFilename(folder.filePath("ab1234.docx"));
@@ -43,7 +43,7 @@ private slots:
                              "(2005). <i>Zuna Cryst. C</i>, <b>61</b>, 345&#8211;350."});
         QSignalSpy finished(&doc, &trovHtmlDoc::referenceCheckFinished);
         doc.fullReferenceParse(QString());
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QTRY_COMPARE(finished.count(), 1);
 
         const QStringList searches = service.paths.filter("/refsearch.php?");
         QCOMPARE(searches.size(), 1);

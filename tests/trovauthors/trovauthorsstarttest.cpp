@@ -1,3 +1,4 @@
+#include "testjob.h"
 #include "testrunner.h"
 #include "trovauthors/application.h"
 #include "trovauthors/singleinstance.h"
@@ -36,18 +37,13 @@ QProcessEnvironment homeIn(const QString &home)
     return environment;
 }
 
-int run(const QString &home, const QStringList &arguments)
+// The test may stand in for a running instance, which answers the job: the
+// test's event loop runs while the job does.
+jobStatus run(const QString &home, const QStringList &arguments)
 {
     QProcess process;
     process.setProcessEnvironment(homeIn(home));
-    process.start(program(), arguments);
-    QSignalSpy finished(&process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished));
-    if (!finished.wait(30000) && process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-        return -100;
-    }
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -101;
+    return testJob::finishServing(process, testJob::start(process, program(), arguments));
 }
 
 QString readAll(const QString &path)
