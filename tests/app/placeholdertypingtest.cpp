@@ -20,7 +20,7 @@ namespace
 
 // A guard against a hang of the conversion thread on a loaded machine, not
 // a time limit.
-const int patience = 10 * 60 * 1000;
+const int patience = testwaits::guardMs;
 
 const QString supplement = testrunner::ownFixture(QStringLiteral("app/twostructures.cif"));
 
