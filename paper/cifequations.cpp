@@ -87,8 +87,10 @@ void cifEquations::getEquationsFromCif()
     // afresh, so none of the earlier one's can be written into it.
     equationList.clear();
     equationLoopText.clear();
+    // The loop is read whole whatever its length: a lookup that gave up on
+    // a long one would leave every equation out without a word.
     const CifDataItem item =
-        getCifData(QStringLiteral("BRELK"), QStringLiteral("_vexa_publ_object.id"), QString(), QString(), 1, 1, 1);
+        getCifData(QStringLiteral("BRELK"), QStringLiteral("_vexa_publ_object.id"), QString(), QString(), 1, 1, 2);
     if (cifStringF::nullvalue(item.value))
         return;
     QList<QStringList> rows;

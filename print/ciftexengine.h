@@ -62,11 +62,14 @@ public:
 
     // Bounds the time that the synchronous renderings from now on take
     // together, until endBudget: a build of the paper renders all its
-    // equations within it.
-    void startBudget(int milliseconds = defaultBudget);
+    // equations within it (by default within buildBudget).
+    void startBudget(int milliseconds);
+    void startBudget() { startBudget(buildBudget); }
     // Ends the bound; one log line names the equations the time ran out for.
     void endBudget();
     static const int defaultBudget = 15000;
+    // The bound of a build, in milliseconds; tests shorten it.
+    int buildBudget = defaultBudget;
     // The longest side of an equation image, in pixels: a larger one is
     // refused, since it would take the memory of the whole program.
     static const int largestSide = 4000;
