@@ -150,6 +150,7 @@ trovHtmX *cifedit::makePrintPreview()
     auto *dialog = new trovHtmX(documents, currentFile, guardedPage(withEquationFiles(page), pageGuard::Exit::Page), this,
                                 QFileInfo(currentFile).absolutePath());
     dialog->paperImages = paperImageFiles() + equationImageFiles();
+    connect(dialog, &trovHtmX::exportNote, this, [this](const QString &note) { logmsg(note.toHtmlEscaped(), 2); });
     nameThePaper(dialog, documents.value(0));
     preprintEditable = true;
     return dialog;

@@ -71,8 +71,12 @@ QString cifEquations::withEquationFiles(const QString &page)
 QString cifEquations::rtfWithEquations(const QString &page, const QString &option, htmlToRtf::Source source,
                                        const QStringList &otherImages, const QStringList &linkFolders)
 {
-    return exportImages::rtf(withEquationFiles(page), option, source, otherImages + equationImageFiles(),
-                             linkFolders);
+    QString note;
+    const QString rtf = exportImages::rtf(withEquationFiles(page), option, source,
+                                          otherImages + equationImageFiles(), linkFolders, &note);
+    if (!note.isEmpty())
+        logmsg(note.toHtmlEscaped(), 2);
+    return rtf;
 }
 
 void cifEquations::registerSearchPath(const QString &id)
