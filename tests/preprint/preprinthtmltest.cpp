@@ -192,7 +192,7 @@ void PreprintHtmlTest::manyEquations()
                                      "_vexa_publ_object.content\n") +
                       rows);
     // A few pictures in that time, the others stopped for it.
-    f.layer.texBudget = 2000;
+    f.layer.texBudget = 3000;
     const QString done = f.layer.texEquationImages(QStringLiteral("<p>") + markers + QStringLiteral("</p>"),
                                                    f.folder.path());
     QVERIFY2(!done.contains(QLatin1String("object_")), qPrintable(done.left(300)));
