@@ -151,6 +151,7 @@ trovHtmX *cifedit::makePrintPreview()
                                 QFileInfo(currentFile).absolutePath());
     logBoundedPrint(dialog->boundedNotes);
     dialog->paperImages = paperImageFiles() + equationImageFiles();
+    connect(dialog, &trovHtmX::exportNote, this, [this](const QString &note) { logmsg(note.toHtmlEscaped(), 2); });
     nameThePaper(dialog, documents.value(0));
     preprintEditable = true;
     return dialog;

@@ -584,9 +584,12 @@ QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bo
     const QString scheme = QLatin1String("<img src=\"") + appFolder + QLatin1String("symbols/xtla.png\">");
     if (textSearch::find(html, uR"(\\sch)") >= 0)
         html = replaceMatches(html, QStringLiteral(R"(\\\\sch[0-9])"), [&scheme](const QRegularExpressionMatch &) { return scheme; });
+    // An equation is placed by its marker, in the form the filter below
+    // keeps and no CIF text can write.
     if (textSearch::find(html, uR"(\\object_)") >= 0)
-        html = replacePattern(html, QStringLiteral(R"(\\\\(object_)(\d+)(_tex)\b)"),
-                              QStringLiteral(R"(<img src="tex\2://\1\2\3.png">)"));
+        html = replaceMatches(html, QStringLiteral(R"(\\\\object_(\d+)_tex\b)"), [](const QRegularExpressionMatch &match) {
+            return safeHtml::equationPicture(match.captured(1));
+        });
 
     const bool images = symbolImagesInUse();
     using Stage = htmSymbolTable::Stage;
@@ -612,7 +615,7 @@ QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bo
     // The admitted tags keep of the attributes the author wrote those the
     // preview allows them; none may run script in the pages that show it,
     // nor fetch or open anything outside the paper.
-    html = safeHtml::withAllowedAttributes(html, appFolder);
+    html = safeHtml::withEquationPictures(safeHtml::withAllowedAttributes(html, appFolder));
 
     if (!tagpairsOK(html, QStringList()))
         *ok = false;

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QPair>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QVector>
@@ -174,15 +175,31 @@ bool staysInFolder(const QString &path)
     return !beforeQuery.split(QLatin1Char('/')).contains(QLatin1String(".."));
 }
 
+// The mark of this run inside the address of an equation marker's picture
+// (safeHtml::equationPicture): letters only, so that no step between the
+// conversion and the filter reads any of it as a code, a number or markup.
+const QString &equationMark()
+{
+    static const QString mark = [] {
+        QRandomGenerator *random = QRandomGenerator::system();
+        QString letters;
+        for (int i = 0; i < 26; ++i)
+            letters += QChar(ushort('a' + random->bounded(26)));
+        return QStringLiteral("tex") + letters;
+    }();
+    return mark;
+}
+
 // A picture a page may show: one of the paper's own folder (a relative path
 // that stays inside it), one of the program's own pictures (its symbols and
-// icons, which builders put beside CIF text), or an equation the program
-// rendered.
+// icons, which builders put beside CIF text), or the picture of an
+// equation's marker, never an equation's picture that CIF text names.
 bool isAllowedPicture(const QString &value, const QString &appFolder)
 {
     static const QRegularExpression equation(QStringLiteral("^tex\\d+://object_\\d+_tex\\.png$"));
     const QString address = htmlAddress::asRead(value);
-    if (equation.match(address).hasMatch())
+    if (address.startsWith(equationMark()) &&
+        equation.match(QStringLiteral("tex") + address.midRef(equationMark().size())).hasMatch())
         return true;
     for (const char *pictures : {"symbols/", "images/"}) {
         const QString folder = appFolder + QLatin1String(pictures);
@@ -724,4 +741,15 @@ QString safeHtml::withAllowedAttributes(const QString &html, const QString &appF
 QString safeHtml::withTextMarkupOnly(const QString &html)
 {
     return writer(html, QString(), true).filtered();
+}
+
+QString safeHtml::equationPicture(const QString &number)
+{
+    return QStringLiteral("<img src=\"") + equationMark() + number + QStringLiteral("://object_") + number +
+           QStringLiteral("_tex.png\">");
+}
+
+QString safeHtml::withEquationPictures(const QString &html)
+{
+    return QString(html).replace(equationMark(), QLatin1String("tex"));
 }

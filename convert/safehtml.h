@@ -40,8 +40,9 @@ constexpr char convertedRow[] = "<tr bgcolor=\"#e6e6e6\">";
 // ("javascript:", "vbscript:", also written with character references or
 // with white space inside). None that reaches outside the paper: a
 // picture's source is a path inside the paper's folder (relative, no step
-// up out of it), one of the program's own pictures under appFolder or an
-// equation the program rendered; a link leads to the web (http, https), to
+// up out of it), one of the program's own pictures under appFolder or, in
+// the form equationPicture writes, the picture of an equation's marker,
+// never an equation's picture that CIF text names; a link leads to the web (http, https), to
 // mail or within the pages, never to a command of the preprint pane
 // ("delSecAction 1"). Of a style only the declarations that set the look of
 // text as the program's own markup does (colour, font, decoration,
@@ -55,6 +56,16 @@ constexpr char convertedRow[] = "<tr bgcolor=\"#e6e6e6\">";
 // kept in the order written, open or closed as written: the check of the
 // preview's pairs reports those that do not match.
 QString withAllowedAttributes(const QString &html, const QString &appFolder);
+
+// The picture of the marker of equation number, as the conversion of CIF
+// text hands it to withAllowedAttributes: "<img src="texN://object_N_tex.png">"
+// with a mark drawn afresh for this run inside its address, which no CIF
+// text can write. Equations are placed by their markers, and CIF text that
+// names an equation's picture loses the address: it could otherwise place
+// one picture as often as it likes. withEquationPictures takes the marks out
+// once the filter has run.
+QString equationPicture(const QString &number);
+QString withEquationPictures(const QString &html);
 
 // HTML that a CIF holds as it is (the funding statement, which the funding
 // form writes as spans) with only the markup of running text: span (its

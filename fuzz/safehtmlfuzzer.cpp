@@ -172,8 +172,6 @@ bool allowedLink(const QString &value)
 bool allowedPicture(const QString &value)
 {
     const QString address = significant(value);
-    if (QRegularExpression(QStringLiteral("^tex\\d+://object_\\d+_tex\\.png$")).match(address).hasMatch())
-        return true;
     QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(address.toUtf8())).replace('\\', '/');
     for (const char *own : {"/app/symbols/", "/app/images/"}) {
         if (path.startsWith(QLatin1String(own)))

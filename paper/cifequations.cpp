@@ -71,8 +71,12 @@ QString cifEquations::withEquationFiles(const QString &page)
 QString cifEquations::rtfWithEquations(const QString &page, const QString &option, htmlToRtf::Source source,
                                        const QStringList &otherImages, const QStringList &linkFolders)
 {
-    return exportImages::rtf(withEquationFiles(page), option, source, otherImages + equationImageFiles(),
-                             linkFolders);
+    QString note;
+    const QString rtf = exportImages::rtf(withEquationFiles(page), option, source,
+                                          otherImages + equationImageFiles(), linkFolders, &note);
+    if (!note.isEmpty())
+        logmsg(note.toHtmlEscaped(), 2);
+    return rtf;
 }
 
 void cifEquations::registerSearchPath(const QString &id)
@@ -87,8 +91,10 @@ void cifEquations::getEquationsFromCif()
     // afresh, so none of the earlier one's can be written into it.
     equationList.clear();
     equationLoopText.clear();
+    // The loop is read whole whatever its length: a lookup that gave up on
+    // a long one would leave every equation out without a word.
     const CifDataItem item =
-        getCifData(QStringLiteral("BRELK"), QStringLiteral("_vexa_publ_object.id"), QString(), QString(), 1, 1, 1);
+        getCifData(QStringLiteral("BRELK"), QStringLiteral("_vexa_publ_object.id"), QString(), QString(), 1, 1, 2);
     if (cifStringF::nullvalue(item.value))
         return;
     QList<QStringList> rows;

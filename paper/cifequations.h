@@ -69,8 +69,10 @@ public:
     // preview shows them) made the image files of the folder.
     QString withEquationFiles(const QString &page);
     // The page as RTF that carries the equation images and otherImages as
-    // pictures where the page shows them; a picture whose address the caller
-    // built inside one of linkFolders is a linked picture field.
+    // pictures where the page shows them, within the bound of
+    // exportImages::rtf (the log names the places beyond it); a picture
+    // whose address the caller built inside one of linkFolders is a linked
+    // picture field.
     QString rtfWithEquations(const QString &page, const QString &option, htmlToRtf::Source source,
                              const QStringList &otherImages = QStringList(),
                              const QStringList &linkFolders = QStringList());

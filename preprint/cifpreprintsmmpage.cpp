@@ -80,8 +80,9 @@ QString cifPreprints::getMMCifPreprint(const QStringList &options)
 
 QString cifPreprints::mmEquationObjects(QString page)
 {
+    // Every equation, however long the loop.
     const CifDataItem objects = getCifData(datablocks.first().name, QStringLiteral("_vexa_publ_object.id"), QString(),
-                                           QString(), 1, 1, 1);
+                                           QString(), 1, 1, 2);
     if (nullvalue(objects.value))
         return page;
     const CifLoop loop(objects, QStringLiteral("nodots"));

@@ -222,8 +222,9 @@ QString cifPreprints::getMMCifPreprintTemplate(const QStringList &request)
         page.replace(QLatin1String("<!-- referencessection -->"), text);
     }
 
-    // Equation images, rendered by the page's TeX-image service.
-    const CifDataItem objects = getCifData(firstBlock, QStringLiteral("_vexa_publ_object.id"), QString(), QString(), 1, 1, 1);
+    // Equation images, rendered by the page's TeX-image service: every
+    // equation, however long the loop.
+    const CifDataItem objects = getCifData(firstBlock, QStringLiteral("_vexa_publ_object.id"), QString(), QString(), 1, 1, 2);
     if (!nullvalue(objects.value)) {
         const QStringList columns{QStringLiteral("_vexa_publ_object.id"), QStringLiteral("_vexa_publ_object.content")};
         for (const QStringList &row : CifLoop(objects, QStringLiteral("nodots")).getRows(columns, QStringList(), 0)) {

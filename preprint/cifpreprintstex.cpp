@@ -22,8 +22,10 @@ QString cifPreprints::texEquationImages(const QString &page, const QString &fold
     unwrittenFiles.clear();
     unmadeEquations.clear();
     QList<QPair<QString, QString>> objects;
+    // The loop is read whole whatever its length: a lookup that gave up on
+    // a long one would leave every equation without a picture or a word.
     const CifDataItem item =
-        getCifData(QStringLiteral("BRELK"), QStringLiteral("_vexa_publ_object.id"), QString(), QString(), 1, 1, 1);
+        getCifData(QStringLiteral("BRELK"), QStringLiteral("_vexa_publ_object.id"), QString(), QString(), 1, 1, 2);
     if (!nullvalue(item.value)) {
         const CifLoop loop(item, QStringLiteral("nodots"));
         const QStringList names{QStringLiteral("_vexa_publ_object.id"), QStringLiteral("_vexa_publ_object.content")};
@@ -63,7 +65,7 @@ QString cifPreprints::texEquationImages(const QString &page, const QString &fold
     engine.workDir = folder;
     QObject::connect(&engine, &CifTexEngine::logMessage, [this](const QString &message) { logmsg(message, 2); });
     // The page's equations render within one bound of time.
-    engine.startBudget();
+    engine.startBudget(texBudget);
     for (const auto &object : qAsConst(objects)) {
         const QString &id = object.first;
         if (id.isEmpty() || id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('\\')))

@@ -62,16 +62,41 @@ void keepDepth(QImage *image, const QString &output)
 {
     const QRegularExpression said(QStringLiteral("^depth=(\\d+)$"), QRegularExpression::MultilineOption);
     const QRegularExpressionMatch depth = said.match(output);
-    if (depth.hasMatch())
-        image->setText(QStringLiteral("TeXdepth"), depth.captured(1));
+    bool number = false;
+    const int rows = depth.captured(1).toInt(&number);
+    if (depth.hasMatch() && number)
+        CifTexEngine::setDepth(image, rows);
+}
+
+// The mark of the pictures this run rendered, drawn afresh for it. Any
+// picture of a CIF's folder may carry a depth under the key "TeXdepth",
+// and a figure that did would be printed as deep below its line; none
+// made elsewhere, nor by an earlier run, carries this mark beside it.
+const QString &runMark()
+{
+    static const QString mark = [] {
+        QRandomGenerator *random = QRandomGenerator::system();
+        return QStringLiteral("%1%2")
+            .arg(random->generate64(), 16, 16, QLatin1Char('0'))
+            .arg(random->generate64(), 16, 16, QLatin1Char('0'));
+    }();
+    return mark;
 }
 
 } // namespace
 
 CifTexEngine::CifTexEngine() : QObject(nullptr) {}
 
+void CifTexEngine::setDepth(QImage *image, int depth)
+{
+    image->setText(QStringLiteral("TeXdepth"), QString::number(depth));
+    image->setText(QStringLiteral("TeXrun"), runMark());
+}
+
 int CifTexEngine::depthOf(const QImage &image)
 {
+    if (image.text(QStringLiteral("TeXrun")) != runMark())
+        return -1;
     bool number = false;
     const int depth = image.text(QStringLiteral("TeXdepth")).toInt(&number);
     return number && depth >= 0 && depth <= image.height() ? depth : -1;

@@ -46,9 +46,13 @@ public:
     // The depth of a rendered equation: how many rows at the foot of its
     // image lie below the equation's base line, which a page needs to set
     // the picture on the base line of its text. The image carries it under
-    // the text key "TeXdepth", in every copy and file made of it; -1 for a
-    // picture that does not say.
+    // the text key "TeXdepth", in every copy and file made of it, beside
+    // the mark of the run of the program that rendered it (the key
+    // "TeXrun"); -1 for a picture that does not say, and for one this run
+    // did not render, whatever it says.
     static int depthOf(const QImage &image);
+    // Gives an image this run rendered its depth, as depthOf reads it.
+    static void setDepth(QImage *image, int depth);
     // A job name of the equation with this identifier: the same for the same
     // identifier, and only letters, digits and "_", so that it names a file
     // in workDir and nowhere else.
@@ -62,11 +66,14 @@ public:
 
     // Bounds the time that the synchronous renderings from now on take
     // together, until endBudget: a build of the paper renders all its
-    // equations within it.
-    void startBudget(int milliseconds = defaultBudget);
+    // equations within it (by default within buildBudget).
+    void startBudget(int milliseconds);
+    void startBudget() { startBudget(buildBudget); }
     // Ends the bound; one log line names the equations the time ran out for.
     void endBudget();
     static const int defaultBudget = 15000;
+    // The bound of a build, in milliseconds; tests shorten it.
+    int buildBudget = defaultBudget;
     // The longest side of an equation image, in pixels: a larger one is
     // refused, since it would take the memory of the whole program.
     static const int largestSide = 4000;

@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QRandomGenerator>
 #include <QRegExp>
+#include <QSet>
+#include <QSize>
 
 #include <functional>
 
@@ -70,31 +72,44 @@ double attributeSize(const QString &element, const QString &name, double own)
     return size.indexIn(element) != -1 && size.cap(1).toDouble() > 0 ? size.cap(1).toDouble() : own;
 }
 
-// An RTF picture group of the image file, as PNG, at the size the element
-// asks for (twips: 15 to the pixel of a 96-dpi page); empty when the file is
-// no image.
-QString rtfPicture(const QString &element, const QString &file)
+// An image file of the paper as an RTF picture takes it: its size and its
+// PNG as the lines of hexadecimal digits of a picture group; no lines when
+// the file is no image.
+struct RtfPictureData {
+    QSize size;
+    QString hexLines;
+};
+
+RtfPictureData rtfPictureData(const QString &file)
 {
     // The paper's own image, read from its folder: a name of the CIF's
     // folder may have been changed into a link since it was found.
     const QImage image = pagePicture::inFolder(file, QFileInfo(file).absolutePath());
     if (image.isNull())
-        return QString();
+        return RtfPictureData();
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    const int width = qRound(attributeSize(element, QStringLiteral("width"), image.width()) * 15);
-    const int height = qRound(attributeSize(element, QStringLiteral("height"), image.height()) * 15);
-    QString group = QStringLiteral("{\\pict\\pngblip\\picw%1\\pich%2\\picwgoal%3\\pichgoal%4\n")
-                        .arg(image.width())
-                        .arg(image.height())
-                        .arg(width)
-                        .arg(height);
+    RtfPictureData data{image.size(), QString()};
     const QByteArray hex = png.toHex();
     for (int i = 0; i < hex.size(); i += 128)
-        group += QString::fromLatin1(hex.mid(i, 128)) + QLatin1Char('\n');
-    return group + QLatin1Char('}');
+        data.hexLines += QString::fromLatin1(hex.mid(i, 128)) + QLatin1Char('\n');
+    return data;
+}
+
+// An RTF picture group of the picture at the size the element asks for
+// (twips: 15 to the pixel of a 96-dpi page).
+QString rtfPicture(const QString &element, const RtfPictureData &picture)
+{
+    const int width = qRound(attributeSize(element, QStringLiteral("width"), picture.size.width()) * 15);
+    const int height = qRound(attributeSize(element, QStringLiteral("height"), picture.size.height()) * 15);
+    return QStringLiteral("{\\pict\\pngblip\\picw%1\\pich%2\\picwgoal%3\\pichgoal%4\n")
+               .arg(picture.size.width())
+               .arg(picture.size.height())
+               .arg(width)
+               .arg(height) +
+           picture.hexLines + QLatin1Char('}');
 }
 
 // The markers behind which the pictures wait during the conversion. The
@@ -111,11 +126,9 @@ public:
         token = QStringLiteral("%1%2").arg(random->generate64(), 16, 16, QLatin1Char('0'))
                     .arg(random->generate64(), 16, 16, QLatin1Char('0'));
     }
-    QString of(int number) const
-    {
-        return QStringLiteral("[kestrow-picture-") + token + QLatin1Char('-') + QString::number(number) +
-               QLatin1Char(']');
-    }
+    QString of(int number) const { return start() + QString::number(number) + QLatin1Char(']'); }
+    // What every marker of the conversion begins with.
+    QString start() const { return QStringLiteral("[kestrow-picture-") + token + QLatin1Char('-'); }
 
 private:
     QString token;
@@ -123,26 +136,79 @@ private:
 
 // The page with every image element that shows one of paperImages replaced
 // by a marker that the RTF conversion passes on as text; pictures receives,
-// for marker number i, the RTF picture group of that image.
+// for marker number i, the RTF picture group of that image. Each image is
+// read once. Its first place carries it; a further place carries it again
+// while the further places of all images take no more than
+// exportImages::repeatedPicturesBudget, and else shows the image's name:
+// a page that places one picture a thousand times would otherwise make an
+// RTF a thousand pictures long. *note then says so, once.
 QString markedForRtf(const QString &html, const QStringList &paperImages, const PictureMarkers &markers,
-                     QStringList *pictures)
+                     QStringList *pictures, QString *note)
 {
-    return eachImage(html, paperImages, [&](const QString &element, const QString &, const QString &file) {
-        const QString picture = rtfPicture(element, file);
-        if (picture.isEmpty())
+    QHash<QString, RtfPictureData> read;
+    QSet<QString> carried;
+    qint64 repeated = 0;
+    // The images shown by name, in the order first met, and how often.
+    QStringList named;
+    QHash<QString, int> namedPlaces;
+    const QString marked = eachImage(html, paperImages, [&](const QString &element, const QString &, const QString &file) {
+        auto data = read.find(file);
+        if (data == read.end())
+            data = read.insert(file, rtfPictureData(file));
+        if (data->hexLines.isEmpty())
             return element;
+        const QString picture = rtfPicture(element, *data);
+        if (carried.contains(file)) {
+            if (repeated + picture.size() > exportImages::repeatedPicturesBudget) {
+                if (!namedPlaces.contains(file))
+                    named.append(file);
+                ++namedPlaces[file];
+                return QLatin1Char('[') + textEscape::htmlText(QFileInfo(file).completeBaseName()) + QLatin1Char(']');
+            }
+            repeated += picture.size();
+        }
+        carried.insert(file);
         pictures->append(picture);
         return markers.of(pictures->size() - 1);
     });
+    if (note && !named.isEmpty()) {
+        QStringList places;
+        int count = 0;
+        for (const QString &file : qAsConst(named)) {
+            places.append(QStringLiteral("%1 (%2)").arg(QFileInfo(file).fileName()).arg(namedPlaces.value(file)));
+            count += namedPlaces.value(file);
+        }
+        *note = QStringLiteral("The RTF shows %1 further places of pictures it carries already by the picture's "
+                               "name, since carrying them again would take more than %2 kB: %3")
+                    .arg(count)
+                    .arg(exportImages::repeatedPicturesBudget / 1024)
+                    .arg(places.join(QLatin1String(", ")));
+    }
+    return marked;
 }
 
-// The converted RTF with each marker replaced by its picture.
+// The converted RTF with each marker replaced by its picture, in one pass.
 QString withPictures(const QString &rtf, const PictureMarkers &markers, const QStringList &pictures)
 {
-    QString out = rtf;
-    for (int i = 0; i < pictures.size(); ++i)
-        out.replace(markers.of(i), pictures.at(i));
-    return out;
+    if (pictures.isEmpty())
+        return rtf;
+    const QString start = markers.start();
+    QString out;
+    int from = 0;
+    for (int at; (at = rtf.indexOf(start, from)) >= 0;) {
+        const int end = rtf.indexOf(QLatin1Char(']'), at + start.size());
+        bool number = false;
+        const int index = end < 0 ? -1 : rtf.midRef(at + start.size(), end - at - start.size()).toInt(&number);
+        if (!number || index < 0 || index >= pictures.size()) {
+            out += rtf.midRef(from, at + start.size() - from);
+            from = at + start.size();
+            continue;
+        }
+        out += rtf.midRef(from, at - from);
+        out += pictures.at(index);
+        from = end + 1;
+    }
+    return out + rtf.midRef(from);
 }
 
 } // namespace
@@ -200,10 +266,12 @@ QString exportImages::nameablePicturesOnly(const QString &html, const QString &p
 }
 
 QString exportImages::rtf(const QString &html, const QString &option, htmlToRtf::Source source,
-                          const QStringList &paperImages, const QStringList &linkFolders)
+                          const QStringList &paperImages, const QStringList &linkFolders, QString *note)
 {
     const PictureMarkers markers;
     QStringList pictures;
-    const QString marked = markedForRtf(html, paperImages, markers, &pictures);
+    if (note)
+        note->clear();
+    const QString marked = markedForRtf(html, paperImages, markers, &pictures, note);
     return withPictures(htmlToRtf::convert(marked, option, source, linkFolders), markers, pictures);
 }

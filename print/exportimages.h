@@ -37,13 +37,21 @@ QString copiedBeside(const QString &html, const QString &target, const QStringLi
 QString nameablePicturesOnly(const QString &html, const QString &paperFolder,
                              const QStringList &paperImages = QStringList());
 
+// How much of an RTF (bytes of its picture groups) the places of pictures
+// after their first may take together.
+constexpr int repeatedPicturesBudget = 1024 * 1024;
+
 // The RTF document of html (htmlToRtf::convert with option and source) in
 // which every image element that shows one of paperImages (by its absolute
-// path or file address) carries that image as a picture of its own. Every
-// other image is its alternative text, unless its caller built its address
+// path or file address) carries that image as a picture of its own: at its
+// first place always, at a further place while those places fit in
+// repeatedPicturesBudget, else the place shows the image's name in brackets
+// ("[object_7_tex]") and *note (when given) says so in one line, for the
+// log; *note is empty when every place carries its picture. Every other
+// image is its alternative text, unless its caller built its address
 // inside one of linkFolders (a linked picture field, htmlToRtf::convert).
 QString rtf(const QString &html, const QString &option, htmlToRtf::Source source, const QStringList &paperImages,
-            const QStringList &linkFolders = QStringList());
+            const QStringList &linkFolders = QStringList(), QString *note = nullptr);
 
 } // namespace exportImages
 

@@ -191,6 +191,11 @@ public:
     QString paperTitle;
     QString paperAuthor;
 
+signals:
+    // A line for the log about the RTF just exported: the further places
+    // of its pictures that show their names (exportImages::rtf).
+    void exportNote(const QString &note);
+
 private slots:
     void _q_fit(QAction *action);
     void _q_zoomIn();

@@ -31,8 +31,11 @@ void trovHtmX::exportRtf()
         return;
     // The figures go into the file itself: an RTF naming the working
     // folder's pictures would lose them with the CIF.
-    writeTextFile(name, exportImages::rtf(htmlTexts.join(QLatin1String("<!-- pagebreak -->")),
-                                          QStringLiteral("equalcols"), htmlToRtf::Source::PrintPreview, paperImages));
+    QString note;
+    const QString rtf = exportImages::rtf(htmlTexts.join(QLatin1String("<!-- pagebreak -->")), QStringLiteral("equalcols"),
+                                          htmlToRtf::Source::PrintPreview, paperImages, QStringList(), &note);
+    if (writeTextFile(name, rtf) && !note.isEmpty())
+        emit exportNote(note);
 }
 
 void trovHtmX::exportHtm()

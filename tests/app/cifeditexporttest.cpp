@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +32,8 @@ private slots:
     void rtf();
     void equationsInRtf_data();
     void equationsInRtf();
+    void repeatedEquationInRtf_data();
+    void repeatedEquationInRtf();
     void html_data();
     void html();
     void notWritable_data();
@@ -56,6 +59,35 @@ QByteArray mmCif()
 {
     return fixtureBytes(QStringLiteral(KESTROW_SOURCE_DIR "/tests/fixtures/app/mm.cif"))
         .replace("data_m\n", "data_m\n_entry.id M\n");
+}
+
+// The sample with the equation '42' of the TeX source tex closing its
+// publication block and text before the words that open its first section,
+// opened in the window (*window) and exported as RTF from the preprint
+// menu or the print preview; "" where the equation or the export failed.
+QString rtfWithEquation(windowFixture &fixture, const QByteArray &tex, const QByteArray &text, bool fromPreview,
+                        cifedit **window)
+{
+    QByteArray cif = sampleCif();
+    const QByteArray opening = "Aryl pyridyl ketones";
+    if (!cif.contains("\ndata_I") || !cif.contains(opening))
+        return QString();
+    cif.replace("\ndata_I", "\nloop_\n_vexa_publ_object.id\n_vexa_publ_object.type\n_vexa_publ_object.content\n"
+                            "'42' 'tex'\n;\n" + tex + "\n;\n\ndata_I");
+    cif.replace(opening, text + opening);
+    *window = fixture.open(fixture.file(QStringLiteral("structure.cif"), cif));
+    if ((*window)->equationList.size() != 1 || (*window)->equationList.first().image.isNull())
+        return QString();
+    answeringPrompter answers;
+    const QString path = fixture.folder.path() + QLatin1String("/out.rtf");
+    answers.files << path;
+    if (fromPreview) {
+        std::unique_ptr<trovHtmX> preview((*window)->makePrintPreview());
+        QMetaObject::invokeMethod(preview.get(), "exportRtf");
+    } else {
+        (*window)->exportRtfAction->trigger();
+    }
+    return fileText(path);
 }
 
 // Runs one of the two export slots by name.
@@ -170,33 +202,53 @@ void CifeditExportTest::equationsInRtf()
     if (QStandardPaths::findExecutable(QStringLiteral("tex")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("dvipng")).isEmpty())
         QSKIP("the equation is rendered with tex and dvipng");
-    QByteArray cif = sampleCif();
-    QVERIFY(!cif.isEmpty());
-    // The equation loop closes the publication block.
-    QVERIFY(cif.contains("\ndata_I"));
-    cif.replace("\ndata_I", "\nloop_\n_vexa_publ_object.id\n_vexa_publ_object.type\n_vexa_publ_object.content\n"
-                            "'42' 'tex'\n;\nx^2\n;\n\ndata_I");
-    const QByteArray opening = "Aryl pyridyl ketones";
-    QVERIFY(cif.contains(opening));
-    cif.replace(opening, "The ring strain is given by \\\\object_42_tex and more. " + opening);
     windowFixture fixture;
-    cifedit *window = fixture.open(fixture.file(QStringLiteral("structure.cif"), cif));
-    QCOMPARE(window->equationList.size(), 1);
-    QVERIFY(!window->equationList.first().image.isNull());
-    answeringPrompter answers;
-    const QString path = fixture.folder.path() + QLatin1String("/out.rtf");
-    answers.files << path;
-    if (fromPreview) {
-        std::unique_ptr<trovHtmX> preview(window->makePrintPreview());
-        QVERIFY(QMetaObject::invokeMethod(preview.get(), "exportRtf"));
-    } else {
-        window->exportRtfAction->trigger();
-    }
-    const QString rtf = fileText(path);
+    cifedit *window = nullptr;
+    const QString rtf =
+        rtfWithEquation(fixture, "x^2", "The ring strain is given by \\\\object_42_tex and more. ", fromPreview, &window);
     const int text = rtf.indexOf(QLatin1String("The ring strain is given by"));
     QVERIFY2(text >= 0, qPrintable(rtf.left(3000)));
     const int picture = rtf.indexOf(QLatin1String("{\\pict\\pngblip"), text);
     QVERIFY2(picture > text && rtf.indexOf(QLatin1String("and more"), text) > picture, qPrintable(rtf.mid(text, 400)));
+}
+
+void CifeditExportTest::repeatedEquationInRtf_data()
+{
+    equationsInRtf_data();
+}
+
+// An equation cited again and again is carried again only within a bound:
+// its first place carries its picture, and a further place that would pass
+// the bound shows its name, as the log says once. A picture of CIF text that
+// names the equation's picture carries nothing: equations are placed by
+// their markers.
+void CifeditExportTest::repeatedEquationInRtf()
+{
+    QFETCH(bool, fromPreview);
+    if (QStandardPaths::findExecutable(QStringLiteral("tex")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("dvipng")).isEmpty())
+        QSKIP("the equation is rendered with tex and dvipng");
+    // A matrix of figures that makes a picture larger than the bound.
+    QRandomGenerator random(11);
+    QStringList rows;
+    for (int row = 0; row < 140; ++row) {
+        QStringList cells;
+        for (int column = 0; column < 50; ++column)
+            cells.append(QStringLiteral("%1.%2").arg(random.bounded(10)).arg(random.bounded(10, 100)));
+        rows.append(cells.join(QLatin1Char('&')));
+    }
+    windowFixture fixture;
+    cifedit *window = nullptr;
+    const QString rtf = rtfWithEquation(fixture, "\\matrix{" + rows.join(QStringLiteral("\\cr\n")).toLatin1() + "}",
+                                        "It is \\\\object_42_tex, \\\\object_42_tex and \\\\object_42_tex, shown "
+                                        "<img src=\"tex42://object_42_tex.png\" alt=\"named\"> here. ",
+                                        fromPreview, &window);
+    QVERIFY(window && !rtf.isEmpty());
+    QCOMPARE(rtf.count(QLatin1String("{\\pict\\pngblip")), 1);
+    QCOMPARE(rtf.count(QLatin1String("[object_42_tex]")), 2);
+    const QString log = window->logWindow->logText();
+    QCOMPARE(log.count(QLatin1String("further places of pictures")), 1);
+    QVERIFY2(log.contains(QLatin1String("object_42_tex.png (2)")), qPrintable(log.right(2000)));
 }
 
 void CifeditExportTest::html_data()

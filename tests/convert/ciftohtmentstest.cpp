@@ -265,11 +265,25 @@ void CifToHtmEntsTest::addressesStayInThePaper_data()
     QTest::newRow("the program's icon beside a table")
         << "<A href=\"mmCifINFO _x.y\"> <img src=\"/app/images/infowiz.png\"> </A>"
         << "<A href=\"mmCifINFO _x.y\"> <img src=\"/app/images/infowiz.png\"> </A>";
+    // Equations are placed by their markers: no picture of CIF text names
+    // one of the paper's equation pictures, however it writes the address.
+    QTest::newRow("an equation's picture named") << "<img src=\"tex90://object_90_tex.png\" alt=e>" << "<img alt=e>";
+    QTest::newRow("an equation's picture named with a reference")
+        << "<img src=\"tex90&#58;//object_90_tex.png\">" << "<img>";
+    QTest::newRow("an equation by its marker beside its picture named")
+        << R"(\\object_90_tex <img src=tex90://object_90_tex.png>)"
+        << "<img src=\"tex90://object_90_tex.png\"> <img>";
+    // Beyond the pictures a paragraph may hold, the marker's picture shows
+    // as the tag it is.
+    QTest::newRow("equations by their markers beyond the pictures of a paragraph")
+        << QStringLiteral(R"(\\object_7_tex)").repeated(101)
+        << QStringLiteral("<img src=\"tex7://object_7_tex.png\">").repeated(100) +
+               "&lt;img src=&quot;tex7://object_7_tex.png&quot;&gt;";
     QTest::newRow("every source a browser may read")
         << "<img src=\"a.png\" src=\"http://h/zz.png\">" << "<img src=\"a.png\">";
     QTest::newRow("pictures of the paper's folder")
-        << "<img src=\"fig1.png\" border=0> <img src='figs/a b.png'> <img src=\"figs/./c..png\">"
-        << "<img src=\"fig1.png\" border=0> <img src=\"figs/a b.png\"> <img src=\"figs/./c..png\">";
+        << "<img src=\"fig1.png\" border=0> <img src='figs/a b.png'> <img src=\"figs/./c..png\"> <img src=tex7.png>"
+        << "<img src=\"fig1.png\" border=0> <img src=\"figs/a b.png\"> <img src=\"figs/./c..png\"> <img src=tex7.png>";
     QTest::newRow("style fetching a picture")
         << "<font style=\"background-image:url(http://127.0.0.1:9/zz.png)\" color=red>F</font>"
         << "<font color=red>F</font>";

@@ -70,6 +70,7 @@ private slots:
     void semicolonLineKeepsFieldWhole();
     void longSourceFolded();
     void insertedIdentifiersDiffer();
+    void longLoopReadWhole();
 };
 
 void EquationsTest::loadAndSaveKeepReferencedEquations()
@@ -166,6 +167,25 @@ void EquationsTest::insertedIdentifiersDiffer()
     QVERIFY(ids.at(0) != ids.at(1));
     QVERIFY(QFile::exists(f.folder + "/object_" + ids.at(1) + "_tex.png"));
     QCOMPARE(preview.toHtml().count("<img"), 2);
+}
+
+// A loop of equations longer than the lines a lookup reads of most loops is
+// read whole: every equation is the paper's, and those the time ran out for
+// are named.
+void EquationsTest::longLoopReadWhole()
+{
+    EquationFixture f;
+    QString rows;
+    for (int i = 0; i < 300; ++i)
+        rows += row(QString::number(1000 + i), "x^{" + QString::number(i) + "}");
+    // No time for TeX: the test is of the reading.
+    f.layer.texEngine.buildBudget = 0;
+    f.load("data_a\n_publ_body_contents\n;\nAs " + marker("1299") + " shows.\n;\n" + loop(rows));
+    QCOMPARE(f.ids().size(), 300);
+    QCOMPARE(f.ids().last(), QStringLiteral("1299"));
+    QVERIFY2(f.layer.messageLog->logText().contains("No image of 300 TeX equations"),
+             qPrintable(f.layer.messageLog->logText()));
+    QVERIFY(f.layer.saveEquationsInLoop().contains("'1299' 'tex'"));
 }
 
 KESTROW_TEST(EquationsTest)

@@ -32,6 +32,7 @@ private slots:
     void sections();
     void contentsPerPage();
     void equationImages();
+    void manyEquations();
     void unsafeIdentifiers();
     void journalLine_data();
     void journalLine();
@@ -172,6 +173,32 @@ void PreprintHtmlTest::equationImages()
         const QString id = match.next().captured(1);
         QVERIFY(id == QLatin1String("12") || !ids.contains(id));
     }
+}
+
+// A paper of many equations, whose loop runs longer than the lines a lookup
+// reads of most loops: each equation gets its picture or is named among
+// those without one.
+void PreprintHtmlTest::manyEquations()
+{
+    REQUIRE_TEX();
+    const int count = 250;
+    QString rows;
+    QString markers;
+    for (int i = 0; i < count; ++i) {
+        rows += QStringLiteral("'%1' 'tex'\n;\nx^{%1}\n;\n").arg(1000 + i);
+        markers += QStringLiteral(" \\object_%1_tex").arg(1000 + i);
+    }
+    PreprintFixture f(QStringLiteral("data_p\nloop_\n_vexa_publ_object.id\n_vexa_publ_object.type\n"
+                                     "_vexa_publ_object.content\n") +
+                      rows);
+    // A few pictures in that time, the others stopped for it.
+    f.layer.texBudget = 3000;
+    const QString done = f.layer.texEquationImages(QStringLiteral("<p>") + markers + QStringLiteral("</p>"),
+                                                   f.folder.path());
+    QVERIFY2(!done.contains(QLatin1String("object_")), qPrintable(done.left(300)));
+    const int pictures = QDir(f.folder.path()).entryList({QStringLiteral("texobject*.png")}).size();
+    QVERIFY(pictures > 0);
+    QCOMPARE(pictures + f.layer.unmadeEquations.size(), count);
 }
 
 // Identifiers are CIF text: one that leaves the folder is not rendered,

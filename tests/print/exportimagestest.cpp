@@ -1,10 +1,13 @@
 #include "print/exportimages.h"
 
+#include "programoutput.h"
 #include "testrunner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QRegExp>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +23,8 @@ private slots:
     void rtfPictures();
     void htmlCopies_data();
     void htmlCopies();
+    void repeatedPictures_data();
+    void repeatedPictures();
 };
 
 namespace
@@ -122,6 +127,63 @@ void ExportImagesTest::htmlCopies()
     QCOMPARE(exportImages::copiedBeside(placed(html), target, images.own(), &failed, images.paper), placed(exported));
     QCOMPARE(QFile::exists(images.paper + QStringLiteral("/page_own.png")), copied);
     QVERIFY(!QFile::exists(images.paper + QStringLiteral("/page_linked.png")));
+}
+
+void ExportImagesTest::repeatedPictures_data()
+{
+    QTest::addColumn<int>("side");    // of the square picture
+    QTest::addColumn<int>("carried"); // of its 100 places, those that carry it
+    QTest::newRow("a small picture in every place") << 4 << 100;
+    QTest::newRow("a large picture once, then its name") << 500 << 1;
+}
+
+// A picture placed again and again (an equation cited in every sentence) is
+// carried again only within a bound: the RTF of many places stays within
+// twice the RTF of one, the further places show the picture's name, the
+// note says so once, and a reader reads the RTF.
+void ExportImagesTest::repeatedPictures()
+{
+    QFETCH(int, side);
+    QFETCH(int, carried);
+    const int places = 100;
+    QTemporaryDir temporary;
+    const QString folder = QDir(temporary.path()).canonicalPath();
+    // Noise, which no compression makes smaller.
+    QImage noise(side, side, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x)
+            noise.setPixel(x, y, random.generate() | 0xff000000u);
+    }
+    const QString file = folder + QStringLiteral("/object_90_tex.png");
+    QVERIFY(noise.save(file));
+    const QString place = QStringLiteral("<img src=\"%1\" /> and ").arg(file);
+    const auto rtfOf = [&](int count, QString *note) {
+        return exportImages::rtf(QStringLiteral("<p>Text ") + place.repeated(count) + QStringLiteral("</p>"), QString(),
+                                 htmlToRtf::Source::Preprint, {file}, QStringList(), note);
+    };
+    QString note;
+    const QString once = rtfOf(1, &note);
+    QVERIFY(note.isEmpty());
+    const QString often = rtfOf(places, &note);
+    QCOMPARE(often.count(QLatin1String("{\\pict\\pngblip")), carried);
+    QCOMPARE(often.count(QLatin1String("[object_90_tex]")), places - carried);
+    if (carried < places) {
+        QVERIFY2(often.size() <= 2 * once.size(), qPrintable(QStringLiteral("%1 %2").arg(often.size()).arg(once.size())));
+        QCOMPARE(note.count(QLatin1String("object_90_tex.png")), 1);
+    } else {
+        QVERIFY2(note.isEmpty(), qPrintable(note));
+    }
+
+    if (QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
+        QSKIP("unrtf is not installed (Debian package unrtf)");
+    QFile written(folder + QStringLiteral("/paper.rtf"));
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    written.write(often.toLatin1());
+    written.close();
+    const QString read = programOutput(QStringLiteral("unrtf"), {QStringLiteral("--text"), written.fileName()});
+    QCOMPARE(read.count(QLatin1String(" and ")), places);
+    QCOMPARE(read.count(QLatin1String("[object_90_tex]")), places - carried);
 }
 
 KESTROW_TEST(ExportImagesTest)

@@ -1,3 +1,4 @@
+#include "print/ciftexengine.h"
 #include "print/trovhtmx.h"
 #include "print/talllayout.h"
 #include "print/trovhtmxready.h"
@@ -1181,25 +1182,34 @@ void TrovHtmXTest::imageLabels()
 
 void TrovHtmXTest::equationStandsOnItsBaseLine_data()
 {
-    QTest::addColumn<bool>("knowsDepth");
-    QTest::newRow("an equation that knows its depth") << true;
-    QTest::newRow("a picture that does not say") << false;
+    QTest::addColumn<bool>("rendered");   // the picture is one this run's TeX engine made
+    QTest::addColumn<QString>("written"); // the depth its file says, if any
+    QTest::addColumn<bool>("knowsDepth"); // it stands its depth below the line
+    QTest::newRow("an equation that knows its depth") << true << "" << true;
+    QTest::newRow("a picture that does not say") << false << "" << false;
+    // A figure of the CIF's folder, which anybody may have written.
+    QTest::newRow("a picture that says a depth of its own") << false << "20" << false;
+    QTest::newRow("a picture that says the depth of an equation") << false << "6" << false;
 }
 
 // An equation's picture is printed with its depth below the base line of
 // its text and the rest above, in a line that holds both: none of it cut,
 // none lifted. A picture that does not say its depth keeps its foot on the
-// line.
+// line, and so does one that says a depth this run did not give it.
 void TrovHtmXTest::equationStandsOnItsBaseLine()
 {
+    QFETCH(bool, rendered);
+    QFETCH(QString, written);
     QFETCH(bool, knowsDepth);
     QTemporaryDir dir;
     // 14 rows above the equation's base line (red) and its depth of 6 (blue).
     QImage picture(30, 20, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QPainter(&picture).fillRect(0, 14, 30, 6, Qt::blue);
-    if (knowsDepth)
-        picture.setText(QStringLiteral("TeXdepth"), QStringLiteral("6"));
+    if (rendered)
+        CifTexEngine::setDepth(&picture, 6);
+    if (!written.isEmpty())
+        picture.setText(QStringLiteral("TeXdepth"), written);
     const QString path = dir.filePath(QStringLiteral("object_1_tex.png"));
     QVERIFY(picture.save(path));
     trovHtmX dialog({QStringLiteral("<p>Text before <img src=\"%1\"> and after</p><p>Text alone</p>").arg(path)},
