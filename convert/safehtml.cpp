@@ -725,3 +725,13 @@ QString safeHtml::withTextMarkupOnly(const QString &html)
 {
     return writer(html, QString(), true).filtered();
 }
+
+bool safeHtml::isTextDeclaration(const QString &declaration)
+{
+    return ::isTextDeclaration(declaration);
+}
+
+bool safeHtml::hasTextLengths(const QString &value)
+{
+    return ::hasTextLengths(QStringRef(&value), false);
+}
