@@ -197,6 +197,9 @@ void checkOutput(bool rtf, const QByteArray &output)
     if (rtfStart > 0) {
         checkOutput(false, output.left(rtfStart));
         checkOutput(true, output.mid(rtfStart));
+        // A reader that shows the stream as one page reads the RTF as HTML.
+        const QString findings = pageIntruders(output);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings));
         return;
     }
     QVERIFY2(output.contains("kq"), output.left(2000).constData());
@@ -399,6 +402,9 @@ void HostileTextTest::batchPages_data()
     QTest::newRow("comparison table page") << table << QString("t.html") << false;
     QTest::newRow("comparison table RTF") << table << QString("t.rtf") << true;
     QTest::newRow("comparison table for the helper") << QStringList{"-htmco", "h.cif"} << QString() << false;
+    QTest::newRow("comparison table and RTF on standard output") << QStringList{"-htmbo", "h.cif"} << QString() << false;
+    QTest::newRow("geometry tables and RTF on standard output")
+        << QStringList{"-htmboGeomPrint", "h.cif"} << QString() << false;
     const QStringList geometry{"-htmboGeomPrint", "h.cif", "-output", "g.html", "g.rtf"};
     QTest::newRow("geometry tables page") << geometry << QString("g.html") << false;
     QTest::newRow("geometry tables RTF") << geometry << QString("g.rtf") << true;
