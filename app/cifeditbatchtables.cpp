@@ -29,6 +29,29 @@ struct tableOptions {
     QString rtfFile;
 };
 
+// The RTF that follows the page on standard output, which a reader that
+// takes the stream for one page reads as HTML: its "<", ">" and "&" (of
+// labels and program names as the CIF writes them) as RTF's escapes of
+// those characters, which every RTF reader reads as the characters
+// themselves, so that nothing of CIF text in the stream begins markup. RTF
+// writes none of the three in a control word.
+QString rtfForStream(const QString &rtf)
+{
+    QString written;
+    written.reserve(rtf.size() + rtf.size() / 16);
+    for (const QChar c : rtf) {
+        if (c == QLatin1Char('<'))
+            written += QLatin1String("\\'3c");
+        else if (c == QLatin1Char('>'))
+            written += QLatin1String("\\'3e");
+        else if (c == QLatin1Char('&'))
+            written += QLatin1String("\\'26");
+        else
+            written += c;
+    }
+    return written;
+}
+
 // Every keyword stays current until the next one; values met before the
 // first keyword (the program, the option, the CIF) belong to none.
 tableOptions readTableOptions(const QStringList &arguments)
@@ -182,7 +205,7 @@ void cifedit::batchComparisonTable(const QString &option)
             toOutput = page;
     }
     if (rtf.isEmpty() || options.rtfFile.isEmpty() || !batchWriteFile(options.rtfFile, rtf.toUtf8()))
-        toOutput += rtf;
+        toOutput += rtfForStream(rtf);
     batchWrite(toOutput);
 }
 

@@ -187,6 +187,21 @@ void page::replaceRun(const QString &from, const QString &to)
     });
 }
 
+QString withoutElement(const QString &html, QStringView name)
+{
+    if (!html.contains(QLatin1Char('<')))
+        return html;
+    page edited(html);
+    edited.edit([&](const piece &each, int, writer &) {
+        if (!each.isTag())
+            return false;
+        const Token tag = tagOf(edited.source(each));
+        return htmlTokens::normalName(QStringRef(&edited.html(), each.from + tag.nameFrom, tag.nameTo - tag.nameFrom)) ==
+               name;
+    });
+    return edited.html();
+}
+
 Token tagOf(QStringView tag)
 {
     const QVector<Token> tokens = htmlTokens::read(tag.toString());

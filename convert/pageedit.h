@@ -130,6 +130,12 @@ private:
     QVector<piece> list;
 };
 
+// The HTML with every start and end tag of the element (a name in lower
+// case) left out and what they enclosed kept: a title's anchors, which
+// cannot stand inside the link of a contents list, since a browser ends
+// the link at the next anchor's start.
+QString withoutElement(const QString &html, QStringView name);
+
 // A tag piece as the tokenizer reads it, its ranges within its text.
 htmlTokens::Token tagOf(QStringView tag);
 // A tag written anew with ranges of its text in place: each cut is a range

@@ -2,6 +2,7 @@
 
 #include "convert/htmladdress.h"
 #include "convert/htmltokens.h"
+#include "convert/safehtml.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -127,31 +128,33 @@ const element elements[] = {
     {"styled-content", {"type"}, false},
 };
 
-// The handlers the program writes, each as its shape (see shapeOf): calls
-// of the page scripts' own functions with literal arguments.
-const char *const handlerShapes[] = {
-    "itemclicked(event,this);returnfalse;",
-    "cifitem(S,S,this);returnfalse;",
+// The handlers the program writes, as it writes them: calls of the page
+// scripts' own functions, whose literal arguments may be any (see
+// tokensOf).
+const char *const ownHandlers[] = {
+    "itemclicked(event, this); return false;",
+    "cifitem('', '', this);return false;",
     "showhelp(this);",
     "changedCifData(this.id);",
 };
 
-// The script addresses the program writes, as shapes behind "javascript:".
-const char *const scriptAddressShapes[] = {"void()", "void(N)", "void(N);"};
+// The script addresses the program writes, behind "javascript:".
+const char *const ownScriptAddresses[] = {"void()", "void(0)", "void(0);"};
 
-// The style properties the program sets.
-const char *const styleProperties[] = {
-    "background",       "background-color", "border",           "border-bottom",    "border-collapse",
-    "border-left",      "border-right",     "border-spacing",   "border-top",       "color",
-    "display",          "font",             "font-family",      "font-size",        "font-style",
-    "font-variant",     "font-weight",      "height",           "letter-spacing",   "line-height",
-    "list-style",       "list-style-type",  "margin",           "margin-bottom",    "margin-left",
-    "margin-right",     "margin-top",       "padding",          "padding-bottom",   "padding-left",
-    "padding-right",    "padding-top",      "page-break-after", "page-break-before", "page-break-inside",
-    "table-layout",     "text-align",       "text-decoration",  "text-indent",      "text-transform",
-    "text-underline-style", "vertical-align", "white-space",    "width",            "word-spacing",
-    "mso-border-alt",   "mso-border-bottom-alt", "mso-border-top-alt", "mso-element",  "mso-padding-alt",
-    "text-underline-color",
+// The style properties the program sets beyond those of the look of text,
+// which CIF text may set too and which are judged by the filter's rules:
+// those of the layout of its own boxes. Their lengths are those of text,
+// but a margin's, which paints nothing and may be larger; display is none
+// alone, and a width or height only the size of a picture or a text area.
+const char *const layoutProperties[] = {
+    "background",       "border",           "border-bottom",    "border-collapse",  "border-left",
+    "border-right",     "border-spacing",   "border-top",       "display",          "height",
+    "letter-spacing",   "line-height",      "list-style",       "list-style-type",  "margin",
+    "margin-bottom",    "margin-left",      "margin-right",     "margin-top",       "padding",
+    "padding-bottom",   "padding-left",     "padding-right",    "padding-top",      "page-break-after",
+    "page-break-before", "page-break-inside", "table-layout",   "text-indent",      "text-transform",
+    "white-space",      "width",            "word-spacing",     "mso-border-alt",   "mso-border-bottom-alt",
+    "mso-border-top-alt", "mso-element",    "mso-padding-alt",
 };
 
 // --- Reading values as a browser reads them ---
@@ -227,56 +230,84 @@ QString referencesRead(QStringView value, bool *plain)
     return read;
 }
 
-// The shape of a piece of script: its words and signs without white space,
-// each string literal "S", each number "N". Two pieces of one shape do the
-// same with other literals.
-QString shapeOf(const QString &code, bool *ok)
+bool isLineTerminator(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar(0x2028) || c == QChar(0x2029);
+}
+
+bool isIdentifierCharacter(QChar c)
+{
+    return isAsciiAlnum(c) || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+// A piece of script as the script reader cuts it into tokens: its names
+// and words, each string literal "S", each number "N", every other sign a
+// token of its own; white space only parts them, so that "returnfalse" is
+// one name and no "return false". Two pieces of the same tokens do the
+// same with other literals. A line break, which may end a statement where
+// none was written, or a string that does not end, is no piece of the
+// program's.
+QStringList tokensOf(const QString &code, bool *ok)
 {
     *ok = true;
-    QString shape;
+    QStringList tokens;
     for (int i = 0; i < code.size();) {
         const QChar c = code.at(i);
+        if (isLineTerminator(c)) {
+            *ok = false;
+            return tokens;
+        }
         if (c.isSpace()) {
             ++i;
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             int j = i + 1;
             while (j < code.size() && code.at(j) != c) {
-                if (code.at(j) == QLatin1Char('\n')) {
+                if (isLineTerminator(code.at(j))) {
                     *ok = false;
-                    return shape;
+                    return tokens;
                 }
                 j += code.at(j) == QLatin1Char('\\') ? 2 : 1;
             }
             if (j >= code.size()) {
                 *ok = false;
-                return shape;
+                return tokens;
             }
-            shape += QLatin1Char('S');
+            tokens << QStringLiteral("S");
             i = j + 1;
         } else if (c.isDigit()) {
-            while (i < code.size() && (code.at(i).isDigit() || code.at(i) == QLatin1Char('.')))
+            while (i < code.size() && (isIdentifierCharacter(code.at(i)) || code.at(i) == QLatin1Char('.')))
                 ++i;
-            shape += QLatin1Char('N');
+            tokens << QStringLiteral("N");
+        } else if (isIdentifierCharacter(c)) {
+            const int from = i;
+            while (i < code.size() && isIdentifierCharacter(code.at(i)))
+                ++i;
+            tokens << code.mid(from, i - from);
         } else {
-            shape += c;
+            tokens << QString(c);
             ++i;
         }
     }
-    return shape;
+    return tokens;
+}
+
+// Whether a piece of script does what one of the program's own does, token
+// for token.
+template <std::size_t N>
+bool isOneOf(const char *const (&own)[N], const QString &code)
+{
+    bool ok = true;
+    const QStringList tokens = tokensOf(code, &ok);
+    return ok && std::any_of(std::begin(own), std::end(own), [&tokens](const char *each) {
+               bool written = true;
+               return tokensOf(QString::fromLatin1(each), &written) == tokens;
+           });
 }
 
 template <std::size_t N>
 bool listed(const char *const (&list)[N], const QString &name)
 {
     return std::any_of(std::begin(list), std::end(list), [&name](const char *each) { return name == QLatin1String(each); });
-}
-
-// Whether a handler does what one of the program's handlers does.
-bool isOwnHandler(const QString &code)
-{
-    bool ok = true;
-    const QString shape = shapeOf(code, &ok);
-    return ok && listed(handlerShapes, shape);
 }
 
 // Whether a path below a folder never steps up out of it.
@@ -309,11 +340,8 @@ bool isOwnAddress(const QString &value, const QStringList &folders, Exit exit)
                });
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
         return true;
-    if (scheme == QLatin1String("javascript")) {
-        bool ok = true;
-        const QString shape = shapeOf(address.mid(scheme.size() + 1), &ok);
-        return ok && listed(scriptAddressShapes, shape);
-    }
+    if (scheme == QLatin1String("javascript"))
+        return isOneOf(ownScriptAddresses, address.mid(scheme.size() + 1));
     if (scheme == QLatin1String("qrc"))
         return true;
     if (scheme == QLatin1String("file")) {
@@ -333,9 +361,32 @@ bool isOwnAddress(const QString &value, const QStringList &folders, Exit exit)
     return false;
 }
 
-// Whether a style sets only the program's properties, with no address, no
-// escape or comment that could hide one, and no function but colours.
-bool isOwnStyle(const QString &style)
+bool isMargin(const QString &property)
+{
+    return property == QLatin1String("margin") || property.startsWith(QLatin1String("margin-"));
+}
+
+// Whether a declaration of one of the program's layout properties is of
+// the program's own kind on the element.
+bool isOwnLayout(const QString &property, const QString &value, const QString &elementName)
+{
+    if (!listed(layoutProperties, property))
+        return false;
+    if (property == QLatin1String("display"))
+        return value.trimmed() == QLatin1String("none");
+    if (property == QLatin1String("width") || property == QLatin1String("height"))
+        return elementName == QLatin1String("img") || elementName == QLatin1String("textarea");
+    if (isMargin(property))
+        return !value.contains(QLatin1Char('-'));
+    return safeHtml::hasTextLengths(value);
+}
+
+// Whether a style sets only what the program's markup sets, with no
+// address, no escape or comment that could hide one, and no function but
+// colours: of the look of text what CIF text may carry by the filter's
+// rules, of the layout of boxes the program's own kind, and what Qt writes
+// into the HTML of its documents.
+bool isOwnStyle(const QString &style, const QString &elementName)
 {
     const QString lower = style.toLower();
     for (const char *never : {"url(", "expression", "\\", "/*", "@", "javascript:", "behavior", "binding", "<"}) {
@@ -346,10 +397,9 @@ bool isOwnStyle(const QString &style)
         if (declaration.trimmed().isEmpty())
             continue;
         const int colon = declaration.indexOf(QLatin1Char(':'));
-        const QString property = declaration.left(colon).trimmed();
-        // Qt writes its own properties into the HTML of its documents.
-        if (colon < 0 || (!listed(styleProperties, property) && !property.startsWith(QLatin1String("-qt-"))))
+        if (colon < 0)
             return false;
+        const QString property = declaration.left(colon).trimmed();
         const QString value = declaration.mid(colon + 1);
         for (int open = value.indexOf(QLatin1Char('(')); open >= 0; open = value.indexOf(QLatin1Char('('), open + 1)) {
             int start = open;
@@ -359,8 +409,19 @@ bool isOwnStyle(const QString &style)
             if (function != QLatin1String("rgb") && function != QLatin1String("rgba"))
                 return false;
         }
+        if (!property.startsWith(QLatin1String("-qt-")) && !safeHtml::isTextDeclaration(declaration) &&
+            !isOwnLayout(property, value, elementName))
+            return false;
     }
     return true;
+}
+
+// Whether a title or class is one the program writes: its value written as
+// a value, its angle brackets as references, never markup that a builder
+// wrote into it (whose quotes would end the value and begin attributes).
+bool isOwnText(QStringView written)
+{
+    return !written.contains(QLatin1Char('<')) && !written.contains(QLatin1Char('>'));
 }
 
 const element *find(const QString &name, Exit exit)
@@ -438,22 +499,26 @@ private:
                                        [&name](const char *each) { return name == QLatin1String(each); });
         if (!known)
             return false;
-        const bool checked = handler || isAddressAttribute(name) || name == QLatin1String("style") ||
+        const bool text = name == QLatin1String("title") || name == QLatin1String("class");
+        const bool checked = handler || text || isAddressAttribute(name) || name == QLatin1String("style") ||
                              (elementName == QLatin1String("meta") && name == QLatin1String("http-equiv")) ||
                              (elementName == QLatin1String("link") && name == QLatin1String("rel")) ||
                              (elementName == QLatin1String("input") && name == QLatin1String("type"));
         if (!checked)
             return true;
+        // A title or class is text whatever references it holds.
+        if (text)
+            return isOwnText(written);
         bool plain = true;
         const QString value = referencesRead(written, &plain);
         if (!plain)
             return false;
         if (handler)
-            return exit == Exit::Page && isOwnHandler(value);
+            return exit == Exit::Page && isOneOf(ownHandlers, value);
         if (isAddressAttribute(name))
             return isOwnAddress(value, folders, exit);
         if (name == QLatin1String("style"))
-            return isOwnStyle(value);
+            return isOwnStyle(value, elementName);
         const QString lower = value.trimmed().toLower();
         if (name == QLatin1String("http-equiv"))
             return lower == QLatin1String("content-type");

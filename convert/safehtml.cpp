@@ -753,3 +753,13 @@ QString safeHtml::withEquationPictures(const QString &html)
 {
     return QString(html).replace(equationMark(), QLatin1String("tex"));
 }
+
+bool safeHtml::isTextDeclaration(const QString &declaration)
+{
+    return ::isTextDeclaration(declaration);
+}
+
+bool safeHtml::hasTextLengths(const QString &value)
+{
+    return ::hasTextLengths(QStringRef(&value), false);
+}

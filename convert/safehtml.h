@@ -79,6 +79,15 @@ QString withEquationPictures(const QString &html);
 // end, so that no markup of it reaches into the page around.
 QString withTextMarkupOnly(const QString &html);
 
+// The filter's rules of what a style of CIF text may carry, for the guard
+// of finished pages, which judges a style by them: whether one declaration
+// of a style, in lower case and without escapes or comments, sets the look
+// of text alone (as withAllowedAttributes keeps it), and whether every
+// length in a value is one of text (no more than a large heading, no unit
+// of the window).
+bool isTextDeclaration(const QString &declaration);
+bool hasTextLengths(const QString &value);
+
 } // namespace safeHtml
 
 #endif

@@ -1,6 +1,10 @@
 #include "preprint/cifpreprintsc.h"
 
+#include "convert/pageedit.h"
+
+#include <QPair>
 #include <QRegExp>
+#include <QVector>
 
 #include <algorithm>
 
@@ -9,28 +13,77 @@ namespace {
 const QString label = QStringLiteral("(\\b[A-Z][A-Za-z\\d\\(\\)/<>]*)");
 const QString joiner = QStringLiteral("(?:&ndash;|&#8211;|&mdash;|&#8212;|&#183;&#183;&#183;|&#9552;)");
 
+// Where a text's tags, comments and raw text stand: the places that a
+// match may neither begin nor end inside, so that no anchor goes into a
+// value or a tag.
+class markupPlaces
+{
+public:
+    explicit markupPlaces(const QString &html)
+    {
+        const pageEdit::page page(html);
+        for (const pageEdit::piece &each : page.pieces()) {
+            if (each.kind != pageEdit::piece::Text)
+                ranges.append({each.from, each.to});
+        }
+    }
+
+    // The start of the markup that the place lies inside, or -1 where it
+    // lies in text or between two pieces.
+    int markupAround(int at) const
+    {
+        const auto after = std::upper_bound(ranges.begin(), ranges.end(), at,
+                                            [](int place, const QPair<int, int> &range) { return place < range.first; });
+        if (after == ranges.begin())
+            return -1;
+        const QPair<int, int> &range = *(after - 1);
+        return range.first < at && at < range.second ? range.first : -1;
+    }
+
+private:
+    QVector<QPair<int, int>> ranges;
+};
+
 // Wraps every match of the pattern that keyOf turns into a key of the table
 // in an anchor naming the table's cells; other matches stay as they are.
+// A match stands in text: one that begins inside markup is none, and one
+// that ends inside a tag ("C2<a" of "C2<a name=...>") ends before it.
 template <typename KeyOf>
-QString tagMatches(const QString &input, QRegExp pattern, const QMultiHash<QString, QString> &anchors, KeyOf keyOf)
+QString tagMatches(const QString &text, QRegExp pattern, const QMultiHash<QString, QString> &anchors, KeyOf keyOf)
 {
-    QString text = input;
+    const markupPlaces markup(text);
+    QString out;
+    int copied = 0;
     int at = pattern.indexIn(text, 0);
     while (at >= 0) {
-        const QString matched = pattern.cap(0);
-        int next = at + pattern.matchedLength();
+        int length = pattern.matchedLength();
+        int next = at + std::max(length, 1);
+        const QRegExp *found = &pattern;
+        QRegExp shorter = pattern;
+        const int cut = markup.markupAround(at + length);
+        if (markup.markupAround(at) >= 0 || (cut >= 0 && !shorter.exactMatch(text.mid(at, cut - at)))) {
+            length = 0;
+        } else if (cut >= 0) {
+            length = cut - at;
+            found = &shorter;
+        }
         // values() lists the anchors added last first; the page reads them in
         // the order the tables were built.
-        QStringList names = anchors.values(keyOf(pattern));
+        QStringList names = length > 0 ? anchors.values(keyOf(*found)) : QStringList();
         std::reverse(names.begin(), names.end());
         if (!names.isEmpty()) {
-            const QString wrapped = "<a class=\"fuzzy\" name=\"" + names.join(QLatin1Char(' ')) + "\">" + matched + "</a>";
-            text.replace(at, matched.size(), wrapped);
-            next = at + wrapped.size();
+            out += QStringView(text).mid(copied, at - copied);
+            out += "<a class=\"fuzzy\" name=\"" + names.join(QLatin1Char(' ')) + "\">";
+            out += QStringView(text).mid(at, length);
+            out += QLatin1String("</a>");
+            copied = next = at + length;
         }
         at = pattern.indexIn(text, next);
     }
-    return text;
+    if (copied == 0)
+        return text;
+    out += QStringView(text).mid(copied);
+    return out;
 }
 
 } // namespace

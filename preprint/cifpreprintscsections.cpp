@@ -4,6 +4,8 @@
 #include "preprint/cifpreprintsc.h"
 
 #include "common/htmlcontent.h"
+#include "convert/pageedit.h"
+#include "convert/showntext.h"
 
 #include <QRegularExpression>
 
@@ -106,7 +108,10 @@ void cifPreprintsC::bodySectionTexts(const PreprintRun &run, bool numbered, QStr
         if (sectionShows(run, i))
             *print += heading(numberOf(run.bodyElements.value(i), printedNumbers), title) + text;
         *page += "<div id=\"" + id + "_div\">" + heading(prefix, title) + tagGeometry(text) + "</div>";
-        *contents += "<li class=\"contents\"><a title=\"" + title + "\" href=\"#" + id + "\">" + prefix + title + "</a></li>\n";
+        // The title is converted CIF text: the link's title holds its
+        // characters, and its anchors, which would end the link, stay out.
+        *contents += "<li class=\"contents\"><a title=\"" + shownText::asAttribute(title) + "\" href=\"#" + id + "\">" +
+                     prefix + pageEdit::withoutElement(title, u"a") + "</a></li>\n";
     }
     if (sectionNumber)
         *sectionNumber = numbers[0];

@@ -3,6 +3,7 @@
 #include "preprint/cifpreprintsc.h"
 
 #include "common/cifdataitem.h"
+#include "common/textescape.h"
 #include "preprint/interactivetext.h"
 
 #include <QFile>
@@ -26,15 +27,15 @@ CifLoop placeholderLoop(const QStringList &names)
 }
 
 // A hidden form input that carries a whole loop: the number of names, the
-// names and the values, all separated by tabs.
+// names and the values, all separated by tabs, written as a value, so that
+// the page reads the CIF's text as it is ("&amp;" of it too).
 QString hiddenInput(const CifLoop &loop)
 {
     QStringList parts = QStringList{QString::number(loop.datanames.size())} + loop.datanames;
     for (const QStringList &row : loop.rows)
         parts += row;
-    QString value = parts.join(QLatin1Char('\t'));
-    value.replace(QLatin1String("\""), QLatin1String("&quot;"));
-    const QString field = loop.datanames.value(0).toLower();
+    const QString value = textEscape::htmlAttribute(parts.join(QLatin1Char('\t')));
+    const QString field = textEscape::htmlAttribute(loop.datanames.value(0).toLower());
     return "\n<input type=\"hidden\" name=\"" + field + "\" id=\"" + field + "\" value=\"" + value + "\" />";
 }
 

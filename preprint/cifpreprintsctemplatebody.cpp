@@ -5,6 +5,7 @@
 #include "preprint/cifpreprintsc.h"
 
 #include "common/cifdataitem.h"
+#include "common/textescape.h"
 #include "preprint/interactivetext.h"
 
 #include <QCoreApplication>
@@ -206,7 +207,7 @@ void cifPreprintsC::templateBody(TemplateRun *run)
             QString item = section;
             if (!run->word) {
                 item.replace(QLatin1String("<!-- trovbodylabel -->"), "<span class=\"section_number\" data-section-level=\"" +
-                                                                          element + "\" >" + prefix + "</span>" + title);
+                                                                          textEscape::htmlAttribute(element) + "\" >" + prefix + "</span>" + title);
             } else {
                 item.replace(QLatin1String("<!-- trovbodylabel -->"), prefix);
                 item.replace(QLatin1String("<!-- trovbodytitle -->"), title);

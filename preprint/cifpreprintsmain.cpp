@@ -5,6 +5,7 @@
 #include "preprint/preprinthtml.h"
 
 #include "common/cifdataitem.h"
+#include "common/textescape.h"
 
 #include <QCoreApplication>
 #include <QRegExp>
@@ -16,9 +17,11 @@ namespace
 
 const QString absent = QStringLiteral("&#160;");
 
+// The element is the body loop's CIF text.
 QString sectionSpan(const QString &element, const QString &number)
 {
-    return QStringLiteral("<span style=\"display:none;\" class=\"section_number\" data-section-level=\"") + element +
+    return QStringLiteral("<span style=\"display:none;\" class=\"section_number\" data-section-level=\"") +
+           textEscape::htmlAttribute(element) +
            QStringLiteral("\" >S") + number + QStringLiteral("</span>");
 }
 

@@ -1,6 +1,7 @@
 #include "preprint/interactivetext.h"
 
 #include "preprint/cifpreprintsc.h"
+#include "preprint/preprinthtml.h"
 
 #include "convert/pageedit.h"
 
@@ -13,9 +14,9 @@ namespace interactiveText {
 
 QString withoutLinks(const QString &text)
 {
-    return QString(text)
-        .remove(QRegExp(QStringLiteral("<[Aa]\\s+href=[^>]+>")))
-        .remove(QRegExp(QStringLiteral("</[Aa]>")));
+    QString without = text;
+    preprintHtml::removeLinks(without);
+    return without;
 }
 
 namespace {

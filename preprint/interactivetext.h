@@ -8,7 +8,8 @@ class cifPreprintsC;
 // Steps that the builders of the interactive preprint share.
 namespace interactiveText {
 
-// Link start tags ("<a href=...>", any case) and "</a>" removed, their text kept.
+// Anchors' start tags ("<a href=...>", "<a name=...>", any case) and "</a>"
+// removed, their text kept (preprintHtml::removeLinks).
 QString withoutLinks(const QString &text);
 // Every link of a table a CIF item: the link's address becomes its name,
 // and the page's script handles a click on it. For the word processor,

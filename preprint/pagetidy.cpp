@@ -285,6 +285,44 @@ void blankEmptyElements(page &html, const char *tag)
     });
 }
 
+namespace {
+
+// Whether the declaration that begins at a place of a style goes on to its
+// end with nothing but white space: "font-family:Times" is no declaration
+// of "font-family:Times New Roman".
+bool endsDeclaration(QStringView style, int at)
+{
+    for (; at < style.size() && style.at(at) != QLatin1Char(';'); ++at) {
+        if (!style.at(at).isSpace())
+            return false;
+    }
+    return true;
+}
+
+// Every declaration of the style that is the search, whole, replaced; true
+// where one was.
+bool replaceDeclarations(QString &style, const QString &search, const QString &replacement)
+{
+    QString out;
+    int copied = 0;
+    for (int found = textSearch::find(style, search); found >= 0; found = textSearch::find(style, search, found + 1)) {
+        const bool starts = found == 0 || style.at(found - 1) == QLatin1Char(';') || style.at(found - 1).isSpace();
+        if (!starts || !endsDeclaration(style, found + search.size()))
+            continue;
+        out += QStringView(style).mid(copied, found - copied);
+        out += replacement;
+        copied = found + search.size();
+        found = copied - 1;
+    }
+    if (copied == 0)
+        return false;
+    out += QStringView(style).mid(copied);
+    style = out;
+    return true;
+}
+
+} // namespace
+
 void inStyles(page &html, const QString &search, const QString &replacement)
 {
     html.edit(html.holding({search}), [&](const piece &each, int, writer &out) {
@@ -298,9 +336,8 @@ void inStyles(page &html, const QString &search, const QString &replacement)
             if (name != QLatin1String("style") || attribute.valueFrom < 0)
                 continue;
             QString value = tag.mid(attribute.valueFrom, attribute.valueTo - attribute.valueFrom).toString();
-            if (textSearch::find(value, search) < 0)
+            if (!replaceDeclarations(value, search, replacement))
                 continue;
-            textSearch::replaceAll(value, search, replacement);
             // A value is written anew in double quotes, which nothing of the
             // replacement can end.
             if (attribute.quote == QLatin1Char('"')) {

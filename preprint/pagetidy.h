@@ -48,7 +48,9 @@ void overlineDigits(page &html);
 // Every element of the tag that holds nothing but white space becomes one
 // blank.
 void blankEmptyElements(page &html, const char *tag);
-// In the style attributes of the tags, the search replaced.
+// In the style attributes of the tags, every declaration that is the
+// search, whole, replaced; one that goes on behind it (a longer font
+// family) stays.
 void inStyles(page &html, const QString &search, const QString &replacement);
 
 // The runs of steps that both clean-ups share, in their order; closed as

@@ -28,10 +28,13 @@ inline void replaceLiteral(QString &text, const char *search, const char *replac
     textSearch::replaceAll(text, QString::fromLatin1(search), QString::fromLatin1(replacement));
 }
 
-// The opening and closing link tags removed, the linked text kept.
+// The opening and closing link tags removed, the linked text kept. Every
+// anchor's start goes with the ends: a named one of CIF text, left open,
+// would take in the heading's link to the top and end a contents link it
+// stands in.
 inline void removeLinks(QString &text)
 {
-    text.remove(QRegExp(QStringLiteral("<[Aa]\\s+href=[^>]+>")));
+    text.remove(QRegExp(QStringLiteral("<[Aa]\\s+[^>]+>")));
     text.remove(QRegExp(QStringLiteral("</[Aa]>")));
 }
 

@@ -195,6 +195,9 @@ void checkOutput(bool rtf, const QByteArray &output)
     if (rtfStart > 0) {
         checkOutput(false, output.left(rtfStart));
         checkOutput(true, output.mid(rtfStart));
+        // A reader that shows the stream as one page reads the RTF as HTML.
+        const QString findings = pageIntruders(output);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings));
         return;
     }
     QVERIFY2(output.contains("kq"), output.left(2000).constData());
@@ -237,6 +240,7 @@ private slots:
     void batchPages();
     void hiddenCopies_data();
     void hiddenCopies();
+    void loopPageValues_data();
     void loopPageValues();
     void windowOutputs_data();
     void windowOutputs();
@@ -396,6 +400,9 @@ void HostileTextTest::batchPages_data()
     QTest::newRow("comparison table page") << table << QString("t.html") << false;
     QTest::newRow("comparison table RTF") << table << QString("t.rtf") << true;
     QTest::newRow("comparison table for the helper") << QStringList{"-htmco", "h.cif"} << QString() << false;
+    QTest::newRow("comparison table and RTF on standard output") << QStringList{"-htmbo", "h.cif"} << QString() << false;
+    QTest::newRow("geometry tables and RTF on standard output")
+        << QStringList{"-htmboGeomPrint", "h.cif"} << QString() << false;
     const QStringList geometry{"-htmboGeomPrint", "h.cif", "-output", "g.html", "g.rtf"};
     QTest::newRow("geometry tables page") << geometry << QString("g.html") << false;
     QTest::newRow("geometry tables RTF") << geometry << QString("g.rtf") << true;
@@ -486,20 +493,31 @@ void HostileTextTest::hiddenCopies()
     }
 }
 
+void HostileTextTest::loopPageValues_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("values"); // what the values of the page's inputs hold
+    QTest::newRow("loop page") << QStringList{"-htmboLoopEdit", "h.cif", "_atom_site_label", structure}
+                               << "\tH1\tH\t0.2\t0.2\t0.3\t0.03\t\nC2\"kqattr='1'<kqtag>&amp;</script>--><!--kq-->\nend\tC\t";
+    QTest::newRow("template preprint's author loop")
+        << QStringList{"-htmPX", "h.cif", "C"} << "\tJ.\tSmith\"kqattr='1' <kqtag kqattr='1'>&amp;</script>--><br>\t";
+}
+
 // The loop page hands the loop's values to the helper's page in an
-// attribute, from which the page reads them as the CIF has them.
+// attribute, and the template preprint its author loops, from which the
+// page reads them as the CIF has them.
 void HostileTextTest::loopPageValues()
 {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, values);
     if (!QFile::exists(html5Python))
         QSKIP("python3 with html5lib is not installed (Debian package python3-html5lib)");
     const auto folderHolder = testrunner::unmarkedFolder();
     const QTemporaryDir &folder = *folderHolder;
-    const batchRun run = onFixture(folder, {"-htmboLoopEdit", "h.cif", "_atom_site_label", structure});
+    const batchRun run = onFixture(folder, arguments);
     QCOMPARE(run.status, 0);
-    const QString values = readFromPage(run.out, "input");
-    QVERIFY2(
-        values.contains("\tH1\tH\t0.2\t0.2\t0.3\t0.03\t\nC2\"kqattr='1'<kqtag>&amp;</script>--><!--kq-->\nend\tC\t"),
-        qPrintable(values));
+    const QString read = readFromPage(run.out, "input");
+    QVERIFY2(read.contains(values), qPrintable(read));
 }
 
 void HostileTextTest::windowOutputs_data()

@@ -77,7 +77,11 @@ void PageGuardTest::programsOwnMarkupPasses()
         "<img src=\"figs/f1.png\" alt=\"\" /> <img src=\"/paper/f2.png\" /> <img src=\"tex3://object_3_tex.png\" />"
         "<a class=\"cifitem\" onclick=\"cifitem('I\\'x', '_cell_length_a', this);return false;\" href=\"javascript:void(0)\">"
         "c</a></p><!-- <b>kept</b> --><textarea id=\"cif\" style=\"display:none\">&lt;b&gt;</textarea>"
-        "<form id=\"f\" action=\"#\" method=\"post\"><input type=\"hidden\" name=\"n\" value=\"v\" /></form></body></html>");
+        "<form id=\"f\" action=\"#\" method=\"post\"><input type=\"hidden\" name=\"n\" value=\"v\" /></form>"
+        "<p style=\"margin-top:720px;font-family:Optima,Cosmetica;font-size:20pt;color:#666;\"><span style=\"display:none;\" "
+        "class=\"section_number\" data-section-level=\"section\">S1. </span><a title=\"a &lt;b&gt; &amp; &quot;c&quot;\" "
+        "href=\"#_publ_body_contents_0\">a &lt;b&gt;</a><img class=\"equationobject\" style=\"width:312px;height:40px;\" "
+        "border=\"0\" align=\"middle\" src=\"tex3://object_3_tex.png\" /></p></body></html>");
     QStringList intruders;
     QCOMPARE(pageGuard::checked(page, Exit::Page, folders, &intruders), page);
     QCOMPARE(intruders, QStringList());
@@ -114,8 +118,37 @@ void PageGuardTest::intrudersMadeText_data()
         << "&lt;img src=\"data:image/png,x\">&lt;img src=\"../x.png\">&lt;img src=\"/etc/x.png\">&lt;img src=\"file:///etc/x\">";
     QTest::newRow("a step up out of a folder") << page << "<img src=\"/paper/../etc/x.png\">"
                                                << "&lt;img src=\"/paper/../etc/x.png\">";
+    // A handler is read as the tokens of its script: its own calls with
+    // other blanks pass, its words run together are other code.
+    QTest::newRow("its own handler with other blanks")
+        << page << "<a onclick=\"cifitem( 'a' ,'b', this ) ;return  false ;\">x</a>"
+        << "<a onclick=\"cifitem( 'a' ,'b', this ) ;return  false ;\">x</a>";
+    QTest::newRow("its own handler with words run together")
+        << page << "<a onclick=\"cifitem('a','b',this);returnfalse;\">x</a>"
+        << "&lt;a onclick=\"cifitem('a','b',this);returnfalse;\">x</a>";
+    QTest::newRow("its own handler across lines") << page << "<a onclick=\"showhelp(this)\n;\">x</a>"
+                                                  << "&lt;a onclick=\"showhelp(this)\n;\">x</a>";
+    // The contents link that a builder wrote of a title with a kept tag:
+    // the tag's quoted value ends the title and begins attributes.
+    QTest::newRow("a title that holds a tag")
+        << page
+        << "<a title=\"Zz <A name=\" onmouseover=cifitem('zza','zzb',this);returnfalse; href=http://zz.example/ "
+           "style=display:block;width:3000px;height:3000px;background-color:red;font-size:90px class=\">ZZTOC\" href=\"#c0\">1.</a>"
+        << "&lt;a title=\"Zz &lt;A name=\" onmouseover=cifitem('zza','zzb',this);returnfalse; href=http://zz.example/ "
+           "style=display:block;width:3000px;height:3000px;background-color:red;font-size:90px class=\">ZZTOC\" href=\"#c0\">1.</a>";
+    QTest::newRow("a class that holds a tag") << page << "<a class='x\">y</a>' href=\"#c0\">1.</a>"
+                                              << "&lt;a class='x\">y&lt;/a>' href=\"#c0\">1.</a>";
     QTest::newRow("a style of boxes") << page << "<span style=\"position:fixed;top:0\">x</span>"
                                       << "&lt;span style=\"position:fixed;top:0\">x</span>";
+    // Styles are judged by the filter's rules of text; the program's own
+    // sizes and hidden parts are no box that text may make.
+    QTest::newRow("a link made a box over the page")
+        << page << "<a style=\"display:block;width:3000px;height:3000px;background-color:red\" href=\"#c0\">x</a>"
+        << "&lt;a style=\"display:block;width:3000px;height:3000px;background-color:red\" href=\"#c0\">x</a>";
+    QTest::newRow("a padding over the page") << page << "<span style=\"padding:3000px;background-color:red\">x</span>"
+                                             << "&lt;span style=\"padding:3000px;background-color:red\">x</span>";
+    QTest::newRow("a font larger than a heading") << page << "<span style=\"font-size:400px\">x</span>"
+                                                  << "&lt;span style=\"font-size:400px\">x</span>";
     QTest::newRow("a style with an address") << page << "<span style=\"color:red;background:url(kq.png)\">x</span>"
                                              << "&lt;span style=\"color:red;background:url(kq.png)\">x</span>";
     QTest::newRow("a refresh") << page << "<meta http-equiv=\"refresh\" content=\"0;url=http://x/\">"

@@ -135,6 +135,9 @@ void PreprintHelpersTest::tidy_data()
     QTest::newRow("named entities") << "&deg;&shy;&Aring;&minus;" << "&#176;&#173;&#197;&#8722;";
     QTest::newRow("font list")
         << "<span style=\"font-family:Times\">x</span>" << "<span style=\"font-family:'Times New Roman',Cosmetica;\">x</span>";
+    QTest::newRow("longer family named after it")
+        << "<span style=\"font-family:Times New Roman\">x</span><span style=\"font-family:Times;color:red\">y</span>"
+        << "<span style=\"font-family:Times New Roman\">x</span><span style=\"font-family:'Times New Roman',Cosmetica;;color:red\">y</span>";
 }
 
 void PreprintHelpersTest::tidy()
@@ -228,6 +231,14 @@ void PreprintHelpersTest::tagGeometry_data()
         << "C1<sup>i</sup>&ndash;C2" << "<a class=\"fuzzy\" name=\"c12\">C1<sup>i</sup>&ndash;C2</a>";
     QTest::newRow("three labels") << "C1&#8211;C2&#8211;C3" << "<a class=\"fuzzy\" name=\"a123\">C1&#8211;C2&#8211;C3</a>";
     QTest::newRow("unknown value") << "2.000 (1)" << "2.000 (1)";
+    // Values of the CIF's markup stay as written: only the text is tagged.
+    QTest::newRow("value in a picture's text, a name and a title")
+        << "<img src=\"a.png\" alt=\"q 1.523 (3) r\"> <a name=\"1.523 (3)\" title=\"t 1.523 (3) u\">ZZ</a> 1.523 (3)"
+        << "<img src=\"a.png\" alt=\"q 1.523 (3) r\"> <a name=\"1.523 (3)\" title=\"t 1.523 (3) u\">ZZ</a> "
+           "<a class=\"fuzzy\" name=\"b1 b2\">1.523 (3)</a>";
+    QTest::newRow("chain in a value") << "<img alt=\"C1&ndash;C2\" src=\"a.png\">" << "<img alt=\"C1&ndash;C2\" src=\"a.png\">";
+    QTest::newRow("chain that runs on into a tag")
+        << "C1&ndash;C2<a name=\"x\">y</a>" << "<a class=\"fuzzy\" name=\"c12\">C1&ndash;C2</a><a name=\"x\">y</a>";
 }
 
 void PreprintHelpersTest::tagGeometry()
