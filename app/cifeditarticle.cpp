@@ -115,12 +115,12 @@ void cifedit::makeZunaSgml(const int &supplementaryMode)
     if (getZunaSgml(letter, currentFile) != QLatin1String("OK"))
         return;
 
-    const QString kept = textEdit->toPlainText();
+    const QString kept = fileText(textEdit->document());
     const bool saved = save();
     if (supplementaryMode > 0)
         makeZunaSup(letter, supplementaryMode);
     // The pane shows the citation tags again; the next save strips them.
-    if (textEdit->toPlainText() != kept)
+    if (fileText(textEdit->document()) != kept)
         textEdit->setPlainText(kept);
     citationTagsShown = true;
     // A CIF that could not be written keeps its edits marked as unsaved, so

@@ -9,6 +9,7 @@
 
 #include "common/cifloop.h"
 #include "common/textescape.h"
+#include "core/ciffiletext.h"
 
 #include <QCoreApplication>
 #include <QRegExp>
@@ -189,7 +190,7 @@ void cifedit::batchComparisonTable(const QString &option)
         // outputs are still written.
         QTextCodec *codec = QTextCodec::codecForName(batchCifCodec);
         if (codec)
-            batchWriteFile(batchCifPath, codec->fromUnicode(withSingleBlankLines(cifDocument->toPlainText())));
+            batchWriteFile(batchCifPath, codec->fromUnicode(withSingleBlankLines(fileText(cifDocument))));
     }
 
     // A file that cannot be written fails the job, and its text goes to
@@ -214,7 +215,7 @@ QString cifedit::batchCifTextArea() const
     // The page shows the CIF as text: escaped, so that nothing in it can end
     // the text area and become part of the page.
     return QStringLiteral("\n<textarea name=\"cif\" class=\"mceNoEditor\" id=\"cif\" style=\"display:none\"  >") +
-           textEscape::htmlText(cifDocument->toPlainText()) + QStringLiteral("</textarea>\n");
+           textEscape::htmlText(cifFileText::of(cifDocument)) + QStringLiteral("</textarea>\n");
 }
 
 void cifedit::batchGeometryScript()

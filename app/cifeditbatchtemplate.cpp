@@ -117,7 +117,7 @@ void cifedit::batchTemplatePreprint()
     // gets back the lists and tables that the reader holds as text fields.
     if (!dataPaper)
         batchWriteFile(folder + stem + QStringLiteral(".mod.cif"),
-                       ZCifPrefixForm::forWriting(cifDocument->toPlainText()).toUtf8(), fileWrite::Named::ByProgram);
+                       ZCifPrefixForm::forWriting(fileText(cifDocument)).toUtf8(), fileWrite::Named::ByProgram);
     batchPaperMaterial(!dataPaper);
 
     QString scriptData;
@@ -126,7 +126,7 @@ void cifedit::batchTemplatePreprint()
     page.replace(QLatin1String("<!-- jscif -->"), scriptData);
     // The hidden copy of the CIF is page text: escaped, nothing in it can end
     // its element, and the page reads it back as the CIF.
-    page.replace(QLatin1String("<!-- cif -->"), textEscape::htmlText(cifDocument->toPlainText()));
+    page.replace(QLatin1String("<!-- cif -->"), textEscape::htmlText(fileText(cifDocument)));
     batchWrite(guardedPage(page, pageGuard::Exit::Page));
 }
 
@@ -136,7 +136,7 @@ void cifedit::batchReferenceCheckPage()
     // into the reader document, from which the page's sections are built.
     if (!batchTemplateFound(templateArgument()))
         return;
-    const QString cifText = cifDocument->toPlainText();
+    const QString cifText = fileText(cifDocument);
     refChecker->processCifObject(batchReaderDocument,
                                  {QStringLiteral("-nolookup"), QStringLiteral("-cif"), QStringLiteral("-cifobj")});
     const QString pageName = batchPaperMaterial(false);

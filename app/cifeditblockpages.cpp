@@ -97,7 +97,7 @@ void cifedit::changeBlocks()
     if (mmCifView)
         return;
     closeInputWizard();
-    QString text = restoreHeldItems(textEdit->toPlainText().trimmed());
+    QString text = restoreHeldItems(fileText(textEdit->document()).trimmed());
     text += QLatin1String("\n\n") + saveEquationsInLoop();
 
     // Read in the report-only mode: rearranging blocks must not slip the

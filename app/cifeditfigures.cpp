@@ -217,7 +217,7 @@ void cifedit::addFigActionActivated()
         return;
     // The molecular viewer's pages read this copy of the CIF; the dialog
     // goes on without it when it cannot be written.
-    fileWrite::wholeText(scratchFolder + QLatin1String("/test.cif"), textEdit->toPlainText(),
+    fileWrite::wholeText(scratchFolder + QLatin1String("/test.cif"), fileText(textEdit->document()),
                          fileWrite::Named::ByProgram);
     getFigCaptions(&figureList);
     int captioned = 0;

@@ -318,7 +318,7 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
         // The scratch copy of the pane's text is let go before the paper is
         // built, when memory peaks.
         {
-            const QString paneText = plainText(document);
+            const QString paneText = fileText(document);
             if (fileWrite::wholeText(scratchFolder + QLatin1String("/test.cif"), paneText, fileWrite::Named::ByProgram)
                     .isEmpty())
                 printJmolFigs();

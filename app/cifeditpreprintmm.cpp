@@ -45,7 +45,7 @@ QString cifedit::scatteringTables()
 {
     // The pane's text with the items it holds aside, read by the reader from
     // a copy, so that what is shown is what would be saved.
-    const QString text = restoreHeldItems(textEdit->toPlainText());
+    const QString text = restoreHeldItems(fileText(textEdit->document()));
     if (!text.contains(QLatin1String("_sas_result.")))
         return QString();
     QTemporaryDir folder;

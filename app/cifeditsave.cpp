@@ -41,7 +41,7 @@ bool cifedit::saveFile(const QString &fileName)
     // fields, which a reader of CIF 2.0 takes for texts: the file gets them
     // back as they were read. The values held aside are put back after, as
     // they stood in the file.
-    const QString text = restoreHeldItems(ZCifPrefixForm::forWriting(textEdit->toPlainText().trimmed()));
+    const QString text = restoreHeldItems(ZCifPrefixForm::forWriting(fileText(textEdit->document()).trimmed()));
     // A line of the funding text that began with ";" would end its field.
     fundingHtml.replace(QLatin1String("\n;"), QLatin1String("\n ;"));
     const QString equations = saveEquationsInLoop();
@@ -85,7 +85,7 @@ bool cifedit::saveAs()
 
 QString cifedit::autosaveText(checkCopyLines *lines)
 {
-    const QString paneText = plainText(textEdit->document());
+    const QString paneText = fileText(textEdit->document());
     if (lines)
         *lines = checkCopyLines(paneText, cachedItems);
     // The copy is complete, funding item included, so that it can stand in
@@ -164,7 +164,8 @@ bool cifedit::maybeSave()
     const QString checked = currentFile + QLatin1String(".tmp");
     // A copy that could not be written would let the checker read an older
     // one, or none at all.
-    const bool written = fileWrite::wholeText(checked, textEdit->toPlainText(), fileWrite::Named::ByProgram).isEmpty();
+    const bool written =
+        fileWrite::wholeText(checked, fileText(textEdit->document()), fileWrite::Named::ByProgram).isEmpty();
     // This copy is the pane's text as it stands, line for line.
     checkCopyMap = checkCopyLines();
     bool clean = true;

@@ -16,7 +16,7 @@ void cifedit::runHttpJmol(const int &mode, const QString &figure)
         return explain(tr("Jmol"));
     // The pages load this copy of the CIF through the server.
     if (!scratchFolder.isEmpty())
-        fileWrite::wholeText(scratchFolder + QLatin1String("/test.cif"), textEdit->toPlainText(),
+        fileWrite::wholeText(scratchFolder + QLatin1String("/test.cif"), fileText(textEdit->document()),
                              fileWrite::Named::ByProgram);
 
     QStringList structures;

@@ -371,11 +371,11 @@ public:
     // from, or -1: a search of the snapshot, as QTextDocument::find searches
     // the document line by line (text holds no line break).
     int findText(const QString &text, int from, Qt::CaseSensitivity sensitivity);
-    // The document's text as QTextDocument::toPlainText gives it: for the
-    // bound document made from the snapshot, a copy of its text rather than
-    // a walk over every line; any other document (a build may bind a copy
-    // for a while) is read itself.
-    QString plainText(QTextDocument *document);
+    // The document's text as the file holds it (cifFileText): for the bound
+    // document made from the snapshot, a copy of its text rather than a walk
+    // over every line; any other document (a build may bind a copy for a
+    // while) is read itself.
+    QString fileText(QTextDocument *document);
 
 private:
     std::unique_ptr<cifTextSnapshot> textSnapshot;

@@ -1,5 +1,6 @@
 #include "core/cifcore.h"
 
+#include "core/ciffiletext.h"
 #include "core/cifheadingindex.h"
 #include "core/cifsyntaxblockdata.h"
 #include "core/ciftextlines.h"
@@ -64,32 +65,12 @@ int cifCore::findText(const QString &text, int from, Qt::CaseSensitivity sensiti
     return found.isNull() ? -1 : found.selectionStart();
 }
 
-QString cifCore::plainText(QTextDocument *document)
+QString cifCore::fileText(QTextDocument *document)
 {
     if (!document)
         return QString();
     const cifTextSnapshot *snapshot = document == cifDocument ? textSnapshot->update(cifDocument) : nullptr;
-    if (!snapshot)
-        return document->toPlainText();
-    // What toPlainText does to the document's raw text.
-    QString text = snapshot->text();
-    QChar *c = text.data();
-    for (QChar *const end = c + text.size(); c != end; ++c) {
-        switch (c->unicode()) {
-        case 0xfdd0: // the marks of a frame's start and end
-        case 0xfdd1:
-        case QChar::ParagraphSeparator:
-        case QChar::LineSeparator:
-            *c = QLatin1Char('\n');
-            break;
-        case QChar::Nbsp:
-            *c = QLatin1Char(' ');
-            break;
-        default:
-            break;
-        }
-    }
-    return text;
+    return snapshot ? cifFileText::fromRaw(snapshot->text()) : cifFileText::of(document);
 }
 
 int cifCore::findDatablock(const QString &block)

@@ -4,6 +4,7 @@
 #include "common/cifloop.h"
 #include "common/textescape.h"
 #include "common/cifdataitem.h"
+#include "core/ciffiletext.h"
 #include "paper/geomcomparecells.h"
 
 #include <QRegExp>
@@ -63,7 +64,7 @@ QString cifZunaGeom::geomComparePage(const QString &mode)
             QTextCursor cursor(cifDocument);
             cursor.setPosition(block.startPos);
             cursor.setPosition(block.endPos, QTextCursor::KeepAnchor);
-            block.auxText = cursor.selection().toPlainText();
+            block.auxText = cifFileText::fromRaw(cursor.selectedText());
         }
     }
     setBlockUuids(&datablocks);

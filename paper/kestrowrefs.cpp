@@ -146,7 +146,7 @@ void kestrowRefs::fullReferenceCheck(const QStringList &options)
 {
     QStringList runOptions(QStringLiteral("-kestrow"));
     runOptions += options;
-    QString text = cifDocument->toPlainText();
+    QString text = fileText(cifDocument);
     QTextStream stream(&text, QIODevice::ReadWrite);
     refChecker->processCifStream(&stream, runOptions);
 }

@@ -50,7 +50,7 @@ void kestrowRefs::removeBbrTags()
 {
     if (!inHouseMode)
         return;
-    const QString original = cifDocument->toPlainText();
+    const QString original = fileText(cifDocument);
     QString text = original;
     // A doubtful citation marker goes whole before the citation pattern could
     // leave its last digit behind.

@@ -61,7 +61,7 @@ QString cifPreprints::getZunaCPreprintHtml(const QString &mode, const QString &o
     if (copy) {
         copy->setDocumentLayout(new QPlainTextDocumentLayout(copy.get()));
         copy->setUndoRedoEnabled(false);
-        copy->setPlainText(pane->toPlainText());
+        copy->setPlainText(fileText(pane));
         copy->setUndoRedoEnabled(true);
     }
     cifDocument = copy.get();

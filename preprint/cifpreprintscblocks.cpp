@@ -2,12 +2,12 @@
 
 #include "common/textescape.h"
 #include "common/cifdataitem.h"
+#include "core/ciffiletext.h"
 #include "preprint/interactivetext.h"
 
 #include <QRegExp>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 
 namespace {
 
@@ -39,7 +39,7 @@ QStringList cifPreprintsC::getPreprintHtmlStructuresC(const QString &mode, const
             QTextCursor cursor(cifDocument);
             cursor.setPosition(qBound(0, fresh.at(i).startPos, cifDocument->characterCount() - 1));
             cursor.setPosition(qBound(0, fresh.at(i).endPos, cifDocument->characterCount() - 1), QTextCursor::KeepAnchor);
-            datablocks[i].auxText = cursor.selection().toPlainText();
+            datablocks[i].auxText = cifFileText::fromRaw(cursor.selectedText());
         }
     }
     int structureCount = 0;

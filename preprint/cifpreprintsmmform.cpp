@@ -188,7 +188,7 @@ QString cifPreprints::getHtmMMCifForms(const QString &templatePath, int form)
     result = mmPage::replaceLiteral(
         result, textArea,
         QStringLiteral("<textarea class=\"mceNoEditor\" name=\"cif\" id=\"cif\" style=\"display:none\"  >") +
-            cifDocument->toPlainText().toHtmlEscaped() + QStringLiteral("</textarea>"));
+            fileText(cifDocument).toHtmlEscaped() + QStringLiteral("</textarea>"));
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
 
+#include "batchrun.h"
 #include "failingwrites.h"
 #include "testrunner.h"
 #include "windowfixture.h"
@@ -52,6 +53,8 @@ private slots:
     void charactersWithoutCodeKept();
     void encodingsKeptThroughASave_data();
     void encodingsKeptThroughASave();
+    void noBreakSpacesWrittenBack_data();
+    void noBreakSpacesWrittenBack();
     void heldItemsPutBack();
     void setAsideLoopsSaveAsRead_data();
     void setAsideLoopsSaveAsRead();
@@ -214,6 +217,63 @@ void CifeditSaveTest::encodingsKeptThroughASave()
     QVERIFY(window->save());
     const QByteArray saved = readAll(path);
     QVERIFY2(saved.contains(kept.toUtf8()), saved.constData());
+}
+
+void CifeditSaveTest::noBreakSpacesWrittenBack_data()
+{
+    QTest::addColumn<QByteArray>("cif");
+    QTest::addColumn<QString>("way");
+    // A no-break space (C2 A0) in a quoted value and in a text field. The
+    // CIF is marked as formatted by an earlier build, so that opening it
+    // adds no audit line in the middle.
+    const QByteArray body = "data_x\n_cell_length_a 5.0\n_publ_section_title 'the\xc2\xa0salt'\n"
+                            "_publ_section_comment\n;\nline\xc2\xa0one\n;\n# Formatted by Kestrow\n";
+    const QList<QPair<const char *, QByteArray>> versions{{"CIF 1.1", body}, {"CIF 2.0", "#\\#CIF_2.0\n" + body}};
+    for (const auto &version : versions) {
+        for (const char *way : {"-htmbo", "-htmPX", "save", "autosave copy", "figure dialog's copy"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(version.first), QLatin1String(way))))
+                << version.second << QString::fromLatin1(way);
+    }
+}
+
+// Qt's plain text of a document writes a blank for every no-break space:
+// the CIF written back, and each copy of it, keeps the character.
+void CifeditSaveTest::noBreakSpacesWrittenBack()
+{
+    QFETCH(QByteArray, cif);
+    QFETCH(QString, way);
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("nb.cif"), cif);
+    QByteArray written;
+    if (way.startsWith(QLatin1Char('-'))) {
+        const batchRun job = batchRun::of(fixture.folder.path(), way == QLatin1String("-htmbo")
+                                                                     ? QStringList{way, "nb.cif", "-output", "nb.rtf"}
+                                                                     : QStringList{way, "nb.cif", "C"});
+        QVERIFY2(job.status == 0, job.err.constData());
+        // The comparison table's job writes the CIF back; the template's job
+        // writes the modified CIF beside it.
+        written =
+            readAll(way == QLatin1String("-htmbo") ? path : fixture.folder.filePath(QStringLiteral("nb.mod.cif")));
+        QCOMPARE(written, cif);
+        return;
+    }
+    cifedit *window = fixture.open(path);
+    typeAtEnd(window, QStringLiteral("# typed\n"));
+    if (way == QLatin1String("save")) {
+        QVERIFY(window->save());
+        written = readAll(path);
+    } else if (way == QLatin1String("autosave copy")) {
+        QVERIFY(window->autoSave());
+        written = readAll(path + QLatin1String(".tmp"));
+    } else {
+        const QString copy = window->scratchFolder + QLatin1String("/test.cif");
+        QFile::remove(copy);
+        window->addFigActionActivated();
+        written = readAll(copy);
+    }
+    // The file's lines come first, as the file held them; the pane's own
+    // lines (the recorded style, what was typed) after them.
+    QVERIFY2(written.startsWith(cif), written.constData());
 }
 
 void CifeditSaveTest::heldItemsPutBack()

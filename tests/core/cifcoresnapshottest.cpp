@@ -2,6 +2,7 @@
 
 #include "app/cifsyntaxhighlighter.h"
 #include "common/cifencoding.h"
+#include "core/ciffiletext.h"
 
 #include <QRegExp>
 #include <QSet>
@@ -99,8 +100,8 @@ private slots:
     void lookupsSeeEdits();
     void sameResultsAsWalkingTheDocument_data();
     void sameResultsAsWalkingTheDocument();
-    void plainTextAsTheDocumentGivesIt_data();
-    void plainTextAsTheDocumentGivesIt();
+    void fileTextAsTheFileHoldsIt_data();
+    void fileTextAsTheFileHoldsIt();
 };
 
 void CifCoreSnapshotTest::lookupsSeeEdits_data()
@@ -259,32 +260,41 @@ void CifCoreSnapshotTest::sameResultsAsWalkingTheDocument()
 }
 
 KESTROW_TEST(CifCoreSnapshotTest)
-void CifCoreSnapshotTest::plainTextAsTheDocumentGivesIt_data()
+void CifCoreSnapshotTest::fileTextAsTheFileHoldsIt_data()
 {
-    QTest::addColumn<QString>("typed"); // into the middle of the sample, or nothing
-    QTest::newRow("as loaded") << QString();
-    QTest::newRow("no-break space typed") << QStringLiteral("_cell_angle_beta\u00a095.1\n");
-    QTest::newRow("line separator typed") << QStringLiteral("_cell_angle_beta\u2028 95.1\n");
-    QTest::newRow("lines typed") << QStringLiteral("_a 1\n_b 2\n\n");
+    QTest::addColumn<QString>("typed");   // into the middle of the sample, or nothing
+    QTest::addColumn<QString>("written"); // what the file's text holds of it
+    QTest::newRow("as loaded") << QString() << QString();
+    QTest::newRow("no-break space typed")
+        << QStringLiteral("_cell_angle_beta\u00a095.1\n") << QStringLiteral("_cell_angle_beta\u00a095.1\n");
+    QTest::newRow("line separator typed")
+        << QStringLiteral("_cell_angle_beta\u2028 95.1\n") << QStringLiteral("_cell_angle_beta\n 95.1\n");
+    QTest::newRow("lines typed") << QStringLiteral("_a 1\n_b 2\n\n") << QStringLiteral("_a 1\n_b 2\n\n");
 }
 
-// The core's copy serves for the pane's whole text, as the document would
-// give it, whatever characters the document changes in giving it.
-void CifCoreSnapshotTest::plainTextAsTheDocumentGivesIt()
+// The core's copy serves for the pane's whole text as the file holds it:
+// every character kept, the document's line marks as line feeds.
+void CifCoreSnapshotTest::fileTextAsTheFileHoldsIt()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, written);
     CoreFixture cif(sampleCif());
     cif.document.documentLayout();
-    QCOMPARE(cif.core.plainText(&cif.document), cif.document.toPlainText());
+    const QString loaded = cif.core.fileText(&cif.document);
+    QCOMPARE(loaded, cifFileText::of(&cif.document));
+    QVERIFY(!loaded.contains(QChar::ParagraphSeparator));
     QTextCursor cursor(&cif.document);
     cursor.setPosition(cif.document.characterCount() / 2);
     cursor.movePosition(QTextCursor::StartOfBlock);
+    const int at = cursor.position();
     cursor.insertText(typed);
-    QCOMPARE(cif.core.plainText(&cif.document), cif.document.toPlainText());
+    const QString edited = cif.core.fileText(&cif.document);
+    QCOMPARE(edited, loaded.left(at) + written + loaded.mid(at));
+    QCOMPARE(edited, cifFileText::of(&cif.document));
     // A document the core is not bound to is read as it is.
     QTextDocument other(QStringLiteral("data_other\n_cell_length_a\u00a01"));
-    QCOMPARE(cif.core.plainText(&other), other.toPlainText());
-    QCOMPARE(cif.core.plainText(&cif.document), cif.document.toPlainText());
+    QCOMPARE(cif.core.fileText(&other), QStringLiteral("data_other\n_cell_length_a\u00a01"));
+    QCOMPARE(cif.core.fileText(&cif.document), edited);
 }
 
 #include "cifcoresnapshottest.moc"
