@@ -3,6 +3,7 @@
 #include "common/filewrite.h"
 #include "common/procthread.h"
 #include "common/textescape.h"
+#include "services/cifeditsettings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -85,7 +86,7 @@ const QString &runMark()
 
 } // namespace
 
-CifTexEngine::CifTexEngine() : QObject(nullptr) {}
+CifTexEngine::CifTexEngine() : QObject(nullptr), buildBudget(cifeditSettings::texequationtime()) {}
 
 void CifTexEngine::setDepth(QImage *image, int depth)
 {

@@ -71,9 +71,9 @@ public:
     void startBudget() { startBudget(buildBudget); }
     // Ends the bound; one log line names the equations the time ran out for.
     void endBudget();
-    static const int defaultBudget = 15000;
-    // The bound of a build, in milliseconds; tests shorten it.
-    int buildBudget = defaultBudget;
+    // The bound of a build, in milliseconds: the setting's, which tests
+    // shorten, as they may this member.
+    int buildBudget;
     // The longest side of an equation image, in pixels: a larger one is
     // refused, since it would take the memory of the whole program.
     static const int largestSide = 4000;
