@@ -16,12 +16,19 @@
 
 cifEquations::cifEquations(QWidget *parent) : cifZuna(parent)
 {
-    // Why an equation has no image (a TeX error, an equation refused for
-    // naming a file) goes to the log, with the equation.
-    QObject::connect(&texEngine, &CifTexEngine::logMessage, [this](const QString &message) { logmsg(message, 2); });
+    followTexEngine(&texEngine);
 }
 
 cifEquations::~cifEquations() = default;
+
+void cifEquations::followTexEngine(CifTexEngine *engine)
+{
+    // Why an equation has no image (a TeX error, an equation refused for
+    // naming a file, the time run out) goes to the log, with the equation.
+    QObject::connect(engine, &CifTexEngine::logMessage, [this](const QString &message) { logmsg(message, 2); });
+    QObject::connect(engine, &CifTexEngine::unmadeEquation,
+                     [this](const QString &line) { unmadeEquations.append(line); });
+}
 
 QString cifEquations::equationMarker(const QString &id)
 {
@@ -91,6 +98,7 @@ void cifEquations::getEquationsFromCif()
     // afresh, so none of the earlier one's can be written into it.
     equationList.clear();
     equationLoopText.clear();
+    unmadeEquations.clear();
     // The loop is read whole whatever its length: a lookup that gave up on
     // a long one would leave every equation out without a word.
     const CifDataItem item =

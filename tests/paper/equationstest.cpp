@@ -183,8 +183,12 @@ void EquationsTest::longLoopReadWhole()
     f.load("data_a\n_publ_body_contents\n;\nAs " + marker("1299") + " shows.\n;\n" + loop(rows));
     QCOMPARE(f.ids().size(), 300);
     QCOMPARE(f.ids().last(), QStringLiteral("1299"));
-    QVERIFY2(f.layer.messageLog->logText().contains("No image of 300 TeX equations"),
-             qPrintable(f.layer.messageLog->logText()));
+    const QString log = f.layer.messageLog->logText();
+    QVERIFY2(log.contains("No image of 300 TeX equations"), qPrintable(log));
+    // Each is named in the log, once, and kept for a batch job to name.
+    QCOMPARE(log.count("No image of the TeX equation: the time for TeX equations ran out; the equation: x^{"), 300);
+    QCOMPARE(log.count("the equation: x^{299}"), 1);
+    QCOMPARE(f.layer.unmadeEquations.size(), 300);
     QVERIFY(f.layer.saveEquationsInLoop().contains("'1299' 'tex'"));
 }
 
