@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QRegExp>
 #include <QSet>
 #include <QTextCursor>
@@ -138,8 +139,11 @@ void cifEquations::getEquationsFromCif()
         const QString file = imageFile(imageFolder(), id);
         if (file.isEmpty()) {
             logmsg(QStringLiteral("Equation identifier not usable in a file name, no image written: ") + id, 2);
-        } else if (const QString error = equation.image.isNull() ? QString() : equationImage(file, equation.image);
-                   !error.isEmpty()) {
+        } else if (equation.image.isNull()) {
+            // The picture of an earlier run beside the CIF would stand for
+            // the equation in the pages, which may have changed since.
+            QFile::remove(file);
+        } else if (const QString error = equationImage(file, equation.image); !error.isEmpty()) {
             logmsg(QStringLiteral("Cannot write file %1: %2").arg(file.toHtmlEscaped(), error.toHtmlEscaped()), 2);
             unwrittenFiles.append(QStringLiteral("cannot write %1: %2").arg(file, error));
         }

@@ -164,8 +164,12 @@ QString CifTexEngine::jobPath(const QString &jobName, const QString &extension) 
 QImage CifTexEngine::getimg(const QString &tex, const QString &jobName, int polls)
 {
     const QImage image = render(tex, jobName, polls);
-    if (polls >= 1 && image.isNull())
+    if (polls >= 1 && image.isNull()) {
+        // A picture that an earlier rendering left under the name would
+        // stand for this equation in the pages, which may have changed since.
+        removeImage(jobName);
         emit unmadeEquation(failureMessage(lastFailure, tex).simplified());
+    }
     return image;
 }
 

@@ -40,7 +40,8 @@ public:
     // is made. An empty jobName, one that is no plain file name or one that a
     // running job uses makes the engine choose one.
     // A synchronous rendering that makes no image names the equation by
-    // unmadeEquation, whatever the reason.
+    // unmadeEquation, whatever the reason, and leaves no image of an earlier
+    // job under its name.
     QImage getimg(const QString &tex, const QString &jobName, int polls);
 
     // The plain-TeX document that rendering tex typesets.

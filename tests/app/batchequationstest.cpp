@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSettings>
@@ -83,20 +84,24 @@ void BatchEquationsTest::cleanup()
 void BatchEquationsTest::everyEquationPicturedOrNamed_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("journal preprint") << QStringList{"-htmx", "p.cif"};
-    QTest::newRow("journal preprint through the reader document") << QStringList{"-htmz", "p.cif", "", "C--"};
-    QTest::newRow("template page") << QStringList{"-htmPX", "p.cif", "C"};
-    QTest::newRow("template page after a reference check") << QStringList{"-htmPP", "p.cif", "C"};
-    QTest::newRow("interactive page") << QStringList{"-htmcoX", "p.cif", "C"};
-    QTest::newRow("print-ready PDF") << QStringList{"-htmcoPdf", "p.cif", "C"};
-    QTest::newRow("print-ready PostScript") << QStringList{"-htmcoPs", "p.cif", "C"};
-    QTest::newRow("accepted-article PDF") << QStringList{"-acceptedpdf", "p.cif"};
+    QTest::addColumn<QString>("picture"); // the name of an equation's picture beside the CIF
+    const QString page = QStringLiteral("texobject%1.png");
+    const QString paper = QStringLiteral("object_%1_tex.png");
+    QTest::newRow("journal preprint") << QStringList{"-htmx", "p.cif"} << page;
+    QTest::newRow("journal preprint through the reader document") << QStringList{"-htmz", "p.cif", "", "C--"} << page;
+    QTest::newRow("template page") << QStringList{"-htmPX", "p.cif", "C"} << paper;
+    QTest::newRow("template page after a reference check") << QStringList{"-htmPP", "p.cif", "C"} << paper;
+    QTest::newRow("interactive page") << QStringList{"-htmcoX", "p.cif", "C"} << paper;
+    QTest::newRow("print-ready PDF") << QStringList{"-htmcoPdf", "p.cif", "C"} << paper;
+    QTest::newRow("print-ready PostScript") << QStringList{"-htmcoPs", "p.cif", "C"} << paper;
+    QTest::newRow("accepted-article PDF") << QStringList{"-acceptedpdf", "p.cif"} << page;
 }
 
 void BatchEquationsTest::everyEquationPicturedOrNamed()
 {
     REQUIRE_TEX();
     QFETCH(QStringList, arguments);
+    QFETCH(QString, picture);
     QFile cif(folder.filePath(QStringLiteral("p.cif")));
     QVERIFY(cif.open(QIODevice::WriteOnly));
     cif.write(paperWithEquations());
@@ -105,18 +110,20 @@ void BatchEquationsTest::everyEquationPicturedOrNamed()
     QVERIFY(info.open(QIODevice::WriteOnly));
     info.write("a:b:2016-03-05:E12:x:y:10.1/doi-text");
     info.close();
+    // An earlier run left a picture of each equation: one this run makes
+    // none of must not keep it.
+    for (int i = 0; i < equationCount; ++i)
+        QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(folder.filePath(picture.arg(1000 + i)), "PNG"));
 
     const batchRun result = batchRun::of(folder.path(), arguments);
     QCOMPARE(result.status, 0);
 
     // How often each equation is pictured or named: once for every one.
     QMap<int, int> told;
-    const QRegularExpression picture(QStringLiteral("^(?:texobject(\\d+)|object_(\\d+)_tex)\\.png$"));
     int pictures = 0;
-    for (const QString &file : QDir(folder.path()).entryList(QDir::Files)) {
-        const QRegularExpressionMatch match = picture.match(file);
-        if (match.hasMatch()) {
-            ++told[(match.captured(1) + match.captured(2)).toInt()];
+    for (int i = 0; i < equationCount; ++i) {
+        if (QFile::exists(folder.filePath(picture.arg(1000 + i)))) {
+            ++told[1000 + i];
             ++pictures;
         }
     }

@@ -71,6 +71,7 @@ private slots:
     void longSourceFolded();
     void insertedIdentifiersDiffer();
     void longLoopReadWhole();
+    void noPictureOfAnEarlierRun();
 };
 
 void EquationsTest::loadAndSaveKeepReferencedEquations()
@@ -190,6 +191,22 @@ void EquationsTest::longLoopReadWhole()
     QCOMPARE(log.count("the equation: x^{299}"), 1);
     QCOMPARE(f.layer.unmadeEquations.size(), 300);
     QVERIFY(f.layer.saveEquationsInLoop().contains("'1299' 'tex'"));
+}
+
+// An equation that gets no picture leaves none of an earlier run under its
+// name, where the pages would show it for the equation as it is now.
+void EquationsTest::noPictureOfAnEarlierRun()
+{
+    EquationFixture f;
+    const QString earlier = f.folder + "/object_7_tex.png";
+    QFile picture(earlier);
+    QVERIFY(picture.open(QIODevice::WriteOnly));
+    QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(&picture, "PNG"));
+    picture.close();
+    f.layer.texEngine.buildBudget = 0;
+    f.load("data_a\n_publ_body_contents\n;\nAs " + marker("7") + " shows.\n;\n" + loop(row("7", "y^2")));
+    QCOMPARE(f.layer.unmadeEquations.size(), 1);
+    QVERIFY(!QFile::exists(earlier));
 }
 
 KESTROW_TEST(EquationsTest)

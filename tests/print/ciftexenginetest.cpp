@@ -41,6 +41,7 @@ private slots:
     void asynchronous();
     void recordsReplaceTheirOwnFiles();
     void timeOfABuildIsBounded();
+    void noImageLeavesNoEarlierOne();
 };
 
 namespace
@@ -542,6 +543,21 @@ void CifTexEngineTest::timeOfABuildIsBounded()
     QVERIFY(!engine.getimg(QStringLiteral("y"), QString(), 10).isNull());
     QCOMPARE(logged.count(), 5);
     QCOMPARE(unmade.count(), 4);
+}
+
+// A rendering that makes no image leaves no picture of an earlier one under
+// its name: a page would show it for an equation that now has none.
+void CifTexEngineTest::noImageLeavesNoEarlierOne()
+{
+    REQUIRE_TEX();
+    WorkFolder folder;
+    CifTexEngine &engine = folder.engine;
+    QVERIFY(!engine.getimg(QStringLiteral("x"), QStringLiteral("earlier"), 10).isNull());
+    QCOMPARE(folder.files(), QStringList{QStringLiteral("earlier.png")});
+    engine.startBudget(0);
+    QVERIFY(engine.getimg(QStringLiteral("y"), QStringLiteral("earlier"), 10).isNull());
+    engine.endBudget();
+    QCOMPARE(folder.files(), QStringList());
 }
 
 KESTROW_TEST(CifTexEngineTest)
