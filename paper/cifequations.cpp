@@ -3,6 +3,7 @@
 #include "common/filewrite.h"
 #include "common/cifloop.h"
 #include "common/cifstringf.h"
+#include "common/textescape.h"
 #include "print/exportimages.h"
 
 #include <QDateTime>
@@ -29,6 +30,14 @@ void cifEquations::followTexEngine(CifTexEngine *engine)
     QObject::connect(engine, &CifTexEngine::logMessage, [this](const QString &message) { logmsg(message, 2); });
     QObject::connect(engine, &CifTexEngine::unmadeEquation,
                      [this](const QString &line) { unmadeEquations.append(line); });
+}
+
+void cifEquations::nameEquationWithoutFile(const QString &id, const QString &tex)
+{
+    const QString line =
+        CifTexEngine::failureMessage(QStringLiteral("its identifier \"%1\" cannot name a file").arg(id), tex);
+    logmsg(textEscape::htmlText(line), 2);
+    unmadeEquations.append(line.simplified());
 }
 
 QString cifEquations::equationMarker(const QString &id)
@@ -138,7 +147,7 @@ void cifEquations::getEquationsFromCif()
             unwrittenFiles.append(texEngine.lastUnwritten);
         const QString file = imageFile(imageFolder(), id);
         if (file.isEmpty()) {
-            logmsg(QStringLiteral("Equation identifier not usable in a file name, no image written: ") + id, 2);
+            nameEquationWithoutFile(id, tex);
         } else if (equation.image.isNull()) {
             // The picture of an earlier run beside the CIF would stand for
             // the equation in the pages, which may have changed since.

@@ -62,6 +62,10 @@ public:
     // Takes an engine's reports: why an equation has no image goes to the
     // log, and each equation without one into unmadeEquations.
     void followTexEngine(CifTexEngine *engine);
+    // Names an equation whose identifier cannot name its picture's file, as
+    // the engine names one it made no image of: in the log and in
+    // unmadeEquations.
+    void nameEquationWithoutFile(const QString &id, const QString &tex);
 
     // The paper's equations in the order read or inserted, the images the
     // preview shows (files "object_" + identifier + "_tex.png" of the

@@ -67,8 +67,10 @@ QString cifPreprints::texEquationImages(const QString &page, const QString &fold
     engine.startBudget(texBudget);
     for (const auto &object : qAsConst(objects)) {
         const QString &id = object.first;
-        if (id.isEmpty() || id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('\\')))
+        if (id.isEmpty() || id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('\\'))) {
+            nameEquationWithoutFile(id, object.second);
             continue;
+        }
         const QString job = QStringLiteral("texobject") + id;
         // The engine runs TeX with shell escape off, in a private folder
         // inside the job folder.

@@ -119,6 +119,9 @@ void EquationsTest::identifierCannotLeaveFolder()
     QCOMPARE(QDir(f.root.path()).entryList(QDir::Files), QStringList());
     QCOMPARE(cifEquations::imageFile(f.folder, "../x"), QString());
     QCOMPARE(cifEquations::imageFile(f.folder, "12"), f.folder + "/object_12_tex.png");
+    // It is named as an equation without an image.
+    QCOMPARE(f.layer.unmadeEquations,
+             QStringList{"No image of the TeX equation: its identifier \"../x\" cannot name a file; the equation: a"});
     // The equation itself is not lost.
     QCOMPARE(f.layer.saveEquationsInLoop(), loop(row("../x", "a")));
 }
