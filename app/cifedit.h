@@ -1080,6 +1080,8 @@ private:
     bool batchReadCif(const QString &cifPath, batchReading how, int readerMode);
     // Fails the job with "cannot read", the file and why; false.
     bool batchCannotRead(const QString &cifPath, const QString &why);
+    // Names on standard error each equation the job made no image of, and
+    // lets the reader document go.
     void batchEnd();
     // The rest of the reader-document start-up, after the load.
     void batchSetText(const QString &text);

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSet>
 #include <QTextCodec>
 #include <QTextDocument>
 #include <QTextStream>
@@ -259,6 +260,16 @@ void cifedit::batchSetText(const QString &text)
 
 void cifedit::batchEnd()
 {
+    // Every job names each equation it made no image of, as the log names
+    // it: a pipeline has no log window to see them in. An equation rendered
+    // again by a later build of the same job is named once.
+    QSet<QString> named;
+    for (const QString &unmade : qAsConst(unmadeEquations)) {
+        if (!named.contains(unmade))
+            batchWarn(unmade);
+        named.insert(unmade);
+    }
+    unmadeEquations.clear();
     delete batchReaderDocument;
     batchReaderDocument = nullptr;
     cifObject = nullptr;

@@ -38,12 +38,9 @@ void cifedit::batchJournalPreprint(const QString &stylesheet, const QString &lay
     const QString htmlPath = batchCifPath.left(batchCifPath.size() - 4) + QStringLiteral(".htm");
     QString page = getZunaCPreprintHtml(style, htmlPath, stylesheet);
     // The page names its equation images beside the CIF: one that could not
-    // be written there fails the job, which still writes the page. An
-    // equation without an image is named, as the log names it.
+    // be written there fails the job, which still writes the page.
     for (const QString &unwritten : qAsConst(unwrittenFiles))
         batchFail(unwritten);
-    for (const QString &unmade : qAsConst(unmadeEquations))
-        batchWarn(unmade);
 
     if (!journalLayout) {
         // The supporting files of the paper lie in the folder above the CIF's.

@@ -3,10 +3,12 @@
 #include "common/filewrite.h"
 #include "common/cifloop.h"
 #include "common/cifstringf.h"
+#include "common/textescape.h"
 #include "print/exportimages.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QRegExp>
 #include <QSet>
 #include <QTextCursor>
@@ -16,12 +18,27 @@
 
 cifEquations::cifEquations(QWidget *parent) : cifZuna(parent)
 {
-    // Why an equation has no image (a TeX error, an equation refused for
-    // naming a file) goes to the log, with the equation.
-    QObject::connect(&texEngine, &CifTexEngine::logMessage, [this](const QString &message) { logmsg(message, 2); });
+    followTexEngine(&texEngine);
 }
 
 cifEquations::~cifEquations() = default;
+
+void cifEquations::followTexEngine(CifTexEngine *engine)
+{
+    // Why an equation has no image (a TeX error, an equation refused for
+    // naming a file, the time run out) goes to the log, with the equation.
+    QObject::connect(engine, &CifTexEngine::logMessage, [this](const QString &message) { logmsg(message, 2); });
+    QObject::connect(engine, &CifTexEngine::unmadeEquation,
+                     [this](const QString &line) { unmadeEquations.append(line); });
+}
+
+void cifEquations::nameEquationWithoutFile(const QString &id, const QString &tex)
+{
+    const QString line =
+        CifTexEngine::failureMessage(QStringLiteral("its identifier \"%1\" cannot name a file").arg(id), tex);
+    logmsg(textEscape::htmlText(line), 2);
+    unmadeEquations.append(line.simplified());
+}
 
 QString cifEquations::equationMarker(const QString &id)
 {
@@ -91,6 +108,7 @@ void cifEquations::getEquationsFromCif()
     // afresh, so none of the earlier one's can be written into it.
     equationList.clear();
     equationLoopText.clear();
+    unmadeEquations.clear();
     // The loop is read whole whatever its length: a lookup that gave up on
     // a long one would leave every equation out without a word.
     const CifDataItem item =
@@ -129,9 +147,12 @@ void cifEquations::getEquationsFromCif()
             unwrittenFiles.append(texEngine.lastUnwritten);
         const QString file = imageFile(imageFolder(), id);
         if (file.isEmpty()) {
-            logmsg(QStringLiteral("Equation identifier not usable in a file name, no image written: ") + id, 2);
-        } else if (const QString error = equation.image.isNull() ? QString() : equationImage(file, equation.image);
-                   !error.isEmpty()) {
+            nameEquationWithoutFile(id, tex);
+        } else if (equation.image.isNull()) {
+            // The picture of an earlier run beside the CIF would stand for
+            // the equation in the pages, which may have changed since.
+            QFile::remove(file);
+        } else if (const QString error = equationImage(file, equation.image); !error.isEmpty()) {
             logmsg(QStringLiteral("Cannot write file %1: %2").arg(file.toHtmlEscaped(), error.toHtmlEscaped()), 2);
             unwrittenFiles.append(QStringLiteral("cannot write %1: %2").arg(file, error));
         }

@@ -54,6 +54,18 @@ public:
     // not write, each as "cannot write FILE: reason": the page names them
     // all the same, and a batch job fails on them. The job empties it.
     QStringList unwrittenFiles;
+    // The equations of the paper that the layers' renderings made no image
+    // of (an equation refused, one TeX could not typeset, one stopped for
+    // time), each on one line as the log names it: a batch job names them
+    // on standard error. A newly read CIF starts it afresh.
+    QStringList unmadeEquations;
+    // Takes an engine's reports: why an equation has no image goes to the
+    // log, and each equation without one into unmadeEquations.
+    void followTexEngine(CifTexEngine *engine);
+    // Names an equation whose identifier cannot name its picture's file, as
+    // the engine names one it made no image of: in the log and in
+    // unmadeEquations.
+    void nameEquationWithoutFile(const QString &id, const QString &tex);
 
     // The paper's equations in the order read or inserted, the images the
     // preview shows (files "object_" + identifier + "_tex.png" of the

@@ -194,9 +194,9 @@ QString cifZunaExptl::subsystemMatrixNote(const QString &block, const QString &n
 
     CifTexEngine engine;
     engine.workDir = tmpDir.isEmpty() ? fallbackImageFolder() : tmpDir;
-    // Why a matrix has no image (no TeX here, a TeX error) goes to the log;
-    // the note names the image all the same.
-    QObject::connect(&engine, &CifTexEngine::logMessage, [this](const QString &message) { logmsg(message, 2); });
+    // Why a matrix has no image (no TeX here, a TeX error) goes to the log,
+    // and a batch job names it; the note names the image all the same.
+    followTexEngine(&engine);
     // A rebuild replaces this block's earlier images and records.
     const QString prefix =
         QStringLiteral("subsystem") +

@@ -32,7 +32,10 @@ QString heading2(const QString &title)
 
 } // namespace
 
-cifPreprints::cifPreprints(QWidget *parent) : cifFigs(parent), cifFromHtm(parent) {}
+cifPreprints::cifPreprints(QWidget *parent)
+    : cifFigs(parent), cifFromHtm(parent), texBudget(cifeditSettings::texequationtime())
+{
+}
 
 cifPreprints::~cifPreprints() = default;
 

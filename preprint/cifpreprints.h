@@ -4,7 +4,6 @@
 #include "convert/ciffromhtm.h"
 #include "preprint/ciffigs.h"
 #include "net/cifgraphic.h"
-#include "print/ciftexengine.h"
 
 #include <QHash>
 #include <QList>
@@ -120,17 +119,15 @@ public:
 
     // --- TeX equation images (cifpreprintstex.cpp) ---
     // Renders the CIF's TeX objects and the equation service's images of
-    // page into PNG files in folder and points the page at them.
+    // page into PNG files in folder and points the page at them. Each
+    // equation it makes no image of goes into unmadeEquations, each image
+    // it made but could not write into unwrittenFiles.
     QString texEquationImages(const QString &page, const QString &folder);
     // How many polls of about a second each TeX run may take, and the time
-    // all of them may take together (milliseconds); tests shorten both.
+    // all of them may take together (milliseconds; the setting's); tests
+    // shorten both.
     int texPolls = 10;
-    int texBudget = CifTexEngine::defaultBudget;
-    // The equations of the last texEquationImages that have no image (an
-    // equation refused, one TeX could not typeset, one stopped for time),
-    // each on one line as the log names it; a batch job says which. The
-    // images it made but could not write go into unwrittenFiles.
-    QStringList unmadeEquations;
+    int texBudget;
 
     // --- the macromolecular paper (cifpreprintsmmtables.cpp,
     //     cifpreprintsmmtemplate.cpp, cifpreprintsmmfigs.cpp) ---

@@ -20,7 +20,6 @@
 QString cifPreprints::texEquationImages(const QString &page, const QString &folder)
 {
     unwrittenFiles.clear();
-    unmadeEquations.clear();
     QList<QPair<QString, QString>> objects;
     // The loop is read whole whatever its length: a lookup that gave up on
     // a long one would leave every equation without a picture or a word.
@@ -63,21 +62,21 @@ QString cifPreprints::texEquationImages(const QString &page, const QString &fold
 
     CifTexEngine engine;
     engine.workDir = folder;
-    QObject::connect(&engine, &CifTexEngine::logMessage, [this](const QString &message) { logmsg(message, 2); });
+    followTexEngine(&engine);
     // The page's equations render within one bound of time.
     engine.startBudget(texBudget);
     for (const auto &object : qAsConst(objects)) {
         const QString &id = object.first;
-        if (id.isEmpty() || id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('\\')))
+        if (id.isEmpty() || id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('\\'))) {
+            nameEquationWithoutFile(id, object.second);
             continue;
+        }
         const QString job = QStringLiteral("texobject") + id;
         // The engine runs TeX with shell escape off, in a private folder
         // inside the job folder.
         const QImage image = engine.getimg(object.second, job, texPolls);
         if (!engine.lastUnwritten.isEmpty())
             unwrittenFiles.append(engine.lastUnwritten);
-        if (image.isNull() && !engine.lastFailure.isEmpty())
-            unmadeEquations.append(CifTexEngine::failureMessage(engine.lastFailure, object.second).simplified());
         QString size;
         if (!image.isNull())
             size = QStringLiteral("style=\"width:%1px;height:%2px;\"").arg(image.width()).arg(image.height());

@@ -3,6 +3,7 @@
 #include "common/filewrite.h"
 #include "common/procthread.h"
 #include "common/textescape.h"
+#include "services/cifeditsettings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -34,6 +36,9 @@ bool usableJobName(const QString &name)
     return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !name.startsWith(QLatin1Char('-')) &&
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
+
+// Why an equation of a build got no image once the build's time ran out.
+const char outOfTimeReason[] = "the time for TeX equations ran out";
 
 // Why a job could not start: the temporary folder of its own was not made.
 QString noJobFolder(const QTemporaryDir &scratch)
@@ -85,7 +90,7 @@ const QString &runMark()
 
 } // namespace
 
-CifTexEngine::CifTexEngine() : QObject(nullptr) {}
+CifTexEngine::CifTexEngine() : QObject(nullptr), buildBudget(cifeditSettings::texequationtime()) {}
 
 void CifTexEngine::setDepth(QImage *image, int depth)
 {
@@ -158,6 +163,18 @@ QString CifTexEngine::jobPath(const QString &jobName, const QString &extension) 
 
 QImage CifTexEngine::getimg(const QString &tex, const QString &jobName, int polls)
 {
+    const QImage image = render(tex, jobName, polls);
+    if (polls >= 1 && image.isNull()) {
+        // A picture that an earlier rendering left under the name would
+        // stand for this equation in the pages, which may have changed since.
+        removeImage(jobName);
+        emit unmadeEquation(failureMessage(lastFailure, tex).simplified());
+    }
+    return image;
+}
+
+QImage CifTexEngine::render(const QString &tex, const QString &jobName, int polls)
+{
     lastFailure.clear();
     lastUnwritten.clear();
     if (workDir.isEmpty()) {
@@ -186,7 +203,7 @@ QImage CifTexEngine::getimg(const QString &tex, const QString &jobName, int poll
         const qint64 left = budgetEnd - QDateTime::currentMSecsSinceEpoch();
         if (left <= 0) {
             outOfTime.append(tex);
-            lastFailure = QStringLiteral("the time for TeX equations ran out");
+            lastFailure = QLatin1String(outOfTimeReason);
             return QImage();
         }
         const qint64 seconds = (left + 999) / 1000;
@@ -222,7 +239,7 @@ QImage CifTexEngine::getimg(const QString &tex, const QString &jobName, int poll
     if (image.isNull()) {
         if (bounded && stopped) {
             outOfTime.append(tex);
-            lastFailure = QStringLiteral("the time for TeX equations ran out");
+            lastFailure = QLatin1String(outOfTimeReason);
         } else {
             reportFailure(output, tex);
         }
@@ -326,15 +343,15 @@ void CifTexEngine::endBudget()
     budgetEnd = 0;
     if (outOfTime.isEmpty())
         return;
-    QStringList named;
-    for (const QString &tex : qAsConst(outOfTime))
-        named.append(textEscape::htmlText(shownEquation(tex, 80)));
-    outOfTime.clear();
-    emit logMessage(QStringLiteral("No image of %1 TeX equations: the time for TeX equations (%2 s) ran out; "
-                                   "the equations: ")
-                        .arg(named.size())
-                        .arg(budgetLength / 1000) +
-                    named.join(QLatin1String(" | ")));
+    // Each equation is named on a line of its own, as every other equation
+    // without an image is, so that none is left for a reader to find in a
+    // list of hundreds.
+    emit logMessage(QStringLiteral("No image of %1 TeX equations: the time for TeX equations (%2 s) ran out")
+                        .arg(outOfTime.size())
+                        .arg(budgetLength / 1000));
+    const QStringList named = std::exchange(outOfTime, QStringList());
+    for (const QString &tex : named)
+        emit logMessage(textEscape::htmlText(failureMessage(QLatin1String(outOfTimeReason), tex)));
 }
 
 QString CifTexEngine::shownEquation(const QString &tex, int longest)

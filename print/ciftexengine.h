@@ -39,6 +39,9 @@ public:
     // returns a null image at once and emits texProcResult once the image
     // is made. An empty jobName, one that is no plain file name or one that a
     // running job uses makes the engine choose one.
+    // A synchronous rendering that makes no image names the equation by
+    // unmadeEquation, whatever the reason, and leaves no image of an earlier
+    // job under its name.
     QImage getimg(const QString &tex, const QString &jobName, int polls);
 
     // The plain-TeX document that rendering tex typesets.
@@ -69,11 +72,12 @@ public:
     // equations within it (by default within buildBudget).
     void startBudget(int milliseconds);
     void startBudget() { startBudget(buildBudget); }
-    // Ends the bound; one log line names the equations the time ran out for.
+    // Ends the bound; one log line says how long it was and how many
+    // equations it ran out for, and one line names each of them.
     void endBudget();
-    static const int defaultBudget = 15000;
-    // The bound of a build, in milliseconds; tests shorten it.
-    int buildBudget = defaultBudget;
+    // The bound of a build, in milliseconds: the setting's, which tests
+    // shorten, as they may this member.
+    int buildBudget;
     // The longest side of an equation image, in pixels: a larger one is
     // refused, since it would take the memory of the whole program.
     static const int largestSide = 4000;
@@ -97,12 +101,17 @@ signals:
     // an equation refused for naming a file) and the equation's text, as
     // HTML for the owner's log.
     void logMessage(QString message);
+    // An equation that a synchronous rendering made no image of (refused,
+    // failed or stopped for time), named on one line of plain text as
+    // failureMessage names it: a batch job names it on standard error.
+    void unmadeEquation(QString line);
 
 public slots:
     // The runner of an asynchronous job has finished; tag is the job name.
     void texProcDone(QString output, QString tag);
 
 private:
+    QImage render(const QString &tex, const QString &jobName, int polls);
     QString jobPath(const QString &jobName, const QString &extension) const;
     procThread *startJob(const QString &document, const QString &jobName, const QTemporaryDir &scratch, bool notify);
     // Forgets a finished job and deletes what it left but the image.

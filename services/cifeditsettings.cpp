@@ -361,6 +361,11 @@ void cifeditSettings::setEquationsite(const QString &address)
     write(key::equationsite, address);
 }
 
+int cifeditSettings::texequationtime()
+{
+    return qMax(0, read(key::texequationtime, 15000).toInt());
+}
+
 QString cifeditSettings::refchecksite()
 {
     return read(key::refchecksite, QStringLiteral("http://refcheck.vexa.example.org")).toString();

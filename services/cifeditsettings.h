@@ -66,6 +66,9 @@ inline constexpr char copyrightnotice[] = "cifedit/copyrightnotice";
 // accepted article whose copyright was transferred to the publisher.
 inline constexpr char copyrightstatement[] = "cifedit/copyrightstatement";
 inline constexpr char equationsite[] = "cifedit/equationsite";
+// How long the TeX equations of one build of the paper may take together,
+// in milliseconds: those the time runs out for get no picture and are named.
+inline constexpr char texequationtime[] = "cifedit/texequationtime";
 // The citation of the published reporting guidelines for small-angle
 // scattering that the word-processor form of the scattering table names.
 inline constexpr char sasguidelines[] = "cifedit/sasguidelines";
@@ -192,6 +195,7 @@ QString copyrightstatement();
 void setCopyrightstatement(const QString &statement);
 QString equationsite();
 void setEquationsite(const QString &address);
+int texequationtime();
 QString refchecksite();
 void setRefchecksite(const QString &address);
 QString rurudiprogram();

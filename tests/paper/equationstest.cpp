@@ -71,6 +71,7 @@ private slots:
     void longSourceFolded();
     void insertedIdentifiersDiffer();
     void longLoopReadWhole();
+    void noPictureOfAnEarlierRun();
 };
 
 void EquationsTest::loadAndSaveKeepReferencedEquations()
@@ -118,6 +119,9 @@ void EquationsTest::identifierCannotLeaveFolder()
     QCOMPARE(QDir(f.root.path()).entryList(QDir::Files), QStringList());
     QCOMPARE(cifEquations::imageFile(f.folder, "../x"), QString());
     QCOMPARE(cifEquations::imageFile(f.folder, "12"), f.folder + "/object_12_tex.png");
+    // It is named as an equation without an image.
+    QCOMPARE(f.layer.unmadeEquations,
+             QStringList{"No image of the TeX equation: its identifier \"../x\" cannot name a file; the equation: a"});
     // The equation itself is not lost.
     QCOMPARE(f.layer.saveEquationsInLoop(), loop(row("../x", "a")));
 }
@@ -183,9 +187,29 @@ void EquationsTest::longLoopReadWhole()
     f.load("data_a\n_publ_body_contents\n;\nAs " + marker("1299") + " shows.\n;\n" + loop(rows));
     QCOMPARE(f.ids().size(), 300);
     QCOMPARE(f.ids().last(), QStringLiteral("1299"));
-    QVERIFY2(f.layer.messageLog->logText().contains("No image of 300 TeX equations"),
-             qPrintable(f.layer.messageLog->logText()));
+    const QString log = f.layer.messageLog->logText();
+    QVERIFY2(log.contains("No image of 300 TeX equations"), qPrintable(log));
+    // Each is named in the log, once, and kept for a batch job to name.
+    QCOMPARE(log.count("No image of the TeX equation: the time for TeX equations ran out; the equation: x^{"), 300);
+    QCOMPARE(log.count("the equation: x^{299}"), 1);
+    QCOMPARE(f.layer.unmadeEquations.size(), 300);
     QVERIFY(f.layer.saveEquationsInLoop().contains("'1299' 'tex'"));
+}
+
+// An equation that gets no picture leaves none of an earlier run under its
+// name, where the pages would show it for the equation as it is now.
+void EquationsTest::noPictureOfAnEarlierRun()
+{
+    EquationFixture f;
+    const QString earlier = f.folder + "/object_7_tex.png";
+    QFile picture(earlier);
+    QVERIFY(picture.open(QIODevice::WriteOnly));
+    QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(&picture, "PNG"));
+    picture.close();
+    f.layer.texEngine.buildBudget = 0;
+    f.load("data_a\n_publ_body_contents\n;\nAs " + marker("7") + " shows.\n;\n" + loop(row("7", "y^2")));
+    QCOMPARE(f.layer.unmadeEquations.size(), 1);
+    QVERIFY(!QFile::exists(earlier));
 }
 
 KESTROW_TEST(EquationsTest)

@@ -403,6 +403,11 @@ void ExptlCrystalTest::subsystemMatricesWithoutTeX()
     qputenv("PATH", path);
     QCOMPARE(f.log().count("No image of the TeX equation: "), 2);
     QVERIFY(f.log().contains("is not installed"));
+    // Kept for a batch job, which names each on standard error.
+    QCOMPARE(f.exptl.unmadeEquations.size(), 2);
+    QVERIFY2(f.exptl.unmadeEquations.first().startsWith("No image of the TeX equation: ") &&
+                 f.exptl.unmadeEquations.first().contains("; the equation: W^{1}="),
+             qPrintable(f.exptl.unmadeEquations.first()));
     QCOMPARE(f.row("<img src=").count("<img src=\"" + folder.path() + "/object_"), 2);
     QCOMPARE(f.exptl.equationList.size(), 2);
     QVERIFY(f.exptl.equationList.first().image.isNull());

@@ -217,6 +217,10 @@ void PreprintHtmlTest::unsafeIdentifiers()
     QDir parent(f.folder.path());
     parent.cdUp();
     QVERIFY(parent.entryList({QStringLiteral("texobject*")}).isEmpty());
+    // The equation it did not render is named, as one without an image.
+    const QString named = QStringLiteral("No image of the TeX equation: its identifier \"../x\" cannot name a file; "
+                                         "the equation: a");
+    QVERIFY2(f.layer.unmadeEquations.contains(named), qPrintable(f.layer.unmadeEquations.join(QLatin1Char('\n'))));
 }
 
 namespace

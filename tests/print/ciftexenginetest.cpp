@@ -41,6 +41,7 @@ private slots:
     void asynchronous();
     void recordsReplaceTheirOwnFiles();
     void timeOfABuildIsBounded();
+    void noImageLeavesNoEarlierOne();
 };
 
 namespace
@@ -507,13 +508,15 @@ void CifTexEngineTest::recordsReplaceTheirOwnFiles()
 }
 
 // All renderings of one build together take a bounded time: once it has
-// run out, the equations left get no image, and one log line names them.
+// run out, the equations left get no image; one log line says so and one
+// names each of them, as each is named to a batch job.
 void CifTexEngineTest::timeOfABuildIsBounded()
 {
     REQUIRE_TEX();
     WorkFolder folder;
     CifTexEngine &engine = folder.engine;
     QSignalSpy logged(&engine, &CifTexEngine::logMessage);
+    QSignalSpy unmade(&engine, &CifTexEngine::unmadeEquation);
     QElapsedTimer clock;
     clock.start();
     engine.startBudget(2000);
@@ -522,16 +525,39 @@ void CifTexEngineTest::timeOfABuildIsBounded()
         QVERIFY(engine.getimg(QStringLiteral("\\count1=%1 \\loop\\iftrue\\repeat").arg(i), QString(), 10).isNull());
     engine.endBudget();
     QVERIFY2(clock.elapsed() < 4500, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(logged.count(), 1);
+    QCOMPARE(logged.count(), 5);
     const QString message = logged.at(0).at(0).toString();
-    QVERIFY2(message.contains(QLatin1String("time for TeX equations (2 s) ran out")), qPrintable(message));
-    for (int i = 0; i < 4; ++i)
-        QVERIFY2(message.contains(QStringLiteral("\\count1=%1 \\loop").arg(i)), qPrintable(message));
+    QVERIFY2(message.contains(QLatin1String("No image of 4 TeX equations: the time for TeX equations (2 s) ran out")),
+             qPrintable(message));
+    QCOMPARE(unmade.count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const QString named = QStringLiteral("No image of the TeX equation: the time for TeX equations ran out; "
+                                             "the equation: \\count1=%1 \\loop\\iftrue\\repeat")
+                                  .arg(i);
+        QCOMPARE(logged.at(1 + i).at(0).toString(), named);
+        QCOMPARE(unmade.at(i).at(0).toString(), named);
+    }
     QCOMPARE(folder.files().size(), 1);
 
     // Outside a build the bound no longer holds.
     QVERIFY(!engine.getimg(QStringLiteral("y"), QString(), 10).isNull());
-    QCOMPARE(logged.count(), 1);
+    QCOMPARE(logged.count(), 5);
+    QCOMPARE(unmade.count(), 4);
+}
+
+// A rendering that makes no image leaves no picture of an earlier one under
+// its name: a page would show it for an equation that now has none.
+void CifTexEngineTest::noImageLeavesNoEarlierOne()
+{
+    REQUIRE_TEX();
+    WorkFolder folder;
+    CifTexEngine &engine = folder.engine;
+    QVERIFY(!engine.getimg(QStringLiteral("x"), QStringLiteral("earlier"), 10).isNull());
+    QCOMPARE(folder.files(), QStringList{QStringLiteral("earlier.png")});
+    engine.startBudget(0);
+    QVERIFY(engine.getimg(QStringLiteral("y"), QStringLiteral("earlier"), 10).isNull());
+    engine.endBudget();
+    QCOMPARE(folder.files(), QStringList());
 }
 
 KESTROW_TEST(CifTexEngineTest)

@@ -1,0 +1,152 @@
+#include "batchrun.h"
+#include "testrunner.h"
+#include "../print/texavailable.h"
+
+#include "services/cifeditsettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The batch jobs that render a paper's TeX equations, run as the helper
+// programs run them: each equation gets its picture beside the CIF or is
+// named on standard error, once, however many there are.
+class BatchEquationsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void everyEquationPicturedOrNamed_data();
+    void everyEquationPicturedOrNamed();
+
+private:
+    QTemporaryDir folder;
+};
+
+namespace
+{
+
+// More equations than the short time below lets TeX render.
+const int equationCount = 120;
+
+// The settings file that a batch job of this test reads: the job runs
+// without the test's test mode, under the test's configuration folder.
+QString jobSettingsFile()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QLatin1Char('/') + QLatin1String(cifeditSettings::organisation) +
+           QLatin1Char('/') + QLatin1String(cifeditSettings::application) + QLatin1String(".conf");
+}
+
+// The batch fixture with an equation loop, each equation cited in the
+// abstract.
+QByteArray paperWithEquations()
+{
+    QFile fixture(testrunner::ownFixture(QStringLiteral("app/batch.cif")));
+    if (!fixture.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QByteArray cif = fixture.readAll();
+    QByteArray markers = "Equations";
+    QByteArray rows = "loop_\n_vexa_publ_object.id\n_vexa_publ_object.type\n_vexa_publ_object.content\n";
+    for (int i = 0; i < equationCount; ++i) {
+        const QByteArray id = QByteArray::number(1000 + i);
+        markers += " \\\\object_" + id + "_tex";
+        rows += "'" + id + "' 'tex'\n;\nx_{" + id + "}\n;\n";
+    }
+    cif.replace("_publ_section_abstract\n;\n", "_publ_section_abstract\n;\n" + markers + "\n");
+    return cif + "\n" + rows;
+}
+
+} // namespace
+
+void BatchEquationsTest::init()
+{
+    QVERIFY(folder.isValid());
+    QDir(folder.path()).removeRecursively();
+    QDir().mkpath(folder.path());
+    // A few seconds for TeX: the first equations render, the time runs
+    // out for the others.
+    QSettings settings(jobSettingsFile(), QSettings::IniFormat);
+    settings.setValue(QLatin1String(cifeditSettings::key::texequationtime), 3000);
+}
+
+void BatchEquationsTest::cleanup()
+{
+    QFile::remove(jobSettingsFile());
+}
+
+void BatchEquationsTest::everyEquationPicturedOrNamed_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("picture"); // the name of an equation's picture beside the CIF
+    const QString page = QStringLiteral("texobject%1.png");
+    const QString paper = QStringLiteral("object_%1_tex.png");
+    QTest::newRow("journal preprint") << QStringList{"-htmx", "p.cif"} << page;
+    QTest::newRow("journal preprint through the reader document") << QStringList{"-htmz", "p.cif", "", "C--"} << page;
+    QTest::newRow("template page") << QStringList{"-htmPX", "p.cif", "C"} << paper;
+    QTest::newRow("template page after a reference check") << QStringList{"-htmPP", "p.cif", "C"} << paper;
+    QTest::newRow("interactive page") << QStringList{"-htmcoX", "p.cif", "C"} << paper;
+    QTest::newRow("print-ready PDF") << QStringList{"-htmcoPdf", "p.cif", "C"} << paper;
+    QTest::newRow("print-ready PostScript") << QStringList{"-htmcoPs", "p.cif", "C"} << paper;
+    QTest::newRow("accepted-article PDF") << QStringList{"-acceptedpdf", "p.cif"} << page;
+}
+
+void BatchEquationsTest::everyEquationPicturedOrNamed()
+{
+    REQUIRE_TEX();
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, picture);
+    QFile cif(folder.filePath(QStringLiteral("p.cif")));
+    QVERIFY(cif.open(QIODevice::WriteOnly));
+    cif.write(paperWithEquations());
+    cif.close();
+    QFile info(folder.filePath(QStringLiteral(".production_info")));
+    QVERIFY(info.open(QIODevice::WriteOnly));
+    info.write("a:b:2016-03-05:E12:x:y:10.1/doi-text");
+    info.close();
+    // An earlier run left a picture of each equation: one this run makes
+    // none of must not keep it.
+    for (int i = 0; i < equationCount; ++i)
+        QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(folder.filePath(picture.arg(1000 + i)), "PNG"));
+
+    const batchRun result = batchRun::of(folder.path(), arguments);
+    QCOMPARE(result.status, 0);
+
+    // How often each equation is pictured or named: once for every one.
+    QMap<int, int> told;
+    int pictures = 0;
+    for (int i = 0; i < equationCount; ++i) {
+        if (QFile::exists(folder.filePath(picture.arg(1000 + i)))) {
+            ++told[1000 + i];
+            ++pictures;
+        }
+    }
+    const QRegularExpression named(
+        QStringLiteral("^kestrow: No image of the TeX equation: .+; the equation: x_\\{(\\d+)\\}$"));
+    int names = 0;
+    for (const QString &line : QString::fromUtf8(result.err).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = named.match(line);
+        if (match.hasMatch()) {
+            ++told[match.captured(1).toInt()];
+            ++names;
+        }
+    }
+    const QByteArray counts = QByteArray::number(pictures) + " pictures, " + QByteArray::number(names) + " names; ";
+    QVERIFY2(pictures > 0 && names > 0, (counts + result.err.right(2000)).constData());
+    for (int i = 0; i < equationCount; ++i) {
+        const int times = told.value(1000 + i);
+        QVERIFY2(times == 1,
+                 (counts + "equation " + QByteArray::number(1000 + i) + " told " + QByteArray::number(times) + " times")
+                     .constData());
+    }
+    QCOMPARE(pictures + names, equationCount);
+}
+
+KESTROW_TEST(BatchEquationsTest)
+#include "batchequationstest.moc"
