@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -45,6 +44,11 @@ private slots:
 
 namespace
 {
+
+// The polls, of about a second each, given to a rendering that must end by
+// itself: a guard's worth, so that a loaded machine never turns one into a
+// time-out.
+constexpr int patience = testwaits::guardMs / 1000;
 
 // An engine on a work folder whose path holds a blank: the script must get
 // the folder whole.
@@ -84,7 +88,7 @@ void CifTexEngineTest::rendersToPngWithSource()
     WorkFolder folder;
     CifTexEngine &engine = folder.engine;
     QSignalSpy logged(&engine, &CifTexEngine::logMessage);
-    const QImage image = engine.getimg(QStringLiteral("x^2 + \\sqrt{y}"), QStringLiteral("given"), 10);
+    const QImage image = engine.getimg(QStringLiteral("x^2 + \\sqrt{y}"), QStringLiteral("given"), patience);
     QVERIFY(!image.isNull());
     const QString document = CifTexEngine::texDocument(QStringLiteral("x^2 + \\sqrt{y}"));
     QCOMPARE(image.text(QStringLiteral("TeXsource")), document);
@@ -113,7 +117,7 @@ void CifTexEngineTest::imageKnowsItsDepth()
     QFETCH(int, depth);
     REQUIRE_TEX();
     WorkFolder folder;
-    const QImage image = folder.engine.getimg(tex, QStringLiteral("deep"), 10);
+    const QImage image = folder.engine.getimg(tex, QStringLiteral("deep"), patience);
     QVERIFY(!image.isNull());
     QCOMPARE(CifTexEngine::depthOf(image), depth);
     QCOMPARE(CifTexEngine::depthOf(QImage(folder.path() + QLatin1String("/deep.png"))), depth);
@@ -130,7 +134,7 @@ void CifTexEngineTest::imageKnowsItsDepth()
 void CifTexEngineTest::linksInTheWorkFolder_data()
 {
     QTest::addColumn<int>("polls");
-    QTest::newRow("waiting for the image") << 10;
+    QTest::newRow("waiting for the image") << patience;
     QTest::newRow("image by signal") << 0;
 }
 
@@ -178,19 +182,19 @@ void CifTexEngineTest::failures_data()
     QTest::addColumn<int>("polls");
     QTest::addColumn<QString>("without"); // what the machine lacks: "TeX", "temporary folder" or nothing
     QTest::addColumn<QString>("reason");
-    QTest::newRow("TeX error") << "\\undefinedcommand" << 10 << QString() << "TeX could not typeset";
-    QTest::newRow("TeX missing") << "x" << 10 << "TeX" << "TeX ('tex') is not installed";
-    QTest::newRow("no temporary folder") << "x" << 10 << "temporary folder"
+    QTest::newRow("TeX error") << "\\undefinedcommand" << patience << QString() << "TeX could not typeset";
+    QTest::newRow("TeX missing") << "x" << patience << "TeX" << "TeX ('tex') is not installed";
+    QTest::newRow("no temporary folder") << "x" << patience << "temporary folder"
                                          << "no temporary folder for the TeX job could be made";
     QTest::newRow("endless source") << "\\def\\x{\\x}\\x" << 1 << QString() << "did not finish within 1 s";
     // The log TeX writes is bounded: a flood of messages ends long before
     // the time limit.
-    QTest::newRow("message flood") << "\\def\\x{\\message{a flood of messages}\\x}\\x" << 10 << QString()
+    QTest::newRow("message flood") << "\\def\\x{\\message{a flood of messages}\\x}\\x" << patience << QString()
                                    << "TeX wrote more than";
-    QTest::newRow("image too large") << "\\vrule width 3000pt height 1pt" << 10 << QString()
+    QTest::newRow("image too large") << "\\vrule width 3000pt height 1pt" << patience << QString()
                                      << "larger than 4000 pixels";
     // One that would take dvipng hundreds of MiB is never drawn.
-    QTest::newRow("image far too large") << "\\vrule width 7000pt height 7000pt" << 10 << QString()
+    QTest::newRow("image far too large") << "\\vrule width 7000pt height 7000pt" << patience << QString()
                                          << "within 256 MiB of memory";
 }
 
@@ -277,7 +281,7 @@ void CifTexEngineTest::fencedIn()
     const QByteArray homeBefore = qgetenv("HOME");
     qputenv("PATH", QFile::encodeName(generators) + ':' + path);
     qputenv("HOME", QFile::encodeName(home));
-    engine.getimg(tex.arg(folder.top.path()), QString(), 10);
+    engine.getimg(tex.arg(folder.top.path()), QString(), patience);
     qputenv("PATH", path);
     if (homeBefore.isNull())
         qunsetenv("HOME");
@@ -287,7 +291,7 @@ void CifTexEngineTest::fencedIn()
         QVERIFY(!QFile::exists(mustNotExist.arg(folder.top.path(), folder.path())));
     QVERIFY(!QFile::exists(folder.top.path() + QLatin1String("/generators ran")));
     QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-    QVERIFY(engine.getimg(QStringLiteral("\\input /etc/hostname"), QString(), 10).isNull());
+    QVERIFY(engine.getimg(QStringLiteral("\\input /etc/hostname"), QString(), patience).isNull());
 }
 
 void CifTexEngineTest::namesNoFile_data()
@@ -355,7 +359,7 @@ void CifTexEngineTest::namesNoFile()
     // levels below the metrics, a relative path reaches them.
     const QByteArray temporary = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(folder.top.path()));
-    const QImage image = engine.getimg(equation, QString(), 10);
+    const QImage image = engine.getimg(equation, QString(), patience);
     if (temporary.isNull())
         qunsetenv("TMPDIR");
     else
@@ -442,8 +446,8 @@ void CifTexEngineTest::sharedFontFolderNotRead()
     const bool copied = QFile::copy(metrics, planted);
     WorkFolder work;
     QSignalSpy logged(&work.engine, &CifTexEngine::logMessage);
-    const QImage image = work.engine.getimg(QStringLiteral("{\\font\\p=%1 \\p x}").arg(name), QString(), 10);
-    const QImage own = work.engine.getimg(QStringLiteral("{\\font\\p=cmr10 at 14pt \\p x}"), QString(), 10);
+    const QImage image = work.engine.getimg(QStringLiteral("{\\font\\p=%1 \\p x}").arg(name), QString(), patience);
+    const QImage own = work.engine.getimg(QStringLiteral("{\\font\\p=cmr10 at 14pt \\p x}"), QString(), patience);
     QFile::remove(planted);
     for (int i = made.size() - 1; i >= 0; --i)
         QDir().rmdir(made.at(i));
@@ -508,29 +512,40 @@ void CifTexEngineTest::recordsReplaceTheirOwnFiles()
 
 // All renderings of one build together take a bounded time: once it has
 // run out, the equations left get no image, and one log line names them.
+// TeX on an endless source runs until something stops it: here the build's
+// one second, long before the script's own limit of five seconds for a
+// program, and each equation given a guard's worth of polls. After it no
+// job starts: a job's first act would be to remove the image an earlier
+// job of its name left, and those stay.
 void CifTexEngineTest::timeOfABuildIsBounded()
 {
     REQUIRE_TEX();
     WorkFolder folder;
     CifTexEngine &engine = folder.engine;
     QSignalSpy logged(&engine, &CifTexEngine::logMessage);
-    QElapsedTimer clock;
-    clock.start();
-    engine.startBudget(2000);
-    QVERIFY(!engine.getimg(QStringLiteral("x"), QString(), 10).isNull());
-    for (int i = 0; i < 4; ++i)
-        QVERIFY(engine.getimg(QStringLiteral("\\count1=%1 \\loop\\iftrue\\repeat").arg(i), QString(), 10).isNull());
+    engine.startBudget(testwaits::guardMs);
+    QVERIFY(!engine.getimg(QStringLiteral("x"), QStringLiteral("made"), patience).isNull());
     engine.endBudget();
-    QVERIFY2(clock.elapsed() < 4500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(logged.count(), 0);
+
+    const QStringList left{QStringLiteral("late1.png"), QStringLiteral("late2.png"), QStringLiteral("late3.png")};
+    for (const QString &name : left)
+        QVERIFY(QImage(1, 1, QImage::Format_RGB32).save(folder.path() + QLatin1Char('/') + name));
+    const auto endless = [](int i) { return QStringLiteral("\\count1=%1 \\loop\\iftrue\\repeat").arg(i); };
+    engine.startBudget(1000);
+    QVERIFY(engine.getimg(endless(0), QStringLiteral("first"), patience).isNull());
+    for (int i = 1; i < 4; ++i)
+        QVERIFY(engine.getimg(endless(i), QStringLiteral("late%1").arg(i), patience).isNull());
+    engine.endBudget();
     QCOMPARE(logged.count(), 1);
     const QString message = logged.at(0).at(0).toString();
-    QVERIFY2(message.contains(QLatin1String("time for TeX equations (2 s) ran out")), qPrintable(message));
+    QVERIFY2(message.contains(QLatin1String("time for TeX equations (1 s) ran out")), qPrintable(message));
     for (int i = 0; i < 4; ++i)
         QVERIFY2(message.contains(QStringLiteral("\\count1=%1 \\loop").arg(i)), qPrintable(message));
-    QCOMPARE(folder.files().size(), 1);
+    QCOMPARE(folder.files(), left + QStringList{QStringLiteral("made.png")});
 
     // Outside a build the bound no longer holds.
-    QVERIFY(!engine.getimg(QStringLiteral("y"), QString(), 10).isNull());
+    QVERIFY(!engine.getimg(QStringLiteral("y"), QString(), patience).isNull());
     QCOMPARE(logged.count(), 1);
 }
 
