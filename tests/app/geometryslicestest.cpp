@@ -221,7 +221,7 @@ QTextFrame *runEnd(cifedit *window, QTextFrame *frame)
 void showAt(cifedit *window, int position)
 {
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(QTest::qWaitForWindowExposed(window, testwaits::guardMs));
     QTextDocument *document = window->textEditV->document();
     // The preprint's cursor there too, so that keys keep the view.
     QTextCursor cursor(document);

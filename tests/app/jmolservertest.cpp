@@ -360,8 +360,11 @@ void JmolServerTest::interleavedConnections()
 // half-sent as well, and a page's request comes through again after them.
 void JmolServerTest::connectionsAreBounded()
 {
+    // Only the quiet time may close the connections held: the time a
+    // request may take to arrive is made to outlast the test.
     serverFixture fixture;
     fixture.server->idleMilliseconds = 1000;
+    fixture.server->arrivalMilliseconds = testwaits::guardMs;
     std::vector<std::unique_ptr<QTcpSocket>> held;
     for (int i = 0; i < jmolServer::maxConnections; ++i) {
         held.push_back(std::make_unique<QTcpSocket>());
