@@ -33,9 +33,6 @@ const int stepMilliseconds = 15;
 const int slicesWhenCompleting = 16;
 // How often a held timer looks whether it may go on.
 const int heldMilliseconds = 50;
-// How long the filling rests after a key: a step lays out new tables for
-// tens of ms, which a key typed meanwhile would wait for.
-const int restMilliseconds = 400;
 
 // Marks the thin block between two tables of one run.
 const int seamProperty = QTextFormat::UserProperty + 0x6951;

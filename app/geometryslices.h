@@ -158,6 +158,10 @@ public:
     // The user types: the waiting tables are written once the keys pause,
     // so that no key waits for a step of writing.
     void restForInput();
+    // How long the filling rests after a key, in milliseconds: a step lays
+    // out new tables for tens of ms, which a key typed meanwhile would wait
+    // for. Tests set it.
+    int restMilliseconds = 400;
     void forgetAll();
 
     // The table a run of cut tables begins with, for any table of it: the

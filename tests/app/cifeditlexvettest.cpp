@@ -1,4 +1,5 @@
 #include "app/cifedit.h"
+#include "common/procthread.h"
 #include "services/cifeditsettings.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/logform.h"
@@ -34,24 +35,26 @@ void CifeditLexvetTest::outcomes_data()
     QTest::addColumn<bool>("result");
     QTest::addColumn<bool>("clean");
     QTest::addColumn<QString>("logged");
-    // Runs that must end are given polls to spare, so a loaded machine cannot
-    // turn them into time-outs; the time-out row has one.
-    QTest::newRow("no messages") << "data_x\n" << 30 << true << true << "LEXVET reported no errors";
-    QTest::newRow("messages with line links") << "data_x\n_a 1 # lexvet-error\n" << 30 << true << false
+    // Runs that must end are given a guard's worth of polls (of about a
+    // second each), so a loaded machine cannot turn them into time-outs;
+    // the time-out row has one.
+    const int patience = testwaits::guardMs / procThread::defaultPollWait;
+    QTest::newRow("no messages") << "data_x\n" << patience << true << true << "LEXVET reported no errors";
+    QTest::newRow("messages with line links") << "data_x\n_a 1 # lexvet-error\n" << patience << true << false
                                               << "CIF ERROR: <A href=\"line 2\">line 2</A>: value flagged";
-    QTest::newRow("quoted CIF text is shown as text") << "data_x\n_a '<b>x</b>' # lexvet-error\n" << 30 << true
+    QTest::newRow("quoted CIF text is shown as text") << "data_x\n_a '<b>x</b>' # lexvet-error\n" << patience << true
                                                       << false << "&lt;b&gt;x&lt;/b&gt;";
-    QTest::newRow("capitalised line word") << "data_x\n# lexvet-capital\n" << 30 << true << false
+    QTest::newRow("capitalised line word") << "data_x\n# lexvet-capital\n" << patience << true << false
                                            << "<A href=\"line 12\">Line 12</A>";
-    QTest::newRow("six-digit line number") << "data_x\n# lexvet-capital-long\n" << 30 << true << false
+    QTest::newRow("six-digit line number") << "data_x\n# lexvet-capital-long\n" << patience << true << false
                                            << "<A href=\"line 12345\">Line 12345</A>6";
-    QTest::newRow("only long-line complaints") << "data_x\n# lexvet-long-lines\n" << 30 << true << false
+    QTest::newRow("only long-line complaints") << "data_x\n# lexvet-long-lines\n" << patience << true << false
                                                << "Results of LEXVET syntax checking...<br><br>---";
-    QTest::newRow("checker missing") << "missing" << 30 << false << true << "LEXVET failed to start";
-    QTest::newRow("checker not executable") << "not executable" << 30 << false << true << "LEXVET failed to start";
-    QTest::newRow("checker fails without output") << "data_x\n# lexvet-crash\n" << 30 << false << true
+    QTest::newRow("checker missing") << "missing" << patience << false << true << "LEXVET failed to start";
+    QTest::newRow("checker not executable") << "not executable" << patience << false << true << "LEXVET failed to start";
+    QTest::newRow("checker fails without output") << "data_x\n# lexvet-crash\n" << patience << false << true
                                                   << "LEXVET failed";
-    QTest::newRow("checker fails with a message") << "data_x\n# lexvet-unchecked\n" << 30 << false << true
+    QTest::newRow("checker fails with a message") << "data_x\n# lexvet-unchecked\n" << patience << false << true
                                                   << "LEXVET failed: lexvet: &lt;no checker&gt; for";
     QTest::newRow("time-out") << "data_x\n# lexvet-sleep\n" << 1 << false << true
                               << "LEXVET error: process timed out";

@@ -832,7 +832,7 @@ void CifeditLoadTest::startPageFormatStaysOutOfTheCif()
     windowFixture fixture;
     cifedit *window = fixture.open();
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(QTest::qWaitForWindowExposed(window, testwaits::guardMs));
     QTextCursor found = window->textEdit->document()->find(clicked);
     QVERIFY(!found.isNull());
     found.setPosition(found.selectionStart() + 2);

@@ -138,7 +138,7 @@ void CifeditPasteTest::pasteGoesToTheFocusedPane()
     windowFixture fixture;
     cifedit *window = fixture.open(fixture.file(QStringLiteral("two.cif"), twoStructures));
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(QTest::qWaitForWindowExposed(window, testwaits::guardMs));
     QApplication::clipboard()->setText(QStringLiteral("x~2~ \\b"));
     window->textEdit->setFocus();
     QTRY_VERIFY(window->textEdit->hasFocus());

@@ -296,7 +296,7 @@ void CifeditPreprintEditingTest::typedKeysReachTheCifAtOnce()
     QTextCursor away(window->textEditV->document());
     away.setPosition(window->titleFrame->firstPosition());
     window->textEditV->setTextCursor(away);
-    QTest::qWait(50);
+    preprintPanes::editsLanded(window);
     QCOMPARE(cifValue(window, QStringLiteral("_publ_section_abstract")), QStringLiteral("The firstxyz1 abstract."));
 }
 

@@ -599,7 +599,7 @@ void CifeditPreprintTest::buildLeavesThePaneLaidOut()
     windowFixture fixture;
     cifedit *window = fixture.open();
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(QTest::qWaitForWindowExposed(window, testwaits::guardMs));
     QVERIFY(window->loadFile(
         fixture.file(QStringLiteral("sample.cif"), readFile(KESTROW_SOURCE_DIR "/examples/sample.cif"))));
     QVERIFY(window->preprintLive);

@@ -144,8 +144,12 @@ void CifeditPreproductionTest::conversion()
     const QString folder = fixture.folder.path() + QLatin1String("/a paper/");
     cifedit *window =
         fixture.open(fixture.file(QStringLiteral("ab1234.cif"), paper("C123456", "co", "2012-05-31") + marker));
-    // Long enough for python to start on a busy machine, short against the slow script's minute.
-    window->cif2sgmPolls = 10;
+    // Polls of about a second: a guard's worth for a run that must end, so
+    // that a loaded machine never turns it into a time-out, and two against
+    // the slow script's minute.
+    window->cif2sgmPolls = logged.contains(QLatin1String("timed out"))
+                               ? 2
+                               : testwaits::guardMs / procThread::defaultPollWait;
     answeringPrompter answers;
     answers.files << folder + chosen;
     window->ciftosgmlActionC_activated();

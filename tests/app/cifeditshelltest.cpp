@@ -279,7 +279,7 @@ void CifeditShellTest::zoomStaysWithinBounds()
     cifedit *window = fixture.open(fixture.file(QStringLiteral("z.cif"), "data_z\n_cell_length_a 5\n# Formatted by Kestrow\n"));
     window->show();
     QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(QTest::qWaitForWindowActive(window, testwaits::guardMs));
     window->textEdit->setFocus();
     QTRY_VERIFY(window->textEdit->hasFocus());
     for (int i = 0; i < 30; ++i)
@@ -438,7 +438,7 @@ void CifeditShellTest::copyKeyCopiesTheActiveWindowsSelection()
     QWidget *target = inLog ? static_cast<QWidget *>(window->logWindow) : window;
     QTextEdit *pane = inLog ? window->logWindow->view() : window->textEdit;
     QApplication::setActiveWindow(target);
-    QVERIFY(QTest::qWaitForWindowActive(target));
+    QVERIFY(QTest::qWaitForWindowActive(target, testwaits::guardMs));
     const QString wanted = inLog ? QStringLiteral("Duplicate data name") : QStringLiteral("5.123");
     QTextCursor cursor = pane->document()->find(wanted);
     QVERIFY(!cursor.isNull());

@@ -3,6 +3,7 @@
 #include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
 
+#include "preprintpanes.h"
 #include "testrunner.h"
 #include "windowfixture.h"
 
@@ -428,7 +429,7 @@ void CifeditSyncTablesTest::typedMarkerCharacterStaysText()
     window->textEditV->setTextCursor(range);
     window->textEditV->insertPlainText(QStringLiteral("a \u2323 b"));
     QTRY_VERIFY(!window->textEdit->toPlainText().contains(QLatin1String("Old.")));
-    QTest::qWait(50);
+    preprintPanes::editsLanded(window);
     window->buildCPreprint(QStringLiteral("C"), QString());
     QCOMPARE(frameText(window, window->abstractFrame).trimmed(), QStringLiteral("a \u2323 b"));
 }

@@ -188,7 +188,7 @@ void CifeditSyncTest::hardCharactersComeBack()
     cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif(fieldAbstract)));
     retype(window, window->abstractFrame, line);
     QTRY_VERIFY(!window->textEdit->toPlainText().contains(QLatin1String("The first abstract.")));
-    QTest::qWait(50);
+    editsLanded(window);
     window->buildCPreprint(QStringLiteral("C"), QString());
     QCOMPARE(frameText(window, window->abstractFrame).trimmed(), line);
 }

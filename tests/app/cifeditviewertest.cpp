@@ -39,10 +39,10 @@ const QByteArray loopHead = "loop_\n_kestrow_jmolscript.group\n_kestrow_jmolscri
 
 
 // Waits for the background rendering a load starts, so that nothing of it
-// outlives the test.
+// outlives the test: polls of about a second, up to the guard time.
 void waitForRenderings(cifedit *window)
 {
-    for (int i = 0; i < 60 && window->jmolProcess; ++i) {
+    for (int i = 0; i < testwaits::guardMs / procThread::defaultPollWait && window->jmolProcess; ++i) {
         if (window->jmolProcess->getOutput() != QLatin1String(procThread::stillRunning))
             break;
     }
@@ -167,7 +167,9 @@ void CifeditViewerTest::postedViewReachesThePaper()
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     snapshot.save(&buffer, "PNG");
-    const auto *server = qobject_cast<jmolServer *>(window->jmolServerWindow.data());
+    auto *server = qobject_cast<jmolServer *>(window->jmolServerWindow.data());
+    // The drawing is waited for however long a loaded machine takes.
+    server->renderPolls = testwaits::guardMs / procThread::defaultPollWait;
     const QByteArray answer = viewerExchange::send(
         window->viewerPort,
         viewerExchange::form(window->viewerPort, server->pageKey() + QLatin1String("/tmp/jmolo.1.htm"),
@@ -245,7 +247,8 @@ void CifeditViewerTest::storedLoopHoldsOnlyViews()
     QList<QPair<QByteArray, QByteArray>> fields{{"fignum", "1"}, {"Jmolstate", "select all; rotate y 30;"}};
     if (post == "delete")
         fields.append(qMakePair(QByteArray("deletefig"), QByteArray("1")));
-    const auto *server = qobject_cast<jmolServer *>(window->jmolServerWindow.data());
+    auto *server = qobject_cast<jmolServer *>(window->jmolServerWindow.data());
+    server->renderPolls = testwaits::guardMs / procThread::defaultPollWait;
     const QByteArray answer = viewerExchange::send(
         window->viewerPort,
         viewerExchange::form(window->viewerPort, server->pageKey() + QLatin1String("/tmp/jmolo.1.htm"), fields));

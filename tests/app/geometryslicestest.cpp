@@ -12,7 +12,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -222,7 +221,7 @@ QTextFrame *runEnd(cifedit *window, QTextFrame *frame)
 void showAt(cifedit *window, int position)
 {
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(QTest::qWaitForWindowExposed(window, testwaits::guardMs));
     QTextDocument *document = window->textEditV->document();
     // The preprint's cursor there too, so that keys keep the view.
     QTextCursor cursor(document);
@@ -792,7 +791,9 @@ void GeometrySlicesTest::saveWhileFillingWritesAll()
 
 KESTROW_TEST(GeometrySlicesTest)
 // While the user types, no table is written: a key would wait for the
-// writing's layout. The tables follow once the keys pause.
+// writing's layout. The tables follow once the keys pause. The rest after
+// a key is made longer than any pause a loaded machine could put between
+// two keys, and short again for the last key.
 void GeometrySlicesTest::keysPauseTheFilling()
 {
     windowFixture fixture;
@@ -803,15 +804,16 @@ void GeometrySlicesTest::keysPauseTheFilling()
     const int tables = angleFrame->childFrames().size();
     // The run's next table is near the view.
     showAt(window, runEnd(window, angleFrame)->lastPosition() + 1);
+    window->geometryTables->restMilliseconds = testwaits::guardMs;
     for (QWidget *pane : {static_cast<QWidget *>(window->textEdit), static_cast<QWidget *>(window->textEditV)}) {
-        QElapsedTimer typing;
-        typing.start();
-        while (typing.elapsed() < 150) {
+        for (int key = 0; key < 8; ++key) {
             QTest::keyClick(pane, Qt::Key_Right);
             QTest::qWait(20);
         }
         QCOMPARE(angleFrame->childFrames().size(), tables);
     }
+    window->geometryTables->restMilliseconds = 50;
+    QTest::keyClick(window->textEditV, Qt::Key_Right);
     QTRY_VERIFY(!window->preprintFilling());
     QVERIFY(angleFrame->childFrames().size() > tables);
 }

@@ -360,8 +360,11 @@ void JmolServerTest::interleavedConnections()
 // half-sent as well, and a page's request comes through again after them.
 void JmolServerTest::connectionsAreBounded()
 {
+    // Only the quiet time may close the connections held: the time a
+    // request may take to arrive is made to outlast the test.
     serverFixture fixture;
     fixture.server->idleMilliseconds = 1000;
+    fixture.server->arrivalMilliseconds = testwaits::guardMs;
     std::vector<std::unique_ptr<QTcpSocket>> held;
     for (int i = 0; i < jmolServer::maxConnections; ++i) {
         held.push_back(std::make_unique<QTcpSocket>());
@@ -371,9 +374,9 @@ void JmolServerTest::connectionsAreBounded()
         if (i % 2 == 1)
             socket->write(fixture.get("jmol.sh"));
     }
-    // The server takes them all before the next one comes, which it refuses
-    // long before the quiet time closes any.
-    QTest::qWait(100);
+    // No event has run since the first connection: the server takes all of
+    // them, in the order they came, in one pass of the event loop, and
+    // refuses the next one there, before any quiet time can run out.
     QTcpSocket extra;
     extra.connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
     QVERIFY(extra.waitForConnected(testwaits::guardMs));
@@ -392,9 +395,11 @@ void JmolServerTest::connectionsAreBounded()
 // bytes would go beyond it, while the others stay.
 void JmolServerTest::heldBytesAreBounded()
 {
+    // The posts take as long as the machine lets them: no time of the
+    // server's may end one.
     serverFixture fixture;
-    fixture.server->idleMilliseconds = 60000;
-    fixture.server->arrivalMilliseconds = 60000;
+    fixture.server->idleMilliseconds = testwaits::guardMs;
+    fixture.server->arrivalMilliseconds = testwaits::guardMs;
     const qint64 each = jmolServer::maxHeldBytes / 2 - 4 * 1024 * 1024;
     const QByteArray line = QByteArray(1024 * 1024 - 2, 'a') + "\r\n";
     const QByteArray head = "POST /" + fixture.key() + "/tmp/jmolo.1.htm HTTP/1.1\r\n" + fixture.host() +
@@ -422,13 +427,15 @@ void JmolServerTest::heldBytesAreBounded()
     }
 }
 
-// Connections that send a request a byte at a time, each byte well within
-// the quiet time, hold every place only until the time a request may take
-// to arrive is up: a page's request is then answered while they go on.
+// Connections that send a request a byte at a time, each byte within the
+// quiet time, hold every place only until the time a request may take to
+// arrive is up: a page's request is then answered while they go on. Their
+// requests never end and the quiet time outlasts any pause of the machine,
+// so only the time to arrive frees a place.
 void JmolServerTest::slowRequestsLeaveNoPlaceHeld()
 {
     serverFixture fixture;
-    fixture.server->idleMilliseconds = 800;
+    fixture.server->idleMilliseconds = testwaits::guardMs;
     fixture.server->arrivalMilliseconds = 2000;
     const QByteArray get = fixture.get("jmol.sh") + fixture.host() + "\r\n";
     std::vector<std::unique_ptr<QTcpSocket>> slow;
@@ -437,25 +444,23 @@ void JmolServerTest::slowRequestsLeaveNoPlaceHeld()
         slow.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
         QVERIFY(slow.back()->waitForConnected(testwaits::guardMs));
     }
+    // A request line, then header lines without end.
+    const QByteArray start = fixture.get("jmol.sh") + fixture.host();
+    const QByteArray more = "X-More: 1\r\n";
     int sent = 0;
     QTimer dribble;
     dribble.setInterval(300);
     QObject::connect(&dribble, &QTimer::timeout, [&]() {
+        const char byte = sent < start.size() ? start.at(sent) : more.at((sent - start.size()) % more.size());
         for (const auto &socket : slow)
             if (socket->state() == QAbstractSocket::ConnectedState)
-                socket->write(get.mid(sent % get.size(), 1));
+                socket->write(&byte, 1);
         ++sent;
     });
     dribble.start();
-    QElapsedTimer clock;
-    clock.start();
-    QByteArray answer;
-    while (clock.elapsed() < testwaits::guardMs && !answer.startsWith("HTTP/1.0 200")) {
-        QTest::qWait(250);
-        answer = fixture.exchange(get, 1000);
-    }
-    QVERIFY2(answer.startsWith("HTTP/1.0 200 OK\r\n\r\n#!/bin/bash"), answer.left(100).constData());
-    QVERIFY(sent < get.size());
+    QVERIFY(testwaits::until([&] {
+        return fixture.exchange(get).startsWith("HTTP/1.0 200 OK\r\n\r\n#!/bin/bash");
+    }));
     for (const auto &socket : slow) {
         QTRY_VERIFY(socket->state() == QAbstractSocket::UnconnectedState);
         const QByteArray closing = socket->readAll();

@@ -216,7 +216,9 @@ void OnlineClientsTest::viewerClientPollsUntilClosed()
     const QString first = client.uploadId;
     QVERIFY(stub.paths.at(1).startsWith(QLatin1String("/jmol-11.4.RC1/cif/tmp/") + first));
     client.close();
-    QTest::qWait(100);
+    // A poll under way when the window closed may still reach the service;
+    // once it has been answered, none follows.
+    QTRY_VERIFY(client.findChildren<HttpDownload *>().isEmpty());
     const int polls = stub.paths.size();
     QTest::qWait(200);
     QCOMPARE(stub.paths.size(), polls);

@@ -2,12 +2,15 @@
 #define KESTROW_TESTS_APP_PREPRINTPANES_H
 
 #include "app/cifedit.h"
+#include "convert/hcthread.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 
 #include "testwaits.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDate>
 #include <QTest>
 #include <QTextDocument>
@@ -80,6 +83,14 @@ inline void moveTo(cifedit *window, int position)
     QTextCursor cursor(window->textEditV->document());
     cursor.setPosition(position);
     window->textEditV->setTextCursor(cursor);
+}
+
+// Waits until every preprint edit handed to the background converter has
+// been written into the CIF: its reports reach the window as queued calls.
+inline void editsLanded(cifedit *window)
+{
+    window->htmToCifWorker->waitForAll();
+    QCoreApplication::sendPostedEvents(window, QEvent::MetaCall);
 }
 
 // The first body-section frame recorded for the block.

@@ -83,7 +83,7 @@ void WebDialogTest::dialogFitsItsPage()
                            QUrl::fromLocalFile("/tmp/page.html"));
     QVERIFY(!loaded.isEmpty() || loaded.wait(testwaits::guardMs));
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, testwaits::guardMs));
     const int available = dialog.screen()->availableGeometry().height();
     const int shown = dialog.view()->height();
     if (contentHeight < available / 2) {
@@ -111,7 +111,7 @@ void LineEditTest::unacceptableEntryGivesBackTheLastAcceptedText()
     field->setText(QStringLiteral("20"));
     window.show();
     QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, testwaits::guardMs));
 
     field->setFocus();
     field->selectAll();

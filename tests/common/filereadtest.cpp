@@ -3,13 +3,17 @@
 #include "testrunner.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 // What a read of a name in a received folder takes: a plain file, within
 // its bound, inside the folder; a FIFO, a device, a link out of the
@@ -94,11 +98,24 @@ void FileReadTest::namesInAFolder()
         QVERIFY(QFile::link(elsewhere + "/none", name));
     const QString path = plant == "link through" ? folder + "/lnk/secret" : name;
 
-    QElapsedTimer timer;
-    timer.start();
+    // The read runs on a thread of its own, so that one that waits on a
+    // FIFO is told by the guard instead of hanging the run; a writer then
+    // opened on the FIFOs lets it end.
     QByteArray content;
-    const QString reason = fileRead::whole(path, &content, 1024, inFolder ? folder : QString());
-    QVERIFY2(timer.elapsed() < 5000, "a read waited");
+    std::future<QString> reading = std::async(std::launch::async, [&] {
+        return fileRead::whole(path, &content, 1024, inFolder ? folder : QString());
+    });
+    const bool returned =
+        reading.wait_for(std::chrono::milliseconds(testwaits::guardMs)) == std::future_status::ready;
+    if (!returned) {
+        for (const QByteArray &pipe : {QFile::encodeName(name), fifo}) {
+            const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+    }
+    const QString reason = reading.get();
+    QVERIFY2(returned, "a read waited");
     QCOMPARE(reason.isEmpty(), read);
     QCOMPARE(fileRead::isPlainFile(path, inFolder ? folder : QString()), read || plant == "large");
     if (read)

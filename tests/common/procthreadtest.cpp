@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +69,13 @@ struct ResultLog {
         });
     }
 };
+
+// Makes an empty file at path.
+bool touch(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
 
 bool processGone(qint64 pid)
 {
@@ -183,41 +189,52 @@ void ProcThreadTest::workingFolder()
 
 void ProcThreadTest::stillRunningThenComplete()
 {
+    QTemporaryDir dir;
+    const QString go = dir.filePath(QStringLiteral("go"));
     auto runner = quickRunner();
-    runner->startrun(QStringLiteral("/bin/sh"), {script("slow.sh"), QStringLiteral("1")}, QString(), QString());
+    runner->startrun(QStringLiteral("/bin/sh"), {script("held.sh"), go}, QString(), QString());
     QCOMPARE(runner->getOutput(), QStringLiteral("STILL_RUNNING"));
+    QVERIFY(touch(go));
     QCOMPARE(pollUntilDone(*runner), QStringLiteral("first\nsecond\n"));
     QVERIFY(runner->succeeded());
 }
 
 // The worker gives up waiting, the program ends later: its whole output and
-// its exit still reach the owner.
+// its exit still reach the owner. The program is held until the worker has
+// given up, so the short finish wait is always the one that ends first.
 void ProcThreadTest::programOutlivingTheFinishWait()
 {
+    QTemporaryDir dir;
+    const QString go = dir.filePath(QStringLiteral("go"));
     auto runner = quickRunner();
     runner->setFinishTimeout(100);
-    runner->startrun(QStringLiteral("/bin/sh"), {script("slow.sh"), QStringLiteral("1")}, QString(), QString());
+    runner->startrun(QStringLiteral("/bin/sh"), {script("held.sh"), go}, QString(), QString());
     QTRY_VERIFY(runner->isFinished());
     QCOMPARE(runner->getOutput(), QStringLiteral("STILL_RUNNING"));
+    QVERIFY(touch(go));
     QCOMPARE(pollUntilDone(*runner), QStringLiteral("first\nsecond\n"));
     QVERIFY(runner->succeeded());
 }
 
+// Stopped while the worker still waits for the program, and after it has
+// given up waiting: the program, which would sleep for an hour, is killed.
 void ProcThreadTest::stoprunKillsTheProgram()
 {
     QTemporaryDir dir;
     const QString pidFile = dir.filePath(QStringLiteral("pid"));
-    for (int finishTimeout : {10000, 100}) {
+    for (const bool workerGaveUp : {false, true}) {
         auto runner = quickRunner();
-        runner->setFinishTimeout(finishTimeout);
-        runner->startrun(QStringLiteral("/bin/sh"), {script("sleeper.sh"), pidFile, QStringLiteral("30")}, QString(),
+        runner->setFinishTimeout(workerGaveUp ? 100 : testwaits::guardMs);
+        runner->startrun(QStringLiteral("/bin/sh"), {script("sleeper.sh"), pidFile, QStringLiteral("3600")}, QString(),
                          QString());
         const qint64 pid = sleeperPid(pidFile);
         QVERIFY(pid > 0);
+        if (workerGaveUp)
+            QTRY_VERIFY(runner->isFinished());
         QCOMPARE(runner->getOutput(), QStringLiteral("STILL_RUNNING"));
         runner->stoprun();
         QTRY_VERIFY(runner->isFinished());
-        QVERIFY(pollUntilDone(*runner, 10) != QLatin1String("TIMED OUT"));
+        QVERIFY(pollUntilDone(*runner) != QLatin1String("TIMED OUT"));
         QTRY_VERIFY(processGone(pid));
         QVERIFY(runner->hasExited());
         QCOMPARE(runner->exitStatus(), QProcess::CrashExit);
@@ -267,19 +284,21 @@ void ProcThreadTest::resultSignalOnlyWithATag()
     QVERIFY(untaggedLog.results.isEmpty());
 }
 
+// The runner is destroyed while its worker waits for a program that would
+// sleep for an hour, with a finish wait as long: a destructor that waited
+// for either, instead of stopping the program, would not return before Qt
+// Test's limit for the test function.
 void ProcThreadTest::destroyingWhileTheProgramRuns()
 {
     QTemporaryDir dir;
     const QString pidFile = dir.filePath(QStringLiteral("pid"));
     auto runner = quickRunner();
-    runner->startrun(QStringLiteral("/bin/sh"), {script("sleeper.sh"), pidFile, QStringLiteral("30")}, QString(),
+    runner->setFinishTimeout(3600 * 1000);
+    runner->startrun(QStringLiteral("/bin/sh"), {script("sleeper.sh"), pidFile, QStringLiteral("3600")}, QString(),
                      QString());
     const qint64 pid = sleeperPid(pidFile);
     QVERIFY(pid > 0);
-    QElapsedTimer clock;
-    clock.start();
     runner.reset();
-    QVERIFY(clock.elapsed() < 5000);
     QVERIFY(processGone(pid));
 }
 

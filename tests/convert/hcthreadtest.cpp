@@ -2,13 +2,13 @@
 
 #include "testrunner.h"
 
-#include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 
 // The background converter: what it reports, in which order, and that the
@@ -101,30 +101,32 @@ void HcThreadTest::burstsMergeInOrderAndNeverBlock()
     Recorder recorder;
     QSemaphore entered;
     QSemaphore release;
+    std::atomic<bool> held{false};
     connect(
         &converter, &hcThread::itsdone, &converter,
         [&](const QString &text, const QString &block, const QString &dataName) {
             recorder.record(text, block, dataName);
             if (recorder.count() == 1) {
+                held = true;
                 entered.release();
                 release.tryAcquire(1, testwaits::guardMs);
+                held = false;
             }
         },
         Qt::DirectConnection);
 
     converter.startrun(paragraph("x"), font, "b", "_x");
     QVERIFY(entered.tryAcquire(1, testwaits::guardMs));
-    // The worker is held in its first report: nothing the GUI thread hands
-    // in now may wait for it.
-    QElapsedTimer timer;
-    timer.start();
+    // The worker is held in its first report until the hand-ins below have
+    // returned: one that waited for the worker would return only once the
+    // worker gave up its hold, at the end of the guard time.
     converter.startrun(paragraph("a1"), font, "b", "_a");
     converter.startrun(paragraph("a2"), font, "b", "_a");
     converter.startrun(paragraph("b1"), font, "b", "_b");
     converter.startrun(paragraph("b2"), font, "b", "_b");
     converter.startrun(paragraph("a3"), font, "b", "_a");
     converter.startrun(paragraph("a4"), font, "other", "_a");
-    QVERIFY(timer.elapsed() < 1000);
+    QVERIFY2(held, "a hand-in waited for the worker");
     release.release();
 
     QTRY_COMPARE(recorder.count(), 5);
@@ -165,15 +167,24 @@ void HcThreadTest::lastEditAlwaysArrives()
 
 void HcThreadTest::destroyedWhileConverting()
 {
+    // The worker is held inside the conversion, where it tells of a
+    // character without a code, until the destructor has asked it to stop
+    // (waitForAll returns then): the destructor meets a conversion under
+    // way however slow the machine. One that did not stop the worker would
+    // not return, and a conversion stopped must not be reported.
     auto converter = std::make_unique<hcThread>(nullptr);
-    QSignalSpy spy(converter.get(), &hcThread::itsdone);
-    const QString large = paragraph(QString("<span style=\" font-weight:600;\">\u03b1 b</span> ").repeated(40000));
-    converter->startrun(large, font, "b", "_t");
-    QTest::qWait(20);
-    QElapsedTimer timer;
-    timer.start();
+    hcThread *worker = converter.get();
+    QSemaphore converting;
+    worker->unwrittenCharacter = [&](const QString &) {
+        converting.release();
+        worker->waitForAll();
+    };
+    QSignalSpy spy(worker, &hcThread::itsdone);
+    const QString large = QString("<span style=\" font-weight:600;\">\u03b1 b</span> ").repeated(40000);
+    worker->startrun(paragraph(large + "\u4e2d"), font, "b", "_t");
+    QVERIFY(converting.tryAcquire(1, testwaits::guardMs));
     converter.reset();
-    QVERIFY(timer.elapsed() < 5000);
+    QCOMPARE(spy.count(), 0);
 }
 
 KESTROW_TEST(HcThreadTest)

@@ -179,7 +179,7 @@ void CifLineLayoutTest::paneCursorInLastLine()
     pane.resize(400, 200);
     pane.setPlainText(threeLines);
     pane.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QVERIFY(QTest::qWaitForWindowExposed(&pane, testwaits::guardMs));
     auto *layout = qobject_cast<cifLineLayout *>(pane.document()->documentLayout());
     QVERIFY(layout);
     const QTextBlock last = pane.document()->lastBlock();
@@ -201,7 +201,7 @@ void CifLineLayoutTest::paneKeepsColumnGoingDown()
         lines.append(QStringLiteral("C%1 0.1234(2)").arg(line));
     pane.setPlainText(lines.join(QLatin1Char('\n')));
     pane.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QVERIFY(QTest::qWaitForWindowExposed(&pane, testwaits::guardMs));
     QTextCursor cursor(pane.document()->findBlockByNumber(300));
     cursor.setPosition(cursor.position() + 5);
     pane.setTextCursor(cursor);
@@ -253,7 +253,7 @@ void CifLineLayoutTest::panePaintsSelection()
     palette.setColor(QPalette::Inactive, QPalette::Highlight, highlight);
     pane.setPalette(palette);
     pane.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QVERIFY(QTest::qWaitForWindowExposed(&pane, testwaits::guardMs));
     auto *layout = qobject_cast<cifLineLayout *>(pane.document()->documentLayout());
     QVERIFY(layout);
     QTextCursor cursor(pane.document()->findBlockByNumber(1));
@@ -279,7 +279,7 @@ void CifLineLayoutTest::panePaintsHighlighterMarks()
     pane.setPlainText(QStringLiteral("C2 0.5\nC1 0.1\nC3 0.7"));
     new markingHighlighter(pane.document());
     pane.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QVERIFY(QTest::qWaitForWindowExposed(&pane, testwaits::guardMs));
     // Typing in the marked line lays it out anew: the marks must stay.
     QTextCursor cursor(pane.document()->findBlockByNumber(1));
     cursor.movePosition(QTextCursor::EndOfBlock);

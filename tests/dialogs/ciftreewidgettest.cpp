@@ -51,7 +51,7 @@ void CifTreeWidgetTest::dragStarts()
     category->setExpanded(true);
     tree.resize(300, 200);
     tree.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    QVERIFY(QTest::qWaitForWindowExposed(&tree, testwaits::guardMs));
     tree.setCurrentItem(withCurrent ? item : nullptr);
 
     const QPoint start(10, 10);

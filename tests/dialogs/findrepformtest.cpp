@@ -161,7 +161,7 @@ void FindRepFormTest::noEmptyStripBelowItsOptions()
     QList<QTextFrame *> frames;
     findRepForm dialog(nullptr, &pane, QStringLiteral("Find/replace in CIF"), frames, QString());
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, testwaits::guardMs));
     const QCheckBox *option = dialog.findChild<QCheckBox *>();
     QVERIFY(option);
     const int below = dialog.height() - (option->geometry().bottom() + 1);

@@ -101,7 +101,7 @@ void HelpFormTest::linksScrollAndBackReturns()
     helpForm help(nullptr, helpFolder, QStringLiteral("py/help.htm"), QStringLiteral("Serif"), 12);
     help.resize(581, 400);
     help.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    QVERIFY(QTest::qWaitForWindowExposed(&help, testwaits::guardMs));
     QScrollBar *scroll = help.pagePane()->verticalScrollBar();
     QCOMPARE(scroll->value(), 0);
 

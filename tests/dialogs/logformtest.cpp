@@ -192,7 +192,7 @@ void LogFormTest::scrollBarAsTheMessagesNeedIt()
 {
     logForm log;
     log.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    QVERIFY(QTest::qWaitForWindowExposed(&log, testwaits::guardMs));
     QScrollBar *bar = log.view()->verticalScrollBar();
     log.addMessage(QStringLiteral("short"));
     QCOMPARE(log.view()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);

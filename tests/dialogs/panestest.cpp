@@ -96,7 +96,7 @@ void CifTextEditTest::contextMenuMovesCursorOnlyWithoutSelection()
     cifPane pane;
     pane.resize(300, 200);
     pane.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QVERIFY(QTest::qWaitForWindowExposed(&pane, testwaits::guardMs));
     pane.setPlainText(QStringLiteral("first line\nsecond line"));
     QSignalSpy asked(&pane, &cifTextEdit::showCifPopup);
     QTextCursor second(pane.document());
@@ -178,7 +178,7 @@ void HtmTextEditTest::linkSignals()
     htmPane pane;
     pane.resize(400, 200);
     pane.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QVERIFY(QTest::qWaitForWindowExposed(&pane, testwaits::guardMs));
     pane.setHtml(QStringLiteral("<p>text <a href=\"zunaCifINFO _funding\">info</a> more</p>"));
     QSignalSpy hover(&pane, &htmTextEdit::anchorMouseover);
     QSignalSpy clicked(&pane, &htmTextEdit::anchorClicked);

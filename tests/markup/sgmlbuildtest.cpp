@@ -74,7 +74,10 @@ void SgmlBuildTest::parseCheck()
     QFETCH(QString, result);
     QFETCH(QString, logged);
     MarkupFixture f(markupFixtureText("ab1234.cif"));
-    f.layer.parsePollWait = script.isEmpty() ? 1000 : 100;
+    // The check is given five polls: short ones where it is to time out,
+    // else of a fifth of the guard time each, so that a loaded machine never
+    // turns a run into a time-out.
+    f.layer.parsePollWait = logged.contains(QLatin1String("timed out")) ? 100 : testwaits::guardMs / 5;
     sgmlSettings::setParseprogram(script.isEmpty() ? f.path("absent.pl") : parseScript(f, script, executable));
     answeringPrompter answers;
     answers.files << f.path("paper");

@@ -298,7 +298,10 @@ private slots:
         QFETCH(QString, note);
         sgmlSettings::setDepnoprogram(testrunner::ownFixture(QStringLiteral("markup/") + script));
         MarkupFixture fixture(paper().replace("'CCDC 1234567'", "'CCDC-1234567'"));
-        fixture.layer.depnoPollWait = 100;
+        // The look-up is given ten polls: short ones where it is not to
+        // answer, else of a tenth of the guard time each, so that a loaded
+        // machine never turns an answer into a silence.
+        fixture.layer.depnoPollWait = logged.contains(QLatin1String("did not answer")) ? 100 : testwaits::guardMs / 10;
         QString notes;
         const QString text = head(fixture, "c", &notes);
         QVERIFY2(text.contains(QLatin1String("<edited-by>") + QString()), "edited-by");

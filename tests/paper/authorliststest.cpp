@@ -6,7 +6,6 @@
 #include "common/cifencoding.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -263,17 +262,19 @@ private slots:
         QCOMPARE(startTags(f.au.printAuthorsSgml(authors, {}, {}, 0, QString())), QStringList{"<au  >"});
         QVERIFY(f.log().contains("The ORCID look-up failed"));
 
-        orcidStub silent(QByteArray(), true);
-        cifeditSettings::setOrcidsite(silent.base());
-        f.au.orcidTimeout = 300;
-        QElapsedTimer clock;
-        clock.start();
+        // The service answers, but only ten seconds after the request came:
+        // later than the look-up's own time, which starts before the request
+        // goes out, and sooner than the thirty seconds it is given unless
+        // the caller shortens them. Both run on this thread's event loop,
+        // so the look-up always gives up first, however slow the machine.
+        orcidStub late(QByteArray("{\"authors\":[]}"), 10000);
+        cifeditSettings::setOrcidsite(late.base());
+        f.au.orcidTimeout = 100;
         QCOMPARE(startTags(f.au.printAuthorsSgml(authors, {}, {}, 0, QString())), QStringList{"<au  >"});
-        QVERIFY(clock.elapsed() < 5000);
-        QVERIFY(f.log().contains("did not answer in time"));
+        QVERIFY2(f.log().contains("did not answer in time"), qPrintable(f.log()));
         // The look-up left nothing running: its connection is closed.
-        QVERIFY(silent.lastSocket);
-        QTRY_COMPARE(silent.lastSocket->state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(late.lastSocket);
+        QTRY_COMPARE(late.lastSocket->state(), QAbstractSocket::UnconnectedState);
     }
 
     void coeditorCode_data()

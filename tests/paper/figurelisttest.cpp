@@ -287,6 +287,8 @@ void FigureListTest::waitsForTheViewerRun()
     picture.save(made);
     auto *run = new procThread(nullptr);
     f.figs.jmolProcess = run;
+    // Polls of about a second: the run is waited for however slow the machine.
+    f.figs.jmolPolls = testwaits::guardMs / procThread::defaultPollWait;
     run->startrun(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sleep 1; cp \"$0\" jmol.fig1.png"), made},
                   f.work.path(), QString());
     QList<CifGraphic> list;

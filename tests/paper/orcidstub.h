@@ -6,21 +6,22 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 // The ORCID look-up service on 127.0.0.1: reads each request whole (the
 // look-up sends its data in the body, which the one-read stub of the app
 // tests would miss), records its path and body, and answers with the given
-// body; a silent stub never answers.
+// body, at once or answerAfter ms after the request came.
 class orcidStub : public QTcpServer
 {
 public:
-    explicit orcidStub(const QByteArray &body, bool silent = false) : answerBody(body)
+    explicit orcidStub(const QByteArray &body, int answerAfter = 0) : answerBody(body)
     {
         listen(QHostAddress::LocalHost, 0);
-        connect(this, &QTcpServer::newConnection, this, [this, silent]() {
+        connect(this, &QTcpServer::newConnection, this, [this, answerAfter]() {
             QTcpSocket *socket = nextPendingConnection();
             lastSocket = socket;
-            connect(socket, &QTcpSocket::readyRead, socket, [this, socket, silent]() {
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket, answerAfter]() {
                 received += socket->readAll();
                 const int headerEnd = received.indexOf("\r\n\r\n");
                 if (headerEnd < 0)
@@ -33,12 +34,12 @@ public:
                 this->path = received.split(' ').value(1);
                 this->body = received.mid(headerEnd + 4, length);
                 received.clear();
-                if (silent)
-                    return;
-                socket->write(QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
-                                         "Content-Length: ") +
-                              QByteArray::number(answerBody.size()) + "\r\n\r\n" + answerBody);
-                socket->disconnectFromHost();
+                QTimer::singleShot(answerAfter, socket, [this, socket]() {
+                    socket->write(QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                             "Connection: close\r\nContent-Length: ") +
+                                  QByteArray::number(answerBody.size()) + "\r\n\r\n" + answerBody);
+                    socket->disconnectFromHost();
+                });
             });
         });
     }

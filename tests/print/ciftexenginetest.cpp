@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -47,6 +46,11 @@ private slots:
 namespace
 {
 
+// The polls, of about a second each, given to a rendering that must end by
+// itself: a guard's worth, so that a loaded machine never turns one into a
+// time-out.
+constexpr int patience = testwaits::guardMs / 1000;
+
 // An engine on a work folder whose path holds a blank: the script must get
 // the folder whole.
 struct WorkFolder {
@@ -85,7 +89,7 @@ void CifTexEngineTest::rendersToPngWithSource()
     WorkFolder folder;
     CifTexEngine &engine = folder.engine;
     QSignalSpy logged(&engine, &CifTexEngine::logMessage);
-    const QImage image = engine.getimg(QStringLiteral("x^2 + \\sqrt{y}"), QStringLiteral("given"), 10);
+    const QImage image = engine.getimg(QStringLiteral("x^2 + \\sqrt{y}"), QStringLiteral("given"), patience);
     QVERIFY(!image.isNull());
     const QString document = CifTexEngine::texDocument(QStringLiteral("x^2 + \\sqrt{y}"));
     QCOMPARE(image.text(QStringLiteral("TeXsource")), document);
@@ -114,7 +118,7 @@ void CifTexEngineTest::imageKnowsItsDepth()
     QFETCH(int, depth);
     REQUIRE_TEX();
     WorkFolder folder;
-    const QImage image = folder.engine.getimg(tex, QStringLiteral("deep"), 10);
+    const QImage image = folder.engine.getimg(tex, QStringLiteral("deep"), patience);
     QVERIFY(!image.isNull());
     QCOMPARE(CifTexEngine::depthOf(image), depth);
     QCOMPARE(CifTexEngine::depthOf(QImage(folder.path() + QLatin1String("/deep.png"))), depth);
@@ -131,7 +135,7 @@ void CifTexEngineTest::imageKnowsItsDepth()
 void CifTexEngineTest::linksInTheWorkFolder_data()
 {
     QTest::addColumn<int>("polls");
-    QTest::newRow("waiting for the image") << 10;
+    QTest::newRow("waiting for the image") << patience;
     QTest::newRow("image by signal") << 0;
 }
 
@@ -179,19 +183,19 @@ void CifTexEngineTest::failures_data()
     QTest::addColumn<int>("polls");
     QTest::addColumn<QString>("without"); // what the machine lacks: "TeX", "temporary folder" or nothing
     QTest::addColumn<QString>("reason");
-    QTest::newRow("TeX error") << "\\undefinedcommand" << 10 << QString() << "TeX could not typeset";
-    QTest::newRow("TeX missing") << "x" << 10 << "TeX" << "TeX ('tex') is not installed";
-    QTest::newRow("no temporary folder") << "x" << 10 << "temporary folder"
+    QTest::newRow("TeX error") << "\\undefinedcommand" << patience << QString() << "TeX could not typeset";
+    QTest::newRow("TeX missing") << "x" << patience << "TeX" << "TeX ('tex') is not installed";
+    QTest::newRow("no temporary folder") << "x" << patience << "temporary folder"
                                          << "no temporary folder for the TeX job could be made";
     QTest::newRow("endless source") << "\\def\\x{\\x}\\x" << 1 << QString() << "did not finish within 1 s";
     // The log TeX writes is bounded: a flood of messages ends long before
     // the time limit.
-    QTest::newRow("message flood") << "\\def\\x{\\message{a flood of messages}\\x}\\x" << 10 << QString()
+    QTest::newRow("message flood") << "\\def\\x{\\message{a flood of messages}\\x}\\x" << patience << QString()
                                    << "TeX wrote more than";
-    QTest::newRow("image too large") << "\\vrule width 3000pt height 1pt" << 10 << QString()
+    QTest::newRow("image too large") << "\\vrule width 3000pt height 1pt" << patience << QString()
                                      << "larger than 4000 pixels";
     // One that would take dvipng hundreds of MiB is never drawn.
-    QTest::newRow("image far too large") << "\\vrule width 7000pt height 7000pt" << 10 << QString()
+    QTest::newRow("image far too large") << "\\vrule width 7000pt height 7000pt" << patience << QString()
                                          << "within 256 MiB of memory";
 }
 
@@ -278,7 +282,7 @@ void CifTexEngineTest::fencedIn()
     const QByteArray homeBefore = qgetenv("HOME");
     qputenv("PATH", QFile::encodeName(generators) + ':' + path);
     qputenv("HOME", QFile::encodeName(home));
-    engine.getimg(tex.arg(folder.top.path()), QString(), 10);
+    engine.getimg(tex.arg(folder.top.path()), QString(), patience);
     qputenv("PATH", path);
     if (homeBefore.isNull())
         qunsetenv("HOME");
@@ -288,7 +292,7 @@ void CifTexEngineTest::fencedIn()
         QVERIFY(!QFile::exists(mustNotExist.arg(folder.top.path(), folder.path())));
     QVERIFY(!QFile::exists(folder.top.path() + QLatin1String("/generators ran")));
     QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-    QVERIFY(engine.getimg(QStringLiteral("\\input /etc/hostname"), QString(), 10).isNull());
+    QVERIFY(engine.getimg(QStringLiteral("\\input /etc/hostname"), QString(), patience).isNull());
 }
 
 void CifTexEngineTest::namesNoFile_data()
@@ -356,7 +360,7 @@ void CifTexEngineTest::namesNoFile()
     // levels below the metrics, a relative path reaches them.
     const QByteArray temporary = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(folder.top.path()));
-    const QImage image = engine.getimg(equation, QString(), 10);
+    const QImage image = engine.getimg(equation, QString(), patience);
     if (temporary.isNull())
         qunsetenv("TMPDIR");
     else
@@ -443,8 +447,8 @@ void CifTexEngineTest::sharedFontFolderNotRead()
     const bool copied = QFile::copy(metrics, planted);
     WorkFolder work;
     QSignalSpy logged(&work.engine, &CifTexEngine::logMessage);
-    const QImage image = work.engine.getimg(QStringLiteral("{\\font\\p=%1 \\p x}").arg(name), QString(), 10);
-    const QImage own = work.engine.getimg(QStringLiteral("{\\font\\p=cmr10 at 14pt \\p x}"), QString(), 10);
+    const QImage image = work.engine.getimg(QStringLiteral("{\\font\\p=%1 \\p x}").arg(name), QString(), patience);
+    const QImage own = work.engine.getimg(QStringLiteral("{\\font\\p=cmr10 at 14pt \\p x}"), QString(), patience);
     QFile::remove(planted);
     for (int i = made.size() - 1; i >= 0; --i)
         QDir().rmdir(made.at(i));
@@ -509,7 +513,12 @@ void CifTexEngineTest::recordsReplaceTheirOwnFiles()
 
 // All renderings of one build together take a bounded time: once it has
 // run out, the equations left get no image; one log line says so and one
-// names each of them, as each is named to a batch job.
+// names each of them, as each is named to a batch job. TeX on an endless
+// source runs until something stops it: here the build's one second, long
+// before the script's own limit of five seconds for a program, and each
+// equation given a guard's worth of polls. After it no job starts, which
+// the test sees without a clock: a job's first act is to make a temporary
+// folder of its own, and none can be made once the first job is done.
 void CifTexEngineTest::timeOfABuildIsBounded()
 {
     REQUIRE_TEX();
@@ -517,30 +526,43 @@ void CifTexEngineTest::timeOfABuildIsBounded()
     CifTexEngine &engine = folder.engine;
     QSignalSpy logged(&engine, &CifTexEngine::logMessage);
     QSignalSpy unmade(&engine, &CifTexEngine::unmadeEquation);
-    QElapsedTimer clock;
-    clock.start();
-    engine.startBudget(2000);
-    QVERIFY(!engine.getimg(QStringLiteral("x"), QString(), 10).isNull());
-    for (int i = 0; i < 4; ++i)
-        QVERIFY(engine.getimg(QStringLiteral("\\count1=%1 \\loop\\iftrue\\repeat").arg(i), QString(), 10).isNull());
+    engine.startBudget(testwaits::guardMs);
+    QVERIFY(!engine.getimg(QStringLiteral("x"), QStringLiteral("made"), patience).isNull());
     engine.endBudget();
-    QVERIFY2(clock.elapsed() < 4500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(logged.count(), 0);
+
+    const auto endless = [](int i) { return QStringLiteral("\\count1=%1 \\loop\\iftrue\\repeat").arg(i); };
+    const QByteArray temporary = qgetenv("TMPDIR");
+    QFile notAFolder(folder.top.path() + QLatin1String("/file"));
+    QVERIFY(notAFolder.open(QIODevice::WriteOnly));
+    engine.startBudget(1000);
+    QVERIFY(engine.getimg(endless(0), QStringLiteral("first"), patience).isNull());
+    // A file in the temporary folder's place: a job that started now would
+    // fail for want of its folder, and say so.
+    qputenv("TMPDIR", QFile::encodeName(notAFolder.fileName()));
+    for (int i = 1; i < 4; ++i)
+        QVERIFY(engine.getimg(endless(i), QStringLiteral("late%1").arg(i), patience).isNull());
+    if (temporary.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", temporary);
+    engine.endBudget();
     QCOMPARE(logged.count(), 5);
     const QString message = logged.at(0).at(0).toString();
-    QVERIFY2(message.contains(QLatin1String("No image of 4 TeX equations: the time for TeX equations (2 s) ran out")),
+    QVERIFY2(message.contains(QLatin1String("No image of 4 TeX equations: the time for TeX equations (1 s) ran out")),
              qPrintable(message));
     QCOMPARE(unmade.count(), 4);
     for (int i = 0; i < 4; ++i) {
         const QString named = QStringLiteral("No image of the TeX equation: the time for TeX equations ran out; "
-                                             "the equation: \\count1=%1 \\loop\\iftrue\\repeat")
-                                  .arg(i);
+                                             "the equation: %1")
+                                  .arg(endless(i));
         QCOMPARE(logged.at(1 + i).at(0).toString(), named);
         QCOMPARE(unmade.at(i).at(0).toString(), named);
     }
-    QCOMPARE(folder.files().size(), 1);
+    QCOMPARE(folder.files(), QStringList{QStringLiteral("made.png")});
 
     // Outside a build the bound no longer holds.
-    QVERIFY(!engine.getimg(QStringLiteral("y"), QString(), 10).isNull());
+    QVERIFY(!engine.getimg(QStringLiteral("y"), QString(), patience).isNull());
     QCOMPARE(logged.count(), 5);
     QCOMPARE(unmade.count(), 4);
 }
@@ -552,10 +574,10 @@ void CifTexEngineTest::noImageLeavesNoEarlierOne()
     REQUIRE_TEX();
     WorkFolder folder;
     CifTexEngine &engine = folder.engine;
-    QVERIFY(!engine.getimg(QStringLiteral("x"), QStringLiteral("earlier"), 10).isNull());
+    QVERIFY(!engine.getimg(QStringLiteral("x"), QStringLiteral("earlier"), patience).isNull());
     QCOMPARE(folder.files(), QStringList{QStringLiteral("earlier.png")});
     engine.startBudget(0);
-    QVERIFY(engine.getimg(QStringLiteral("y"), QStringLiteral("earlier"), 10).isNull());
+    QVERIFY(engine.getimg(QStringLiteral("y"), QStringLiteral("earlier"), patience).isNull());
     engine.endBudget();
     QCOMPARE(folder.files(), QStringList());
 }

@@ -1575,7 +1575,7 @@ void TrovHtmXTest::commandsVisibleAtTheOpeningSize()
     // A text with a two-column form adds the column choice: the most commands.
     trovHtmX dialog({QStringLiteral("<!-- Kestrow two column output --><p>x</p>")}, QStringLiteral("Kestrow"), QString());
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, testwaits::guardMs));
     const QRect screen = dialog.screen()->availableGeometry();
     QVERIFY2(dialog.width() <= screen.width() && dialog.height() <= screen.height(),
              qPrintable(QStringLiteral("%1x%2").arg(dialog.width()).arg(dialog.height())));
