@@ -1,5 +1,5 @@
-#ifndef KESTROW_PREPRINT_PAGETIDY_H
-#define KESTROW_PREPRINT_PAGETIDY_H
+#ifndef KESTROW_CONVERT_PAGETIDY_H
+#define KESTROW_CONVERT_PAGETIDY_H
 
 #include "convert/pageedit.h"
 #include "convert/textsearch.h"
