@@ -7,7 +7,7 @@
 #include "common/textescape.h"
 #include "dialogs/logform.h"
 #include "print/exportimages.h"
-#include "preprint/pagetidy.h"
+#include "convert/pagetidy.h"
 #include "print/trovhtmx.h"
 #include "services/prompter.h"
 

@@ -1,5 +1,5 @@
 #include "preprint/cifpreprintsc.h"
-#include "preprint/pagetidy.h"
+#include "convert/pagetidy.h"
 
 #include "common/qtpattern.h"
 #include "convert/pageedit.h"

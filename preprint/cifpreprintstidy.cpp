@@ -5,7 +5,7 @@
 // edits its pieces (pageTidy), text as text and tags as tags, so that no
 // step reaches into a value or across the end of a tag.
 #include "preprint/cifpreprints.h"
-#include "preprint/pagetidy.h"
+#include "convert/pagetidy.h"
 
 #include "common/qtpattern.h"
 #include "convert/pageedit.h"

@@ -60,7 +60,9 @@ public:
     // before "</body>" that the builder reads back; the listing names files
     // and blocks, written so that nothing of theirs ends the comment.
     static QString withDataFiles(QString page, const QString &listing);
-    // The paper HTML cleaned for printing: every comment goes.
+    // The paper HTML cleaned for printing: every comment goes. The paper
+    // holds CIF text: each step edits text as text and tags as tags
+    // (printTidy), so that none reaches into a value it does not own.
     static QString tidyHtml(const QString &text);
     static QString sgmlToUnicode(const QString &text);
 

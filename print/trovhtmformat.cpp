@@ -1,9 +1,12 @@
 // The print-ready builder's text operations: soft hyphens in chemical names
 // and long words, justified paragraphs, and the tidy step before printing.
 #include "print/hyphenator.h"
+#include "print/printtidy.h"
 #include "print/trovhtm.h"
 #include "print/trovhtmjob.h"
 
+#include "convert/pageedit.h"
+#include "convert/pagetidy.h"
 #include "convert/replacementrows.h"
 
 using namespace trovHtmRx;
@@ -94,162 +97,6 @@ const ReplacementRows &cleanUpRows()
     return rows;
 }
 
-const ReplacementRows &tidyRows()
-{
-    static thread_local const ReplacementRows rows{
-        {ReplacementRow::Greedy, "</tr>\\s+<tr", "</tr><tr"},
-        {ReplacementRow::Greedy, "</td>\\s+<td", "</td><td"},
-        {ReplacementRow::Greedy, "(<img\\s[^>]+width=\"\\d+)px(\"[^>]+>)", "\\1\\2"},
-        {ReplacementRow::Greedy, "\\.png\\?nocache=\\d+\"", ".png\""},
-        {ReplacementRow::Minimal, "<!--\\s+NOT\\s+RTF\\s+-->.*<!--\\s+/NOT\\s+RTF\\s+-->", ""},
-        {ReplacementRow::Minimal, "<div\\s+class=\"contentslist\">.*</div>", ""},
-        {ReplacementRow::Minimal, "<!--.*-->", ""},
-        {ReplacementRow::Minimal, "<span\\s+class=\"toplink\"[^>]*>.*</span>", ""},
-        {ReplacementRow::Text, "font-family:Standard Symbols l", "font-family:Times"},
-        {ReplacementRow::Text, "font-family:Times", "font-family:'Times New Roman',Cosmetica;"},
-    };
-    return rows;
-}
-
-// Wraps every reference to a Greek letter (&#945; to &#969;) and to the
-// micro sign (&#181;) in the span of its symbol class, leaving those already
-// wrapped: one pass over the text for all of them, which finds what a pass
-// for each of them would.
-void wrapSymbols(QString &text)
-{
-    QString out;
-    int copied = 0;
-    for (int at = text.indexOf(QLatin1String("&#")); at >= 0; at = text.indexOf(QLatin1String("&#"), at + 2)) {
-        if (at + 6 > text.size() || text.at(at + 5) != QLatin1Char(';'))
-            continue;
-        // Three characters that read as one of the codes are its digits.
-        const int code = text.midRef(at + 2, 3).toInt();
-        if (code != 181 && (code < 945 || code > 969))
-            continue;
-        const QString opening = QStringLiteral("<span class=\"symbol%1\">").arg(code);
-        if (at >= opening.size() && text.midRef(at - opening.size(), opening.size()) == opening)
-            continue;
-        out += text.midRef(copied, at - copied);
-        out += opening + text.midRef(at, 6) + QLatin1String("</span>");
-        copied = at + 6;
-    }
-    if (copied == 0)
-        return;
-    out += text.midRef(copied);
-    text = out;
-}
-
-// Whether the tag at "at" holds a blank followed by "id="" before its
-// first ">", its letters taken by their lower case as a case-blind pattern
-// takes them: no match of the pattern in idsToData begins at "at" without.
-bool mayHoldId(const QString &text, int at)
-{
-    int end = text.indexOf(QLatin1Char('>'), at + 1);
-    if (end < 0)
-        end = text.size();
-    for (int blank = at + 3; blank + 4 < end; ++blank) {
-        if (text.at(blank).isSpace() && text.at(blank + 1).toLower() == QLatin1Char('i') &&
-            text.at(blank + 2).toLower() == QLatin1Char('d') && text.at(blank + 3) == QLatin1Char('=') &&
-            text.at(blank + 4) == QLatin1Char('"'))
-            return true;
-    }
-    return false;
-}
-
-// Ids of elements become data attributes ("<p id="x">" becomes
-// "<p data="id_x">"), as replacing every match of the minimal, case-blind
-// pattern "(<[a-z][^>]+)\sid="([^"]+)"([^>]*>)" with "\1 data="id_\2"\3"
-// does, left to right; the pattern is tried only at tags that may hold an
-// id, not at every tag of a long text.
-void idsToData(QString &text)
-{
-    QRegExp tag(QStringLiteral("^(?:(<[a-z][^>]+)\\sid=\"([^\"]+)\"([^>]*>))"), Qt::CaseInsensitive, QRegExp::RegExp);
-    tag.setMinimal(true);
-    QString out;
-    int copied = 0;
-    for (int at = text.indexOf(QLatin1Char('<')); at >= 0; at = text.indexOf(QLatin1Char('<'), at + 1)) {
-        if (!mayHoldId(text, at) || tag.indexIn(text, at, QRegExp::CaretAtOffset) != at)
-            continue;
-        out += text.midRef(copied, at - copied);
-        out += tag.cap(1) + QLatin1String(" data=\"id_") + tag.cap(2) + QLatin1Char('"') + tag.cap(3);
-        copied = at + tag.matchedLength();
-        at = copied - 1;
-    }
-    if (copied == 0)
-        return;
-    out += text.midRef(copied);
-    text = out;
-}
-
-// Primes inside tags back to apostrophes, as replacing
-// "(<[^>]+)&#8242;([^>]*>)" until nothing matches would, in one pass over a
-// long text: between one ">" and the next, every prime at least two
-// characters behind the first "<" goes; one after the last ">" stays.
-void apostrophesInTags(QString &text)
-{
-    const QLatin1String prime("&#8242;");
-    if (!text.contains(prime))
-        return;
-    QString out;
-    out.reserve(text.size());
-    const int size = text.size();
-    int from = 0;
-    while (from < size) {
-        const int close = text.indexOf(QLatin1Char('>'), from);
-        if (close < 0) {
-            out.append(text.constData() + from, size - from);
-            break;
-        }
-        int open = from;
-        while (open < close && text.at(open) != QLatin1Char('<'))
-            ++open;
-        const int inner = open + 2;
-        if (inner >= close || QStringView(text).mid(inner, close - inner).indexOf(prime) < 0) {
-            out.append(text.constData() + from, close + 1 - from);
-        } else {
-            out.append(text.constData() + from, inner - from);
-            out.append(text.mid(inner, close - inner).replace(prime, QLatin1String("'")));
-            out.append(QLatin1Char('>'));
-        }
-        from = close + 1;
-    }
-    text = out;
-}
-
-// A symbol alone in a Times span inside a table cell, "&#8722;" above all,
-// unwrapped: the cells print in Times already, and a span of its own is a
-// text run of its own for every signed number of a long table.
-void unwrapCellSymbols(QString &text)
-{
-    static const QLatin1String opening("<span style=\"font-family:'Times New Roman',Cosmetica;\">");
-    static const QLatin1String closing("</span>");
-    QString out;
-    int copied = 0;
-    for (int at = text.indexOf(opening); at >= 0; at = text.indexOf(opening, at + 1)) {
-        const int inner = at + opening.size();
-        const int end = text.indexOf(closing, inner);
-        if (end < 0)
-            break;
-        // One character reference, and only inside a cell: its "<td" stands
-        // after the last "</td>".
-        const QStringRef symbol = text.midRef(inner, end - inner);
-        if (symbol.size() < 4 || !symbol.startsWith(QLatin1String("&#")) || !symbol.endsWith(QLatin1Char(';')) ||
-            symbol.indexOf(QLatin1Char(';')) != symbol.size() - 1)
-            continue;
-        const int cell = text.lastIndexOf(QLatin1String("<td"), at);
-        if (cell < 0 || text.lastIndexOf(QLatin1String("</td>"), at) > cell)
-            continue;
-        out += text.midRef(copied, at - copied);
-        out += symbol;
-        copied = end + closing.size();
-        at = end;
-    }
-    if (copied == 0)
-        return;
-    out += text.midRef(copied);
-    text = out;
-}
-
 } // namespace
 
 QString trovHtm::hyphenFormat(const QString &text, const QString &mode) const
@@ -317,43 +164,27 @@ QString trovHtm::justifiedFormat(const QString &text, bool justify, const QStrin
     return result;
 }
 
+// The steps in their fixed order: later steps see what earlier ones wrote
+// (the symbol spans of Times, the comments gone).
 QString trovHtm::tidyHtml(const QString &text)
 {
-    QString result = tidyRows().apply(text);
-    wrapSymbols(result);
-    replace(result, "'(?![a-z])", QStringLiteral("&#8242;"));
-    apostrophesInTags(result);
-    result.replace(QLatin1String("&#8242;"), QLatin1String("<span style=\"font-family:'Times New Roman';\">&#8242;</span>"));
-
-    // Only links to outside pages stay links in print.
-    QRegExp link = lazy(QStringLiteral("(<a[^>]+>)(.*)</a>"));
-    int from = 0;
-    int at;
-    while ((at = link.indexIn(result, from)) >= 0) {
-        if (link.cap(1).contains(QLatin1String("http:"))) {
-            from = at + link.matchedLength();
-            continue;
-        }
-        const QString content = link.cap(2);
-        result.replace(at, link.matchedLength(), content);
-        from = at + content.size();
-    }
-    idsToData(result);
-
-    QRegExp pre = lazy(QStringLiteral("(<pre[^>]*>)(.*)</pre>"));
-    from = 0;
-    while ((at = pre.indexIn(result, from)) >= 0) {
-        QString content = pre.cap(2);
-        if (!content.contains(QLatin1String("<hr>"))) {
-            from = at + pre.matchedLength();
-            continue;
-        }
-        content.replace(QLatin1String("<hr>"), QLatin1String("</pre><hr><pre>"), Qt::CaseInsensitive);
-        const QString block = pre.cap(1) + content + QLatin1String("</pre>");
-        result.replace(at, pre.matchedLength(), block);
-        from = at + block.size();
-    }
-    result.replace(QLatin1String("&#8212;"), QLatin1String("&#8203;&#8212;&#8203;"));
-    unwrapCellSymbols(result);
-    return result;
+    pageEdit::page page(text);
+    printTidy::blanksBetweenRowsAndCells(page);
+    printTidy::pixelWidthsAsNumbers(page);
+    printTidy::addressesWithoutNoCache(page);
+    printTidy::partsLeftOut(page);
+    pageTidy::inStyles(page, QStringLiteral("font-family:Standard Symbols l"), QStringLiteral("font-family:Times"));
+    pageTidy::inStyles(page, QStringLiteral("font-family:Times"),
+                       QStringLiteral("font-family:'Times New Roman',Cosmetica;"));
+    // The Greek letters and the micro sign.
+    pageTidy::wrapSymbols(page, {181, 945, 946, 947, 948, 949, 950, 951, 952, 953, 954, 955, 956,
+                                 957, 958, 959, 960, 961, 962, 963, 964, 965, 966, 967, 968, 969},
+                          false);
+    printTidy::primesInTimes(page);
+    printTidy::linksToOutsidePagesOnly(page);
+    printTidy::idsAsData(page);
+    printTidy::rulesOutOfPreformatted(page);
+    pageTidy::inText(page, {{{u"&#8212;", u"&#8203;&#8212;&#8203;"}}});
+    printTidy::cellSymbolsUnwrapped(page);
+    return page.html();
 }

@@ -5,6 +5,7 @@
 
 #include "trovauthors/trovhtmldoc.h"
 
+#include "common/textescape.h"
 #include "trovauthors/trovarticlebody.h"
 #include "trovauthors/trovarticlefigures.h"
 #include "trovauthors/trovarticlehead.h"
@@ -67,7 +68,10 @@ bool gather(Gathered *texts, const QString &elementClass, const QString &element
 
 // The preview page's content: the texts as the pass left them, the body
 // before figures and tables are placed into it, and the article form of the
-// tables inside a comment, hidden on the page.
+// tables inside a comment, hidden on the page. That form holds the cells'
+// text and the tables' own comments as written, so a "-->" of either would
+// end the comment and show the rest as the page's markup: its hyphens are
+// written as a comment's text (textEscape::commentText reads it back).
 QString previewText(const Gathered &texts, const trovArticleBody &body, const trovArticleTables &tables,
                     const QStringList &footnotes, const QStringList &citations)
 {
@@ -76,8 +80,8 @@ QString previewText(const Gathered &texts, const trovArticleBody &body, const tr
            QLatin1String("</p>\n\n") + body.bodyText + QLatin1String("\n\n<p>") + texts.acknowledgements +
            QLatin1String("</p>\n\n<p>") + texts.references.join(QLatin1String("</p>\n\n<p>")) +
            tables.tableHtmlList.join(QLatin1Char('\n')) + body.appendixText + QLatin1String("\n<!--\n") +
-           tables.tableSgmlList.join(QLatin1Char('\n')) + QLatin1String("\n-->\n") + footnotes.join(QLatin1Char('\n')) +
-           citations.join(QLatin1Char('\n'));
+           textEscape::htmlComment(tables.tableSgmlList.join(QLatin1Char('\n'))) + QLatin1String("\n-->\n") +
+           footnotes.join(QLatin1Char('\n')) + citations.join(QLatin1Char('\n'));
 }
 
 } // namespace

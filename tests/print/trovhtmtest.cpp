@@ -308,6 +308,27 @@ void TrovHtmTest::tidyHtml_data()
         << "<td class=\"tabledata\">&#8722;1 <span style=\"font-family:'Times New Roman',Cosmetica;\"><span "
            "class=\"symbol945\">&#945;</span><span class=\"symbol946\">&#946;</span></span></td><p><span "
            "style=\"font-family:'Times New Roman',Cosmetica;\">&#8722;</span>2</p>";
+    QTest::newRow("parts the print leaves out")
+        << "a<!-- NOT RTF -->b<!-- /NOT RTF -->c<div class=\"contentslist\"><ul><li>x</li></ul></div>d <span "
+           "class=\"toplink\"><a class=\"buttons\" href=\"#top\">top</a></span>e"
+        << "acd e";
+    QTest::newRow("picture widths in pixels")
+        << "<img src=\"a.png\" width=\"120px\" /><img width=\"80px\" src=\"b.png\">"
+        << "<img src=\"a.png\" width=\"120\" /><img width=\"80\" src=\"b.png\">";
+    QTest::newRow("symbol font") << "<span style=\"font-family:Standard Symbols l\">&#8776;</span>"
+                                 << "<span style=\"font-family:'Times New Roman',Cosmetica;\">&#8776;</span>";
+    // CIF text as the filter hands it over: a value or a text that holds what
+    // a step looks for stays as written.
+    QTest::newRow("family named in text and a longer family in a style")
+        << "KQ1 font-family:Times <font style=\"font-family:Times New Roman\">a</font><font "
+           "style=\"font-family:Times;color:red\">b</font>"
+        << "KQ1 font-family:Times <font style=\"font-family:Times New Roman\">a</font><font "
+           "style=\"font-family:'Times New Roman',Cosmetica;;color:red\">b</font>";
+    QTest::newRow("id named inside values")
+        << "<p class=\"q id=\">a</p> <font color=\"red\">b</font> <img src=\"n1.png\" alt=\"q id=\" class=\"x\">"
+        << "<p class=\"q id=\">a</p> <font color=\"red\">b</font> <img src=\"n1.png\" alt=\"q id=\" class=\"x\">";
+    QTest::newRow("cache query in a picture's text") << "<img src=\"f.png?nocache=5\" alt=\"b.png?nocache=12\">"
+                                                     << "<img src=\"f.png\" alt=\"b.png?nocache=12\">";
 }
 
 void TrovHtmTest::tidyHtml()

@@ -1,4 +1,6 @@
+#include "common/textescape.h"
 #include "convert/pageguard.h"
+#include "convert/showntext.h"
 #include "testjob.h"
 #include "testrunner.h"
 #include "trovauthors/application.h"
@@ -319,6 +321,15 @@ private slots:
                "query&lt;/trov_query> KQEND</p>";
         QTest::newRow("working names inside values")
             << "<p class=\"x<<!---->trov_b>\">a <span title='<<!---->trov_i>'>b</span> c</p>" << "<p>a b c</p>";
+        // The preview holds the tables' article markup in a comment, hidden:
+        // no text of a cell ends it.
+        QTest::newRow("comment end in a table cell")
+            << "<p class=\"Vexatablecaption\">Table 1 KQ --> <b>x</b></p><table class=\"Vexatable\"><tr><td>a --> "
+               "<i>b</i> --!> c</td></tr></table>"
+            << "<p><table frame=\"topbot\" colsep=\"0\" rowsep=\"0\" pgwide=\"0\" id=\"table1\"><tbcaption>KQ --> "
+               "<b>x</b></tbcaption><tgroup cols=\"1\" colsep=\"0\" rowsep=\"0\" align=\"left\"><colspec colnum=\"1\" "
+               "colname=\"col1\" align=\"left\"><tbody><row><entry align=\"left\" valign=\"top\">a --> <it>b</it> --!> "
+               "c</entry></row></tbody></tgroup></table></p>";
         // References: the declared names stay, every other reads as the
         // characters written, with or without its semicolon.
         QTest::newRow("undeclared entity") << "<p>a &kqent; &alpha;&euro;&amp; b</p>"
@@ -352,6 +363,15 @@ private slots:
         QStringList intruders;
         pageGuard::checked(preview, pageGuard::Exit::Page, {folder.path() + "/"}, &intruders);
         QVERIFY2(intruders.isEmpty(), qPrintable(intruders.join('\n')));
+        // It hides the article form of the tables in a comment, which reads
+        // back with the text of the article's tables.
+        const int open = preview.lastIndexOf("\n<!--\n");
+        const int close = preview.lastIndexOf("\n-->\n");
+        QVERIFY(open >= 0 && close > open);
+        const QString hidden = textEscape::commentText(preview.mid(open + 6, close - open - 6));
+        const int first = article.indexOf("<table ");
+        const QString tables = first < 0 ? QString() : article.mid(first, article.lastIndexOf("</table>") + 8 - first);
+        QCOMPARE(shownText::of(hidden), shownText::of(tables));
     }
 
     // A fragment file beside a supplementary file gives the article that

@@ -1,4 +1,4 @@
-#include "preprint/pagetidy.h"
+#include "convert/pagetidy.h"
 
 #include "common/qtpattern.h"
 #include "convert/ciftohtm.h"

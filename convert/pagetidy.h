@@ -1,5 +1,5 @@
-#ifndef KESTROW_PREPRINT_PAGETIDY_H
-#define KESTROW_PREPRINT_PAGETIDY_H
+#ifndef KESTROW_CONVERT_PAGETIDY_H
+#define KESTROW_CONVERT_PAGETIDY_H
 
 #include "convert/pageedit.h"
 #include "convert/textsearch.h"
@@ -9,11 +9,12 @@
 #include <initializer_list>
 
 // The steps of the preprint pages' clean-ups (cifPreprints::tidyHtml and
-// cifPreprintsC::tidyHtmlC), each one pass over the pieces of a page that
-// holds CIF text: what a step changes of the program's own markup is what
-// its pattern over the whole page changed, but it changes text only as
-// text and tags only as tags, and never reaches into an attribute's value
-// or across the end of a tag.
+// cifPreprintsC::tidyHtmlC) and of the print's (trovHtm::tidyHtml, whose
+// own steps are in print/printtidy.h), each one pass over the pieces of a
+// page that holds CIF text: what a step changes of the program's own markup
+// is what its pattern over the whole page changed, but it changes text only
+// as text and tags only as tags, and never reaches into an attribute's
+// value or across the end of a tag.
 namespace pageTidy {
 
 using pageEdit::page;
