@@ -1,6 +1,7 @@
 #include "convert/ciftohtm.h"
 
 #include "convert/htmsymboltable.h"
+#include "convert/htmltokens.h"
 #include "convert/safehtml.h"
 #include "convert/textsearch.h"
 
@@ -548,6 +549,72 @@ QString keepBlanksBesideSymbols(QString text, const QString &appFolder)
     return text;
 }
 
+// The values of the admitted tags' attributes are the author's characters,
+// no CIF text to convert: each is put aside behind a marker of
+// noncharacters, which no step below reads or writes, so that no span,
+// sub- or superscript of the conversion lands inside a value and no code of
+// a value pairs with a code of the text. A text that holds such characters
+// already keeps its values in place.
+const QChar asideOpen(0xfdd0);
+const QChar asideClose(0xfdd1);
+const ushort asideDigit = 0xfde0; // and the 15 after it
+
+bool holdsAsideMarks(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= asideOpen.unicode() && c.unicode() <= asideDigit + 15)
+            return true;
+    }
+    return false;
+}
+
+QString valuesPutAside(const QString &html, QStringList *values)
+{
+    if (!html.contains(QLatin1Char('<')) || holdsAsideMarks(html))
+        return html;
+    QString out;
+    int copied = 0;
+    for (const htmlTokens::Token &token : htmlTokens::read(html)) {
+        if (token.kind != htmlTokens::Token::StartTag)
+            continue;
+        for (const htmlTokens::Attribute &attribute : token.attributes) {
+            if (attribute.valueTo <= attribute.valueFrom)
+                continue;
+            out += html.midRef(copied, attribute.valueFrom - copied);
+            out += asideOpen;
+            for (int number = values->size(); number > 0; number /= 16)
+                out += QChar(ushort(asideDigit + number % 16));
+            out += asideClose;
+            values->append(html.mid(attribute.valueFrom, attribute.valueTo - attribute.valueFrom));
+            copied = attribute.valueTo;
+        }
+    }
+    if (values->isEmpty())
+        return html;
+    return out + html.midRef(copied);
+}
+
+QString valuesBack(const QString &html, const QStringList &values)
+{
+    if (values.isEmpty())
+        return html;
+    QString out;
+    int copied = 0;
+    for (int at = html.indexOf(asideOpen); at >= 0; at = html.indexOf(asideOpen, at + 1)) {
+        const int close = html.indexOf(asideClose, at);
+        if (close < 0)
+            break;
+        int number = 0;
+        for (int k = close - 1; k > at; --k)
+            number = number * 16 + (html.at(k).unicode() - asideDigit);
+        out += html.midRef(copied, at - copied);
+        out += values.value(number);
+        copied = close + 1;
+        at = close;
+    }
+    return out + html.midRef(copied);
+}
+
 } // namespace
 
 QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bool *ok)
@@ -561,6 +628,8 @@ QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bo
     textSearch::replaceAll(html, u"&gt;", u"#GtReF#");
     html = admitTags(normaliseReferences(html));
     html = breakParagraphs(html);
+    QStringList values;
+    html = valuesPutAside(html, &values);
 
     // Escaped markers are neither counted nor paired.
     textSearch::replaceAll(html, uR"(\^)", u"#CaRoN#");
@@ -609,6 +678,7 @@ QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bo
     textSearch::replaceAll(html, u"&lt;!&#8211;", u"<!--");
     textSearch::replaceAll(html, u"&#8211;&gt;", u"-->");
     textSearch::replaceAll(html, u"&#8211;>", u"-->");
+    html = valuesBack(html, values);
     textSearch::replaceAll(html, u"#LtReF#", u"&lt;");
     textSearch::replaceAll(html, u"#GtReF#", u"&gt;");
 

@@ -50,12 +50,16 @@ public:
     QStringList notes() const { return jobNotes; }
 
     // Soft hyphens ("&shy;") in systematic chemical names; in the mode "full"
-    // also in long words, by the pattern hyphenator.
+    // also in long words, by the pattern hyphenator. Only the page's text
+    // gets them, never a tag, a value or a comment.
     QString hyphenFormat(const QString &text, const QString &mode) const;
     // Hyphenation by mode ("full", "hy", else none), justified paragraphs when
     // justify is set, indented follow-on paragraphs in the mode "full" and
     // upright hyphens in italic runs.
     QString justifiedFormat(const QString &text, bool justify, const QString &mode) const;
+    // The hyphens of the text in each italic run stand upright between two
+    // italic runs ("<i>a</i>-<i>b</i>").
+    static QString hyphensOutOfItalics(const QString &text);
     // The page with the listing of the paper's data files in the comment
     // before "</body>" that the builder reads back; the listing names files
     // and blocks, written so that nothing of theirs ends the comment.
@@ -81,6 +85,8 @@ public slots:
     void netReplyFinished(QNetworkReply *reply);
 
 private:
+    // The soft hyphens of one text without markup.
+    QString hyphenedText(const QString &text, const QString &mode) const;
     friend class TrovHtmTest;
 
     // The English hyphenator; none when its patterns are missing (problems says why).

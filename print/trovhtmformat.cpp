@@ -99,7 +99,42 @@ const ReplacementRows &cleanUpRows()
 
 } // namespace
 
-QString trovHtm::hyphenFormat(const QString &text, const QString &mode) const
+namespace
+{
+
+// Whether the piece at the place opens a comment that has text: its text
+// is no text of the page, and stays as it is up to the comment's close.
+bool opensComment(const pageEdit::page &page, const pageEdit::piece &each)
+{
+    return each.kind == pageEdit::piece::Fixed && page.source(each) == QLatin1String("<!--");
+}
+
+bool closesComment(const pageEdit::page &page, const pageEdit::piece &each)
+{
+    return each.kind == pageEdit::piece::Fixed && page.source(each).startsWith(QLatin1Char('-'));
+}
+
+// Every text piece of the page outside comments handed to edit, which
+// returns what stands in its place (the piece's text where it changes
+// nothing) and may write tags of its own through the writer.
+template <typename Edit>
+void editText(pageEdit::page &page, Edit &&edit)
+{
+    bool inComment = false;
+    page.edit([&](const pageEdit::piece &each, int at, pageEdit::writer &out) {
+        if (opensComment(page, each))
+            inComment = true;
+        else if (inComment && closesComment(page, each))
+            inComment = false;
+        if (inComment || each.kind != pageEdit::piece::Text)
+            return false;
+        return edit(page.source(each), at, out);
+    });
+}
+
+} // namespace
+
+QString trovHtm::hyphenedText(const QString &text, const QString &mode) const
 {
     static thread_local const FragmentRows fragmentRows;
     QString result = text;
@@ -131,11 +166,34 @@ QString trovHtm::hyphenFormat(const QString &text, const QString &mode) const
     }
 
     result = cleanUpRows().apply(result);
-    replaceUntilStable(result, greedy(QStringLiteral("(<[^>]*)\\x00ad([^>]*>)")), QStringLiteral("\\1\\2"));
     replaceUntilStable(result, greedy(QStringLiteral("(&[A-Za-z]+)\\x00ad([A-Za-z]*;)")), QStringLiteral("\\1\\2"));
     result.replace(QChar(0xad), QLatin1String("&shy;"));
-    replace(result, "&shy;(\\s*</)", QStringLiteral("\\1"));
     return result;
+}
+
+// Each text of the page hyphenated alone: the rows never see a tag, a
+// value or a comment, whose characters stay as written.
+QString trovHtm::hyphenFormat(const QString &text, const QString &mode) const
+{
+    pageEdit::page page(text);
+    const QString soft = QStringLiteral("&shy;");
+    editText(page, [&](QStringView source, int at, pageEdit::writer &out) {
+        QString hyphened = hyphenedText(source.toString(), mode);
+        // No soft hyphen stands right before an end tag, also behind
+        // white space.
+        if (page.sourceAt(at + 1).startsWith(QLatin1String("</"))) {
+            int blank = hyphened.size();
+            while (blank > 0 && hyphened.at(blank - 1).isSpace())
+                --blank;
+            if (hyphened.midRef(0, blank).endsWith(soft))
+                hyphened.remove(blank - soft.size(), soft.size());
+        }
+        if (hyphened == source)
+            return false;
+        out.text(hyphened);
+        return true;
+    });
+    return page.html();
 }
 
 QString trovHtm::justifiedFormat(const QString &text, bool justify, const QString &mode) const
@@ -152,16 +210,55 @@ QString trovHtm::justifiedFormat(const QString &text, bool justify, const QStrin
         replace(result, "</p>\\s*<p\\s+([^>]*>)", QStringLiteral("</p>\n<p class=\"firstlineindent\" \\1"));
         replace(result, "</p>\\s*<p>", QStringLiteral("</p>\n<p class=\"firstlineindent\">"));
     }
-    QRegExp italic = lazy(QStringLiteral("(<i>.*</i>)"), Qt::CaseSensitive);
-    int from = 0;
-    int at;
-    while ((at = italic.indexIn(result, from)) >= 0) {
-        QString run = italic.cap(1);
-        replace(run, "\\-+", QStringLiteral("</i>-<i>"));
-        result.replace(at, italic.matchedLength(), run);
-        from = at + run.size();
-    }
-    return result;
+    return hyphensOutOfItalics(result);
+}
+
+// In each italic run, from an italic start through the first italic end
+// behind it, a run of hyphens of its text stands upright between two
+// italic runs; its tags and their values stay as written.
+QString trovHtm::hyphensOutOfItalics(const QString &text)
+{
+    if (!text.contains(QLatin1String("<i>")))
+        return text;
+    pageEdit::page page(text);
+    const int count = page.pieces().size();
+    bool ended = false;
+    int runTo = -1; // the italic end of the run the pieces stand in
+    page.edit(page.holding({u"<i>", u"-"}), [&](const pageEdit::piece &each, int at, pageEdit::writer &out) {
+        if (ended)
+            return false;
+        if (at > runTo) {
+            if (each.kind != pageEdit::piece::StartTag || page.source(each) != QLatin1String("<i>"))
+                return false;
+            runTo = at + 1;
+            while (runTo < count &&
+                   !(page.at(runTo).kind == pageEdit::piece::EndTag && page.sourceAt(runTo) == QLatin1String("</i>")))
+                ++runTo;
+            if (runTo == count) {
+                ended = true;
+                return false;
+            }
+            return false;
+        }
+        if (each.kind != pageEdit::piece::Text)
+            return false;
+        const QStringView source = page.source(each);
+        int copied = 0;
+        for (int k = source.indexOf(QLatin1Char('-')); k >= 0; k = source.indexOf(QLatin1Char('-'), copied)) {
+            out.text(source.mid(copied, k - copied));
+            out.tag(u"</i>");
+            out.text(u"-");
+            out.tag(u"<i>");
+            copied = k;
+            while (copied < source.size() && source.at(copied) == QLatin1Char('-'))
+                ++copied;
+        }
+        if (copied == 0)
+            return false;
+        out.text(source.mid(copied));
+        return true;
+    });
+    return page.html();
 }
 
 // The steps in their fixed order: later steps see what earlier ones wrote

@@ -50,6 +50,8 @@ private slots:
     void addressesStayInThePaper();
     void stylesOfTextOnly_data();
     void stylesOfTextOnly();
+    void codesInValuesAsWritten_data();
+    void codesInValuesAsWritten();
     void flagsFollowEachConversion();
 };
 
@@ -210,6 +212,32 @@ void CifToHtmEntsTest::ciftohtmEnts()
     QCOMPARE(converted, ok);
     QCOMPARE(layer.messageLog->logText(), log);
     QVERIFY(!result.contains(QLatin1String("/Kestrow_APPDIR/")));
+}
+
+// The CIF codes of an attribute's value stay the characters written: no
+// span, sub- or superscript of the conversion stands inside a value, and
+// a code of a value pairs with none of the text.
+void CifToHtmEntsTest::codesInValuesAsWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("html");
+    QTest::newRow("symbol, subscript and unit in a link's title")
+        << R"(<a title="\a angle 0.85 (2) H~2~O \%A">x</a>)" << R"(<A title="\a angle 0.85 (2) H~2~O \%A">x</A>)";
+    QTest::newRow("superscript and Greek in a picture's text")
+        << R"(<img src="f0.png" alt="\b^2^">)" << R"(<img src="f0.png" alt="\b^2^">)";
+    QTest::newRow("a value's tilde pairs with none of the text")
+        << R"(<a title="a~b">c</a> H~2~O)" << R"(<A title="a~b">c</A> H<sub>2</sub>O)";
+    QTest::newRow("dashes and references of a value")
+        << R"(<a href="http://example.org/x--y" title="S1--S19 &#945; &amp;">z</a> a--b)"
+        << QString::fromUtf8(R"(<A href="http://example.org/x--y" title="S1--S19 α &amp;">z</A> a&#8211;b)");
+    QTest::newRow("unquoted and single-quoted values")
+        << R"(<a name=n~2~ title='\a~2~'>f</a> \a)"
+        << R"(<A name="n~2~" title="\a~2~">f</A> )" + span("&#945;");
+}
+
+void CifToHtmEntsTest::codesInValuesAsWritten()
+{
+    convertsAsTabled();
 }
 
 void CifToHtmEntsTest::scriptAttributesDropped_data()

@@ -245,6 +245,14 @@ void TrovHtmTest::hyphenFormat_data()
     QTest::newRow("long word in full mode") << "a hyphenation." << "full" << "a hy&shy;phen&shy;ation.";
     QTest::newRow("long word without full") << "a hyphenation." << "hy" << "a hyphenation.";
     QTest::newRow("short word before colon") << "a word: b" << "full" << "a word: b";
+    // Only text is hyphenated: a value keeps its characters, also a soft
+    // hyphen of its own or a ">" that a pattern over the page took for the
+    // tag's end.
+    QTest::newRow("value with a soft hyphen and a greater-than")
+        << QString::fromUtf8("<img alt=\"co\xc2\xadop a>b methylamino\" src=\"f.png\"> a dihedral angle.")
+        << "full"
+        << QString::fromUtf8("<img alt=\"co\xc2\xadop a>b methylamino\" src=\"f.png\"> a di&shy;hedral angle.");
+    QTest::newRow("the program's comment") << "<!-- methylamino --> methylamino" << "" << "<!-- methylamino --> methyl&shy;amino";
 }
 
 void TrovHtmTest::hyphenFormat()
@@ -269,6 +277,10 @@ void TrovHtmTest::justifiedFormat()
              QStringLiteral("<p align=\"justify\">Uno</p><p align=\"justify\">Due</p>"));
     QCOMPARE(builder.justifiedFormat(QStringLiteral("<p>methylamino</p>"), true, QString()),
              QStringLiteral("<p align=\"justify\">methylamino</p>"));
+    // The hyphens of an italic run's text, never those of its values.
+    QCOMPARE(builder.justifiedFormat(QStringLiteral("<i>a-b <img alt=\"x-y\" src=\"f.png\"> <a title=\"c--d\">e-f</a></i> g-h"),
+                                     false, QString()),
+             QStringLiteral("<i>a</i>-<i>b <img alt=\"x-y\" src=\"f.png\"> <a title=\"c--d\">e</i>-<i>f</a></i> g-h"));
 }
 
 void TrovHtmTest::tidyHtml_data()
