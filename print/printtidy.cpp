@@ -152,6 +152,33 @@ bool digitsOnly(QStringView text)
 
 } // namespace
 
+void picturesBesideThePage(page &html)
+{
+    const QString folder = QStringLiteral("/teximages");
+    html.edit(html.holding({folder}), [&](const piece &each, int, writer &out) {
+        if (each.kind != piece::StartTag)
+            return false;
+        const QStringView source = html.source(each);
+        QVector<pageEdit::cut> cuts;
+        for (const htmlTokens::Attribute &attribute : pageEdit::tagOf(source).attributes) {
+            if (attribute.quote != QLatin1Char('"') ||
+                nameOf(html, each, attribute.nameFrom, attribute.nameTo) != QLatin1String("src"))
+                continue;
+            const QStringView value = source.mid(attribute.valueFrom, attribute.valueTo - attribute.valueFrom);
+            // The last name of the folder that something follows.
+            int at = value.lastIndexOf(folder);
+            while (at >= 0 && at + folder.size() == value.size())
+                at = at > 0 ? value.lastIndexOf(folder, at - 1) : -1;
+            if (at >= 0)
+                cuts.append({attribute.valueFrom, attribute.valueFrom + at, QStringLiteral(".")});
+        }
+        if (cuts.isEmpty())
+            return false;
+        out.tag(pageEdit::tagWith(source, cuts));
+        return true;
+    });
+}
+
 void blanksBetweenRowsAndCells(page &html)
 {
     const struct {

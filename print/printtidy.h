@@ -15,6 +15,10 @@ namespace printTidy
 
 using pageEdit::page;
 
+// A picture address that runs through an equation picture folder
+// (".../teximages/x.png") names it beside the page ("./teximages/x.png"),
+// from where the print documents read it; only a src value changes.
+void picturesBesideThePage(page &html);
 // The white space between the end of a row and the next row's start, and
 // between the end of a cell and the next cell's start, goes.
 void blanksBetweenRowsAndCells(page &html);

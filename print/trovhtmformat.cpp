@@ -266,6 +266,7 @@ QString trovHtm::hyphensOutOfItalics(const QString &text)
 QString trovHtm::tidyHtml(const QString &text)
 {
     pageEdit::page page(text);
+    printTidy::picturesBesideThePage(page);
     printTidy::blanksBetweenRowsAndCells(page);
     printTidy::pixelWidthsAsNumbers(page);
     printTidy::addressesWithoutNoCache(page);

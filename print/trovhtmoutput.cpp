@@ -53,14 +53,6 @@ QString coverHeading(const QMap<QString, QString> &sections)
     return title + authors;
 }
 
-// The pictures of the page beside it keep their names relative to its
-// folder: the print documents read them from there, and only by a real
-// path that stays inside it (printdocument.h).
-void imageSources(QString &document)
-{
-    replace(document, "src=\"[^\"]*(/teximages[^\"]+)\"", QStringLiteral("src=\".\\1\""));
-}
-
 // Waits for a PostScript file to settle: two sizes above 1000 bytes measured
 // half a second apart, or 30 waits.
 void waitForFile(const QString &path)
@@ -252,8 +244,6 @@ void trovHtm::writeDocuments(Job &job)
                    job.supportBlocks.join(QString()) + extras;
     }
 
-    imageSources(paper);
-    imageSources(support);
     paper = tidyHtml(paper);
     support = tidyHtml(support);
     const QString foot = job.runningFoot.isEmpty()

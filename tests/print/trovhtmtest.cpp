@@ -324,6 +324,14 @@ void TrovHtmTest::tidyHtml_data()
         << "a<!-- NOT RTF -->b<!-- /NOT RTF -->c<div class=\"contentslist\"><ul><li>x</li></ul></div>d <span "
            "class=\"toplink\"><a class=\"buttons\" href=\"#top\">top</a></span>e"
         << "acd e";
+    QTest::newRow("equation pictures beside the page")
+        << "<img src=\"/tmp/j/teximages/a.png\" alt=\"/teximages/b.png\"><img src=\"c/teximages\">"
+        << "<img src=\"./teximages/a.png\" alt=\"/teximages/b.png\"><img src=\"c/teximages\">";
+    // A value ending in "src=" is no address, and the text behind its tag
+    // stays.
+    QTest::newRow("no address but a picture's")
+        << "<img src=\"f0.png\" alt=\"x src=\"> kept /teximages/z <img src=\"f0.png\">"
+        << "<img src=\"f0.png\" alt=\"x src=\"> kept /teximages/z <img src=\"f0.png\">";
     QTest::newRow("picture widths in pixels")
         << "<img src=\"a.png\" width=\"120px\" /><img width=\"80px\" src=\"b.png\">"
         << "<img src=\"a.png\" width=\"120\" /><img width=\"80\" src=\"b.png\">";
