@@ -19,15 +19,20 @@
 // 10 000 in tables of two rows (16 and 32 tables), "x<br>" in one
 // paragraph (20 000 and 40 000 times), a pre of 30 000 and 60 000 lines,
 // one paragraph of words of 1 and 2 MB, and "a^b~c~^" in CIF codes (a
-// superscript holding a subscript, 20 000 and 40 000 times). Handed on,
+// superscript holding a subscript, 20 000 and 40 000 times), and a row of
+// 2 000 and 4 000 cells over 300 and 600 rows of one cell. Handed on,
 // 32 tables took 147 s, 38 000 line breaks, 80 000 lines of a pre and 4 MB
-// of words over 300 s, and 40 000 of the codes 210 s. Targets: the larger
+// of words over 300 s, 40 000 of the codes 210 s, and the row of 4 000
+// cells 273 s and 3 GB (the layout pads every row to the widest). Targets: the larger
 // size in at most 2.6 times the smaller one's time, and each within 10
 // times the print of the sample in the same run. Last, abstracts of 250 kB
 // to 4 MB from a seeded generator that mixes these shapes with the markup
-// the filter of CIF text keeps: each twice as long as the one before in at
+// the filter of CIF text keeps (long, ragged and wide tables, paragraphs
+// and a pre in cells among them): each twice as long as the one before in at
 // most 2.6 times its time, a print that grows in proportion to its text
-// (a shape that grows faster shows there first).
+// (a shape that grows faster shows there first). Besides, a table of 50 000
+// rows, past 2^23 device units of the layout, whose last row the PDF must
+// show (rows from some 780 pages on were lost).
 //
 // Prints the best of three runs of each, in turn (of two for the large
 // shapes and the generated abstracts), with the sample alone for
@@ -94,13 +99,38 @@ const LargeShape largeShapes[] = {
     {"lines of a pre", nullptr, {30000, 60000}},
     {"a paragraph of words (kB)", nullptr, {1024, 2048}},
     {"superscripts holding subscripts", "a^b~c~^", {20000, 40000}},
+    {"a row of many cells over short rows", nullptr, {2000, 4000}},
 };
+
+// A table of one row of cells cells over rows rows of one cell, in lines of
+// CIF text.
+QByteArray raggedTable(int cells, int rows)
+{
+    QByteArray text = "<table><tr>";
+    for (int i = 0; i < cells; ++i)
+        text += QByteArray("<td>x</td>") + (i % 8 == 7 ? "\n" : "");
+    text += "</tr>\n";
+    for (int i = 0; i < rows; ++i)
+        text += QByteArray("<tr><td>y</td></tr>") + (i % 4 == 3 ? "\n" : "");
+    return text + "</table>";
+}
+
+// A table of rows rows of one cell, "r0" to the last.
+QByteArray longTable(int rows)
+{
+    QByteArray text = "<table>\n";
+    for (int i = 0; i < rows; ++i)
+        text += "<tr><td>r" + QByteArray::number(i) + "</td></tr>" + (i % 4 == 3 ? "\n" : "");
+    return text + "</table>";
+}
 
 // The text of a large shape at size n, in lines of CIF text.
 QByteArray largeShapeText(const LargeShape &shape, int n)
 {
     if (QByteArray(shape.name) == "lines of a pre")
         return "<pre>\n" + QByteArray("x\n").repeated(n) + "</pre>";
+    if (QByteArray(shape.name) == "a row of many cells over short rows") // n cells, 3n/20 rows
+        return raggedTable(n, 3 * n / 20);
     if (!shape.text) // words, n kB, in lines of 80 characters
         return (QByteArray("word ").repeated(16) + "\n").repeated(n * 1024 / 81);
     const QByteArray each(shape.text);
@@ -126,7 +156,7 @@ QByteArray generatedAbstract(int bytes, unsigned seed)
     while (text.size() < bytes) {
         const int count = 1 + pick(200);
         QByteArray piece;
-        switch (pick(12)) {
+        switch (pick(16)) {
         case 0:
             piece = largeShapeText(largeShapes[0], 1 + pick(4));
             break;
@@ -159,6 +189,21 @@ QByteArray generatedAbstract(int bytes, unsigned seed)
             break;
         case 9:
             piece = QByteArray("<b>x</b>").repeated(count);
+            break;
+        case 10: // rows of many cells over short rows, now and then past the bound
+            piece = raggedTable(count * 2, count / 4);
+            break;
+        case 11:
+            piece = longTable(count * 10);
+            break;
+        case 12: // many columns and paragraphs in cells
+            piece = "<table>" +
+                    ("<tr>" + QByteArray("<td><p>a</p><p>b</p></td>").repeated(1 + count / 10) + "</tr>\n")
+                        .repeated(1 + count / 20) +
+                    "</table>";
+            break;
+        case 13:
+            piece = "<table><tr><td><pre>\n" + QByteArray("x y\n").repeated(count) + "</pre></td><td>z</td></tr></table>";
             break;
         default:
             for (int w = 0; w < count * 4; ++w)
@@ -278,6 +323,12 @@ int main(int argc, char **argv)
             addLarge(QStringLiteral("kestrow -htmcoPdf, the sample with %1 (%2)").arg(QLatin1String(shape.name)).arg(n),
                      sampleWithText(largeShapeText(shape, n)), QString());
     }
+    // A table of rows past 2^23 device units of the layout, some 780
+    // pages: its last row must be printed.
+    const int longTableRows = 50000;
+    const int longTableJob = jobs.size();
+    addLarge(QStringLiteral("kestrow -htmcoPdf, the sample with a table of %1 rows").arg(longTableRows),
+             sampleWithText(longTable(longTableRows)), QStringLiteral("r%1").arg(longTableRows - 1));
     const int firstGenerated = jobs.size();
     const int generatedSizes[] = {256, 512, 1024, 2048, 4096}; // kB
     for (int kB : generatedSizes)
@@ -306,7 +357,7 @@ int main(int argc, char **argv)
         report.holds(job.label + QStringLiteral(": the abstract and the markup shown as written"), text, expected);
         if (k < firstLarge)
             report.atMost(job.label + QStringLiteral(" (best of 3)"), job.best * 1000, ceilingSeconds * 1000, "ms");
-        else if (k < firstGenerated && jobs.at(0).failure.isEmpty())
+        else if (k < longTableJob && jobs.at(0).failure.isEmpty())
             report.atMost(job.label + QStringLiteral(" (best of 2), times the sample's print"), job.best / jobs.at(0).best,
                           timesTheSample, "times");
     }

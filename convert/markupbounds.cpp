@@ -3,6 +3,7 @@
 #include "convert/htmltokens.h"
 
 #include <QLatin1String>
+#include <QSet>
 
 namespace
 {
@@ -174,32 +175,99 @@ int spanOf(const QString &page, const Token &token, int *at)
     return 1;
 }
 
-// The column spans to write anew, by the index of their cell's tag: no row
-// of a table is wider than the number of cells of its widest row, so that
-// the cells the layout makes stay in proportion to those written. A
-// table's own rows are counted apart from those of tables in its cells.
-QHash<int, int> boundedSpans(const QString &page, const QVector<Token> &tokens)
+// What the print writes anew of a page's tables: the column spans, by the
+// index of their cell's tag, and the rows that go on in another row before
+// a cell's tag (the text written there).
+struct TableChanges {
+    QHash<int, int> spans;
+    QHash<int, QString> folds;
+    // The spans made narrower for the rows they go on in alone.
+    QSet<int> foldedSpans;
+};
+
+// No row of a table is wider than the number of cells of its widest row,
+// so that the cells the layout makes stay in proportion to those written.
+// Where the rows differ so much that the empty cells the layout adds to
+// make every row as wide as the widest would pass markupBounds::tablePadding,
+// the rows wider than some width go on in rows of that width, the widest
+// that keeps the empty cells within the bound; a span is then no wider
+// than that width. A table's own rows are counted apart from those of
+// tables in its cells.
+TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
 {
     struct cell {
         int token;
         int span;
     };
-    using row = QVector<cell>;
+    struct row {
+        QString startTag; // as written, or empty where the cells begin a row
+        QVector<cell> cells;
+    };
     QVector<QVector<row>> open; // the tables open, the innermost last
-    QHash<int, int> spans;
-    const auto finish = [&spans](const QVector<row> &rows) {
+    TableChanges changes;
+    // The spans of a row within room more columns than its cells.
+    const auto spansWithin = [](const row &each, int room, QVector<int> *spans) {
+        spans->clear();
+        for (const cell &one : each.cells) {
+            const int span = 1 + qMin(one.span - 1, room);
+            room -= span - 1;
+            spans->append(span);
+        }
+    };
+    const auto finish = [&changes, &spansWithin](const QVector<row> &rows) {
         int widest = 0;
         for (const row &each : rows)
-            widest = qMax(widest, int(each.size()));
-        for (const row &each : rows) {
-            int room = widest - int(each.size()); // the columns spans may add
-            for (const cell &one : each) {
-                const int span = 1 + qMin(one.span - 1, room);
-                room -= span - 1;
-                if (span != one.span)
-                    spans.insert(one.token, span);
-            }
+            widest = qMax(widest, int(each.cells.size()));
+        QVector<QVector<int>> spans(rows.size());
+        qint64 written = 0;
+        for (int r = 0; r < rows.size(); ++r) {
+            spansWithin(rows.at(r), widest - int(rows.at(r).cells.size()), &spans[r]);
+            for (int span : spans.at(r))
+                written += span;
         }
+        // The cells the layout makes of the rows set at most width columns
+        // wide, each row going on in another before the cell that would
+        // pass width; spans no wider than width.
+        const auto laidOut = [&](int width, bool write) {
+            qint64 rowsMade = 0;
+            for (int r = 0; r < rows.size(); ++r) {
+                int columns = 0;
+                ++rowsMade;
+                for (int k = 0; k < spans.at(r).size(); ++k) {
+                    const int span = qMin(spans.at(r).at(k), width);
+                    if (columns > 0 && columns + span > width) {
+                        ++rowsMade;
+                        columns = 0;
+                        if (write) {
+                            const QString &start = rows.at(r).startTag;
+                            changes.folds.insert(rows.at(r).cells.at(k).token,
+                                                 QLatin1String("</tr>") + (start.isEmpty() ? QStringLiteral("<tr>") : start));
+                        }
+                    }
+                    columns += span;
+                    const int token = rows.at(r).cells.at(k).token;
+                    if (write && span != rows.at(r).cells.at(k).span)
+                        changes.spans.insert(token, span);
+                    if (write && span != spans.at(r).at(k))
+                        changes.foldedSpans.insert(token);
+                }
+            }
+            return rowsMade * width;
+        };
+        int width = widest;
+        if (laidOut(widest, false) - written > markupBounds::tablePadding) {
+            // One column keeps every row within the bound: no empty cell.
+            int low = 1;
+            while (width - low > 1) {
+                const int middle = low + (width - low) / 2;
+                if (laidOut(middle, false) - written > markupBounds::tablePadding)
+                    width = middle;
+                else
+                    low = middle;
+            }
+            width = low;
+        }
+        laidOut(width, true);
     };
     for (int i = 0; i < tokens.size(); ++i) {
         const Token &token = tokens.at(i);
@@ -215,13 +283,13 @@ QHash<int, int> boundedSpans(const QString &page, const QVector<Token> &tokens)
             }
         } else if (token.kind == Token::StartTag && !open.isEmpty()) {
             if (name == QLatin1String("tr")) {
-                open.last().append(row());
+                open.last().append({page.mid(token.from, token.to - token.from), {}});
             } else if (name == QLatin1String("td") || name == QLatin1String("th")) {
                 if (open.last().isEmpty())
                     open.last().append(row());
                 int at;
                 const int span = spanOf(page, token, &at);
-                open.last().last().append({i, qMax(1, span)});
+                open.last().last().cells.append({i, qMax(1, span)});
             }
         }
     }
@@ -229,7 +297,7 @@ QHash<int, int> boundedSpans(const QString &page, const QVector<Token> &tokens)
         finish(open.last());
         open.removeLast();
     }
-    return spans;
+    return changes;
 }
 
 void note(QStringList *notes, const QString &line)
@@ -243,7 +311,8 @@ void note(QStringList *notes, const QString &line)
 QString markupBounds::forPrint(const QString &page, QStringList *notes)
 {
     const QVector<Token> tokens = htmlTokens::readPage(page);
-    const QHash<int, int> spans = boundedSpans(page, tokens);
+    const TableChanges tables = boundedTables(page, tokens);
+    const QHash<int, int> &spans = tables.spans;
     QString out;
     int copied = 0; // the page is copied up to here
     const auto copyTo = [&](int to) {
@@ -260,7 +329,7 @@ QString markupBounds::forPrint(const QString &page, QStringList *notes)
     int lineBreaks = 0;
     int typeChanges = 0; // within the word
     int preformatted = 0;
-    bool longParagraphs = false, manyLineBreaks = false, richWords = false, wideSpans = false;
+    bool longParagraphs = false, manyLineBreaks = false, richWords = false, wideSpans = false, foldedRows = false;
     const auto newParagraph = [&] { characters = lineBreaks = typeChanges = 0; };
     for (int i = 0; i < tokens.size(); ++i) {
         const Token &token = tokens.at(i);
@@ -323,6 +392,12 @@ QString markupBounds::forPrint(const QString &page, QStringList *notes)
             if (name == QLatin1String("pre"))
                 preformatted = qMax(0, preformatted + (token.kind == Token::StartTag ? 1 : -1));
         }
+        const auto fold = tables.folds.constFind(i);
+        if (fold != tables.folds.constEnd()) {
+            copyTo(token.from);
+            out.append(fold.value());
+            foldedRows = true;
+        }
         const auto span = spans.constFind(i);
         if (span != spans.constEnd()) {
             int at;
@@ -331,10 +406,10 @@ QString markupBounds::forPrint(const QString &page, QStringList *notes)
             copyTo(attribute.valueFrom);
             out.append(QString::number(span.value()));
             copied = attribute.valueTo;
-            wideSpans = true;
+            wideSpans = wideSpans || !tables.foldedSpans.contains(i);
         }
     }
-    if (!longParagraphs && !manyLineBreaks && !richWords && !wideSpans)
+    if (!longParagraphs && !manyLineBreaks && !richWords && !wideSpans && !foldedRows)
         return page;
     copyTo(page.size());
     if (longParagraphs)
@@ -348,5 +423,9 @@ QString markupBounds::forPrint(const QString &page, QStringList *notes)
                         .arg(wordTypeChanges));
     if (wideSpans)
         note(notes, QStringLiteral("The print reads a column span wider than its table as the columns of the table's widest row."));
+    if (foldedRows)
+        note(notes, QStringLiteral("The print sets the rows of a table whose rows differ by more than %1 cells in all as "
+                                   "several rows each, in the order of their cells.")
+                        .arg(tablePadding));
     return out;
 }

@@ -62,10 +62,16 @@ public:
     // More changes of type than this within one word: the line may break
     // there, as at a word end (a zero-width space).
     static constexpr int wordTypeChanges = 64;
+    // Qt's layout makes every row of a table as wide as its widest, adding
+    // empty cells, each of which costs it about as much as a cell written
+    // (some 65 microseconds and 1 kB at the printer's resolution). More
+    // empty cells than this in one table: its rows wider than the widest
+    // width that keeps them within the bound go on in rows of that width.
+    static constexpr int tablePadding = 10000;
 
     // A page of the print (its HTML) within these bounds and within the
     // columns of its tables (a column span is read as no more than the
-    // columns of its table's widest row). The text stays whole and in its
+    // columns of its table's widest row, or of the rows it goes on in). The text stays whole and in its
     // order. Each kind of change made is appended to *notes once, as the
     // line the log gives it, where notes does not hold it yet.
     static QString forPrint(const QString &page, QStringList *notes);

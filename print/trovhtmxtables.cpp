@@ -15,6 +15,8 @@
 #include <QTextTable>
 #include <QVector>
 
+#include <cmath>
+
 namespace
 {
 
@@ -188,10 +190,17 @@ void drawCellText(QPainter *painter, const trovHtmX::TableRows::Cell &cell, cons
             continue;
         if (!ownRow && (box.bottom() <= clip.top() || box.top() >= clip.bottom()))
             continue;
-        const QPen pen = painter->pen();
+        // Qt's text draw paints nothing of a line it is given below 2^23
+        // device units (some 780 pages of a long table): the painter moves
+        // to the paragraph's place, in whole units, so that the position
+        // the draw is given stays small.
+        const QPointF place = cell.origin + lines->position();
+        const QPointF moved(std::floor(place.x()), std::floor(place.y()));
+        painter->save();
         painter->setPen(QColor(Qt::black));
-        lines->draw(painter, cell.origin, {}, clip);
-        painter->setPen(pen);
+        painter->translate(moved);
+        lines->draw(painter, cell.origin - moved, {}, clip.translated(-moved));
+        painter->restore();
     }
 }
 

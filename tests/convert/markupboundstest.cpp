@@ -59,15 +59,28 @@ int mostTypeChangesInAWord(const QTextDocument &doc)
     return most;
 }
 
-int widestTable(QTextFrame *frame)
+// The most columns, and the most cells (rows by columns), of a table in
+// the frame.
+int widestTable(QTextFrame *frame, bool cells = false)
 {
     int widest = 0;
     for (QTextFrame *child : frame->childFrames()) {
         if (auto *table = qobject_cast<QTextTable *>(child))
-            widest = qMax(widest, table->columns());
-        widest = qMax(widest, widestTable(child));
+            widest = qMax(widest, table->columns() * (cells ? table->rows() : 1));
+        widest = qMax(widest, widestTable(child, cells));
     }
     return widest;
+}
+
+// A table of one row of count cells "c0", "c1" ..., below which stand rows
+// of one cell.
+QString raggedTable(int count, int rows, const QString &rowTag = QStringLiteral("<tr>"),
+                    const QString &cellEnd = QStringLiteral("</td>"))
+{
+    QString html = QStringLiteral("<table>") + rowTag;
+    for (int i = 0; i < count; ++i)
+        html += QStringLiteral("<td>c%1").arg(i) + cellEnd;
+    return html + QStringLiteral("</tr>") + QStringLiteral("<tr><td>y</td></tr>").repeated(rows) + QStringLiteral("</table>");
 }
 
 } // namespace
@@ -79,7 +92,8 @@ int widestTable(QTextFrame *frame)
 void MarkupBoundsTest::printWithinBounds_data()
 {
     QTest::addColumn<QString>("body");
-    QTest::addColumn<int>("columns"); // of the widest table the print reads
+    QTest::addColumn<int>("columns"); // of the widest table the print reads; -1: any
+    QTest::addColumn<int>("cells"); // the most of one table the print reads (rows by columns)
     QTest::addColumn<QString>("note"); // empty: the page stays as it is
 
     const int characters = markupBounds::paragraphCharacters;
@@ -91,37 +105,52 @@ void MarkupBoundsTest::printWithinBounds_data()
                           "<i>a</i>-carbon<br>lies out of the plane.</p><table><tr><td colspan=\"3\">Table 1</td></tr>"
                           "<tr><td>a</td><td colspan=2>b</td></tr><tr><td>c</td><td>d</td><td>e</td></tr></table>"
                           "<pre>a\nb</pre>")
-        << 3 << QString();
+        << 3 << 9 << QString();
     QTest::newRow("column spans beyond the table")
-        << QStringLiteral("<table><tr><td colspan=\"10000\">x</td></tr><tr><td>y</td></tr></table>").repeated(3) << 1
+        << QStringLiteral("<table><tr><td colspan=\"10000\">x</td></tr><tr><td>y</td></tr></table>").repeated(3) << 1 << 2
         << spans;
     QTest::newRow("spans of a row adding up beyond it")
         << QStringLiteral("<table><tr><td colspan=\" 400\">x</td><td colspan=400>y</td></tr>"
                           "<tr><td>a</td><td>b</td><td>c</td></tr></table>")
-        << 3 << spans;
+        << 3 << 6 << spans;
     QTest::newRow("a table in a cell counted apart")
         << QStringLiteral("<table><tr><td>a</td><td>b</td><td><table><tr><td colspan=\"5000\">x</td></tr></table></td></tr>"
                           "<tr><td colspan=\"5000\">y</td></tr></table>")
-        << 3 << spans;
+        << 3 << 6 << spans;
     QTest::newRow("line breaks of one paragraph")
-        << "<p>" + QStringLiteral("x<br>").repeated(3 * lineBreaks + 5) + "</p>" << 0
+        << "<p>" + QStringLiteral("x<br>").repeated(3 * lineBreaks + 5) + "</p>" << 0 << 0
         << QStringLiteral("%1 line breaks").arg(lineBreaks);
     QTest::newRow("a paragraph of words")
-        << "<p align=\"justify\">" + QStringLiteral("word ").repeated(characters) + "</p>" << 0
+        << "<p align=\"justify\">" + QStringLiteral("word ").repeated(characters) + "</p>" << 0 << 0
         << QStringLiteral("%1 characters").arg(characters);
-    QTest::newRow("a word without end") << "<p>" + QStringLiteral("w").repeated(5 * characters) + "</p>" << 0
+    QTest::newRow("a word without end") << "<p>" + QStringLiteral("w").repeated(5 * characters) + "</p>" << 0 << 0
                                         << QStringLiteral("%1 characters").arg(characters);
     QTest::newRow("superscripts holding subscripts, in a word")
-        << "<p>" + QStringLiteral("a<sup>b<sub>c</sub></sup>").repeated(4 * changes) + " d</p>" << 0
+        << "<p>" + QStringLiteral("a<sup>b<sub>c</sub></sup>").repeated(4 * changes) + " d</p>" << 0 << 0
         << QStringLiteral("%1 changes of type").arg(changes);
     QTest::newRow("changes of type between words") << "<p>" + QStringLiteral("a <b>b</b> ").repeated(4 * changes) + "</p>"
-                                                   << 0 << QString();
+                                                   << 0 << 0 << QString();
+
+    // A row of many cells over many short rows: the layout would make all
+    // of them as wide as the one.
+    const int padding = markupBounds::tablePadding;
+    const QString folded = QStringLiteral("rows differ by more than %1 cells").arg(padding);
+    QTest::newRow("a row of many cells over short rows") << raggedTable(400, 100) << -1 << 500 + padding << folded;
+    QTest::newRow("cells without end tags, in a row of its own format")
+        << raggedTable(600, 60, QStringLiteral("<tr class=\"wide\" align=\"right\">"), QString()) << -1
+        << 600 + 60 + padding << folded;
+    // The paper's own tables stay as they are.
+    QTest::newRow("rows that differ within the bound") << raggedTable(100, 50) << 100 << 5100 << QString();
+    QTest::newRow("many rows, each as wide")
+        << "<table>" + ("<tr>" + QStringLiteral("<td>v</td>").repeated(40) + "</tr>").repeated(300) + "</table>" << 40
+        << 300 * 40 << QString();
 }
 
 void MarkupBoundsTest::printWithinBounds()
 {
     QFETCH(QString, body);
     QFETCH(int, columns);
+    QFETCH(int, cells);
     QFETCH(QString, note);
     const QString page = "<html><body>" + body + "<!-- vexadoctype:art --></body></html>";
     QStringList notes{QStringLiteral("an earlier note")};
@@ -138,7 +167,9 @@ void MarkupBoundsTest::printWithinBounds()
         QVERIFY(block.text().count(QChar::LineSeparator) <= markupBounds::paragraphLineBreaks);
     }
     QVERIFY(mostTypeChangesInAWord(doc) <= markupBounds::wordTypeChanges + 1);
-    QCOMPARE(widestTable(doc.rootFrame()), columns);
+    if (columns >= 0)
+        QCOMPARE(widestTable(doc.rootFrame()), columns);
+    QVERIFY2(widestTable(doc.rootFrame(), true) <= cells, qPrintable(QString::number(widestTable(doc.rootFrame(), true))));
 
     QCOMPARE(printed == page, note.isEmpty());
     QCOMPARE(notes.size(), note.isEmpty() ? 1 : 2);

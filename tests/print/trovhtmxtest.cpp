@@ -787,15 +787,22 @@ void TrovHtmXTest::longTableFillsItsPages()
 
 void TrovHtmXTest::ruledTableRowsPrintOnceInOrder_data()
 {
+    QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("table");
     QTest::addColumn<bool>("twoColumns");
     QTest::addColumn<bool>("yellow"); // an empty cell has a yellow background
+    const QString text = QStringLiteral("<p>Text before the table.</p>");
+    // A margin that sets the table below 2^23 device units of the layout,
+    // as some 43 000 rows of a table would.
+    const QString far = QStringLiteral("<p>Text before the table.</p><p style=\"margin-top:750000px\">and far above it.</p>");
     const QString padded = QStringLiteral("<table border=\"2\" cellpadding=\"3\">");
     const QString tight = QStringLiteral("<table border=\"2\" cellpadding=\"0\">");
-    QTest::newRow("padded") << padded << false << false;
-    QTest::newRow("no padding") << tight << false << false;
-    QTest::newRow("two columns") << padded << true << false;
-    QTest::newRow("cell background") << padded << false << true;
+    QTest::newRow("padded") << text << padded << false << false;
+    QTest::newRow("no padding") << text << tight << false << false;
+    QTest::newRow("two columns") << text << padded << true << false;
+    QTest::newRow("cell background") << text << padded << false << true;
+    QTest::newRow("far down the layout") << far << padded << false << false;
+    QTest::newRow("far down, two columns") << far << padded << true << false;
 }
 
 // A ruled table is printed row by row, each row clipped to its own place:
@@ -804,10 +811,11 @@ void TrovHtmXTest::ruledTableRowsPrintOnceInOrder_data()
 // is printed too.
 void TrovHtmXTest::ruledTableRowsPrintOnceInOrder()
 {
+    QFETCH(QString, before);
     QFETCH(QString, table);
     QFETCH(bool, twoColumns);
     QFETCH(bool, yellow);
-    QString html = QStringLiteral("<p>Text before the table.</p>") + table;
+    QString html = before + table;
     for (int i = 0; i < 160; ++i) {
         // Without text: a background behind the text alone would not show.
         const QString value = yellow && i == 3 ? QStringLiteral("<td bgcolor=\"#ffff00\"></td>")
@@ -837,10 +845,12 @@ void TrovHtmXTest::ruledTableRowsPrintOnceInOrder()
         expected << QStringLiteral("row%1").arg(i, 3, 10, QLatin1Char('0'));
     QCOMPARE(rows, expected);
 
+    // The page of the row whose empty cell may be yellow.
+    const QString first = QString::number(painted.left(painted.indexOf(QLatin1String("row003"))).count(QLatin1Char('\f')) + 1);
     const QString image = dir.path() + QStringLiteral("/page");
-    programOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-f"),
-                                               QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                               QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, image});
+    programOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-f"), first,
+                                               QStringLiteral("-l"), first, QStringLiteral("-png"),
+                                               QStringLiteral("-singlefile"), pdf, image});
     const QImage page(image + QStringLiteral(".png"));
     QVERIFY(!page.isNull());
     bool yellowSeen = false;
