@@ -489,6 +489,74 @@ void appendValue(QString *out, const QString &value, bool asWritten, const QStri
     out->append(QLatin1Char('"'));
 }
 
+// The end of a numeric reference at at ("&#" and digits, or "&#x" and hex
+// digits, and its ";") whose number is past the last character; -1 where
+// none stands there.
+int endOfReferencePastUnicode(const QStringRef &text, int at)
+{
+    if (at + 2 >= text.size() || text.at(at + 1) != QLatin1Char('#'))
+        return -1;
+    int digit = at + 2;
+    const bool hex = text.at(digit) == QLatin1Char('x') || text.at(digit) == QLatin1Char('X');
+    if (hex)
+        ++digit;
+    const int first = digit;
+    uint number = 0;
+    for (; digit < text.size(); ++digit) {
+        const ushort c = text.at(digit).unicode();
+        const int value = c >= '0' && c <= '9'                ? c - '0'
+                          : hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10
+                                                                           : -1;
+        if (value < 0)
+            break;
+        number = qMin<uint>(number * (hex ? 16 : 10) + uint(value), 0x110000);
+    }
+    if (digit == first || number <= 0x10ffff)
+        return -1;
+    return digit < text.size() && text.at(digit) == QLatin1Char(';') ? digit + 1 : digit;
+}
+
+// The filtered text with each numeric reference of its text to a number
+// past the last character written as the first such number, "&#1114112;",
+// which HTML5 reads as U+FFFD as it reads the number written, and the
+// article conversion as a code of no character: readers differ on a longer
+// number (one HTML5 parser, its number run past its counter, reads the "<"
+// behind it as text). It runs over the whole text once it is written, since
+// a comment left out can join a reference's start with digits behind it.
+// No "<" of the filtered text is text, and no ">" stands in a tag's values
+// or a comment's text, so a tag or comment reaches from a "<" to the next
+// ">".
+QString referencesWithinUnicode(const QString &filtered)
+{
+    if (!filtered.contains(QLatin1String("&#")))
+        return filtered;
+    const QStringRef all(&filtered);
+    QString result;
+    int copied = 0;
+    for (int at = 0; at < filtered.size(); ++at) {
+        const QChar c = filtered.at(at);
+        if (c == QLatin1Char('<')) {
+            const int end = filtered.indexOf(QLatin1Char('>'), at);
+            if (end < 0)
+                break;
+            at = end;
+            continue;
+        }
+        if (c != QLatin1Char('&'))
+            continue;
+        const int end = endOfReferencePastUnicode(all, at);
+        if (end < 0)
+            continue;
+        result += filtered.midRef(copied, at - copied);
+        result += QLatin1String("&#1114112;");
+        copied = end;
+        at = end - 1;
+    }
+    if (copied == 0)
+        return filtered;
+    return result + filtered.midRef(copied);
+}
+
 // Source text shown as the characters written: no "<" of it opens markup,
 // and no quote or ">" of it can end or begin a value or a tag for a later
 // step that edits the page as a string.
@@ -552,7 +620,7 @@ public:
             while (!open.isEmpty())
                 closeLast();
         }
-        return out;
+        return referencesWithinUnicode(out);
     }
 
 private:

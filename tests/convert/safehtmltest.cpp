@@ -299,6 +299,18 @@ private slots:
             << "<span class=\"a bgcolor=\">T&quot;</span><span class=\"q onmouseover=zz1() x\">hover</span>";
         QTest::newRow("a comment of the preview") << true << "a<!-- x bgcolor=\" y > z -->b"
                                                   << "a<!-- x bgcolor=&quot; y &gt; z -->b";
+        // One HTML5 parser, its number run past its counter, reads the "<"
+        // behind such a reference as text and misses the picture.
+        QTest::newRow("references past the last character")
+            << true << "x&#999999999999999999999999999999999999999999<img src=\"a.png\">y&#x110000;z&#1114112"
+            << "x&#1114112;<img src=\"a.png\">y&#1114112;z&#1114112;";
+        // A comment left out joins what stood before and behind it.
+        QTest::newRow("a reference joined across a comment left out")
+            << true << "a&#x<!--StartFragment-->a4444444444444 b"
+            << "a&#1114112; b";
+        QTest::newRow("references within it, leading zeros too")
+            << true << "&#00000000000000000000000000000000000000065;&#x10FFFF;&#1114111&#;&#x;"
+            << "&#00000000000000000000000000000000000000065;&#x10FFFF;&#1114111&#;&#x;";
     }
 
     void textEndsNoValue()
