@@ -236,9 +236,14 @@ QString styleAsRead(const QString &style)
             i = j < style.size() && isSpace(style.at(j)) ? j + 1 : j;
             const bool character = code > 0 && code < 0x110000 && (code < 0xd800 || code > 0xdfff);
             read.append(character ? QString::fromUcs4(&code, 1) : QString(QChar::ReplacementCharacter));
+        } else if (style.at(i) == QLatin1Char('\n') || style.at(i) == QLatin1Char('\r') ||
+                   style.at(i) == QLatin1Char('\f')) {
+            // A backslash before a line end is no escape outside a quoted
+            // string: a style sheet reads it as itself, and the line end
+            // stays, so that no name is joined across them.
+            read.append(QLatin1Char('\\'));
         } else {
-            if (style.at(i) != QLatin1Char('\n'))
-                read.append(style.at(i));
+            read.append(style.at(i));
             ++i;
         }
     }

@@ -308,6 +308,12 @@ private slots:
         QTest::newRow("a reference joined across a comment left out")
             << true << "a&#x<!--StartFragment-->a4444444444444 b"
             << "a&#1114112; b";
+        // Outside a quoted string a backslash before a line end is no
+        // escape: a browser reads no property of that name.
+        QTest::newRow("a backslash before a line end in a style")
+            << true
+            << "<font style=\"font-si\\\nze:6e1 script:fixed\">S</font><font style=\"font-si\\7a e:12px\">T</font>"
+            << "<font>S</font><font style=\"font-si\\7a e:12px\">T</font>";
         QTest::newRow("references within it, leading zeros too")
             << true << "&#00000000000000000000000000000000000000065;&#x10FFFF;&#1114111&#;&#x;"
             << "&#00000000000000000000000000000000000000065;&#x10FFFF;&#1114111&#;&#x;";
