@@ -129,6 +129,24 @@ piece page::at(int place) const
     return place >= 0 && place < list.size() ? list.at(place) : piece();
 }
 
+int commentEnd(const page &html, int at)
+{
+    const piece opening = html.at(at);
+    if (opening.kind != piece::Fixed || !html.source(opening).startsWith(QLatin1String("<!--")))
+        return -1;
+    if (html.source(opening).size() > 4)
+        return at;
+    // The close is the first fixed piece behind that begins with its "--";
+    // what the comment's text holds of that kind begins with "<".
+    const int count = html.pieces().size();
+    for (int end = at + 1; end < count; ++end) {
+        const piece each = html.at(end);
+        if (each.kind == piece::Fixed && html.source(each).startsWith(QLatin1Char('-')))
+            return end;
+    }
+    return -1;
+}
+
 bool page::holds(QStringView needle) const
 {
     return textSearch::find(text, needle) >= 0;

@@ -136,6 +136,11 @@ private:
 // the link at the next anchor's start.
 QString withoutElement(const QString &html, QStringView name);
 
+// The last piece of the comment whose opening is the piece at the place, or
+// -1 where no comment opens there. A comment of text is cut into its
+// opening, the pieces of its text and its close; an empty one is one piece.
+int commentEnd(const page &html, int at);
+
 // A tag piece as the tokenizer reads it, its ranges within its text.
 htmlTokens::Token tagOf(QStringView tag);
 // A tag written anew with ranges of its text in place: each cut is a range

@@ -51,27 +51,6 @@ QString tagName(const page &html, const piece &tag)
     return nameOf(html, tag, token.nameFrom, token.nameTo);
 }
 
-// The last piece of the comment whose opening is the piece at the place, or
-// -1 where no comment opens there. A comment of text is cut into its
-// opening, the pieces of its text and its close; an empty one is one piece.
-int commentEnd(const page &html, int at)
-{
-    const piece opening = html.at(at);
-    if (opening.kind != piece::Fixed || !html.source(opening).startsWith(QLatin1String("<!--")))
-        return -1;
-    if (html.source(opening).size() > 4)
-        return at;
-    // The close is the first fixed piece behind that begins with its "--";
-    // what the comment's text holds of that kind begins with "<".
-    const int count = html.pieces().size();
-    for (int end = at + 1; end < count; ++end) {
-        const piece each = html.at(end);
-        if (each.kind == piece::Fixed && html.source(each).startsWith(QLatin1Char('-')))
-            return end;
-    }
-    return -1;
-}
-
 // Whether the comment at the place (its last piece at end) says the words,
 // each after white space, with white space behind the last, and closes with
 // "-->": " NOT RTF ".
@@ -117,8 +96,9 @@ void dropRuns(page &html, QStringView needle, StartEnd startEnd, EndEnd endEnd)
     });
 }
 
-// The cuts that a tag's attributes of the name need, as change gives them
-// for each value written in double quotes (none where it returns false).
+// The tag written anew with the cuts that its attributes of the name
+// need, each written in double quotes: change gives the range of the value
+// to replace and what stands there instead (false for none).
 template <typename Change>
 bool cutValues(const page &html, const piece &tag, const char *name, writer &out, Change change)
 {
@@ -129,9 +109,9 @@ bool cutValues(const page &html, const piece &tag, const char *name, writer &out
             nameOf(html, tag, attribute.nameFrom, attribute.nameTo) != QLatin1String(name))
             continue;
         const QStringView value = source.mid(attribute.valueFrom, attribute.valueTo - attribute.valueFrom);
-        int keep = 0;
-        if (change(value, &keep))
-            cuts.append({attribute.valueFrom + keep, attribute.valueTo, QString()});
+        pageEdit::cut cut{0, 0, QString()};
+        if (change(value, &cut))
+            cuts.append({attribute.valueFrom + cut.from, attribute.valueFrom + cut.to, cut.text});
     }
     if (cuts.isEmpty())
         return false;
@@ -158,24 +138,14 @@ void picturesBesideThePage(page &html)
     html.edit(html.holding({folder}), [&](const piece &each, int, writer &out) {
         if (each.kind != piece::StartTag)
             return false;
-        const QStringView source = html.source(each);
-        QVector<pageEdit::cut> cuts;
-        for (const htmlTokens::Attribute &attribute : pageEdit::tagOf(source).attributes) {
-            if (attribute.quote != QLatin1Char('"') ||
-                nameOf(html, each, attribute.nameFrom, attribute.nameTo) != QLatin1String("src"))
-                continue;
-            const QStringView value = source.mid(attribute.valueFrom, attribute.valueTo - attribute.valueFrom);
+        return cutValues(html, each, "src", out, [&](QStringView value, pageEdit::cut *cut) {
             // The last name of the folder that something follows.
             int at = value.lastIndexOf(folder);
             while (at >= 0 && at + folder.size() == value.size())
                 at = at > 0 ? value.lastIndexOf(folder, at - 1) : -1;
-            if (at >= 0)
-                cuts.append({attribute.valueFrom, attribute.valueFrom + at, QStringLiteral(".")});
-        }
-        if (cuts.isEmpty())
-            return false;
-        out.tag(pageEdit::tagWith(source, cuts));
-        return true;
+            *cut = {0, at, QStringLiteral(".")};
+            return at >= 0;
+        });
     });
 }
 
@@ -203,11 +173,11 @@ void pixelWidthsAsNumbers(page &html)
     html.edit(html.holding({u"px\""}), [&](const piece &each, int, writer &out) {
         if (each.kind != piece::StartTag || tagName(html, each) != QLatin1String("img"))
             return false;
-        return cutValues(html, each, "width", out, [](QStringView value, int *keep) {
+        return cutValues(html, each, "width", out, [](QStringView value, pageEdit::cut *cut) {
             if (!value.endsWith(QLatin1String("px")))
                 return false;
-            *keep = value.size() - 2;
-            return digitsOnly(value.left(*keep));
+            *cut = {int(value.size()) - 2, int(value.size()), QString()};
+            return digitsOnly(value.left(cut->from));
         });
     });
 }
@@ -218,10 +188,10 @@ void addressesWithoutNoCache(page &html)
     html.edit(html.holding({query}), [&](const piece &each, int, writer &out) {
         if (each.kind != piece::StartTag)
             return false;
-        return cutValues(html, each, "src", out, [&](QStringView value, int *keep) {
-            *keep = value.lastIndexOf(query);
-            return *keep >= 4 && value.mid(*keep - 4, 4) == QLatin1String(".png") &&
-                   digitsOnly(value.mid(*keep + query.size()));
+        return cutValues(html, each, "src", out, [&](QStringView value, pageEdit::cut *cut) {
+            const int at = int(value.lastIndexOf(query));
+            *cut = {at, int(value.size()), QString()};
+            return at >= 4 && value.mid(at - 4, 4) == QLatin1String(".png") && digitsOnly(value.mid(at + query.size()));
         });
     });
 }
@@ -229,7 +199,7 @@ void addressesWithoutNoCache(page &html)
 void partsLeftOut(page &html)
 {
     const auto says = [&](int at, std::initializer_list<QStringView> words) {
-        const int end = commentEnd(html, at);
+        const int end = pageEdit::commentEnd(html, at);
         return end >= 0 && commentSays(html, at, end, words) ? end : -1;
     };
     dropRuns(
@@ -255,7 +225,7 @@ void partsLeftOut(page &html)
         [&](int at) { return endTag(at, u"</div>"); });
 
     html.edit(html.holding({u"<!--"}), [&](const piece &, int at, writer &out) {
-        const int end = commentEnd(html, at);
+        const int end = pageEdit::commentEnd(html, at);
         if (end < 0)
             return false;
         out.consume(end + 1);

@@ -102,31 +102,18 @@ const ReplacementRows &cleanUpRows()
 namespace
 {
 
-// Whether the piece at the place opens a comment that has text: its text
-// is no text of the page, and stays as it is up to the comment's close.
-bool opensComment(const pageEdit::page &page, const pageEdit::piece &each)
-{
-    return each.kind == pageEdit::piece::Fixed && page.source(each) == QLatin1String("<!--");
-}
-
-bool closesComment(const pageEdit::page &page, const pageEdit::piece &each)
-{
-    return each.kind == pageEdit::piece::Fixed && page.source(each).startsWith(QLatin1Char('-'));
-}
-
 // Every text piece of the page outside comments handed to edit, which
 // returns what stands in its place (the piece's text where it changes
 // nothing) and may write tags of its own through the writer.
 template <typename Edit>
 void editText(pageEdit::page &page, Edit &&edit)
 {
-    bool inComment = false;
+    int commentTo = -1; // the last piece of the comment the pieces stand in
     page.edit([&](const pageEdit::piece &each, int at, pageEdit::writer &out) {
-        if (opensComment(page, each))
-            inComment = true;
-        else if (inComment && closesComment(page, each))
-            inComment = false;
-        if (inComment || each.kind != pageEdit::piece::Text)
+        if (at <= commentTo)
+            return false;
+        commentTo = pageEdit::commentEnd(page, at);
+        if (commentTo >= 0 || each.kind != pageEdit::piece::Text)
             return false;
         return edit(page.source(each), at, out);
     });
