@@ -202,7 +202,7 @@ QString trovHtm::justifiedFormat(const QString &text, bool justify, const QStrin
 
 // In each italic run, from an italic start through the first italic end
 // behind it, a run of hyphens of its text stands upright between two
-// italic runs; its tags and their values stay as written.
+// italic runs; its tags, their values and its comments stay as written.
 QString trovHtm::hyphensOutOfItalics(const QString &text)
 {
     if (!text.contains(QLatin1String("<i>")))
@@ -211,8 +211,14 @@ QString trovHtm::hyphensOutOfItalics(const QString &text)
     const int count = page.pieces().size();
     bool ended = false;
     int runTo = -1; // the italic end of the run the pieces stand in
+    int commentTo = -1; // the last piece of the comment the pieces stand in
     page.edit(page.holding({u"<i>", u"-"}), [&](const pageEdit::piece &each, int at, pageEdit::writer &out) {
-        if (ended)
+        if (ended || at <= commentTo)
+            return false;
+        // A comment's text, whose opening holds a hyphen, is no text of
+        // the run.
+        commentTo = pageEdit::commentEnd(page, at);
+        if (commentTo >= 0)
             return false;
         if (at > runTo) {
             if (each.kind != pageEdit::piece::StartTag || page.source(each) != QLatin1String("<i>"))

@@ -281,6 +281,9 @@ void TrovHtmTest::justifiedFormat()
     QCOMPARE(builder.justifiedFormat(QStringLiteral("<i>a-b <img alt=\"x-y\" src=\"f.png\"> <a title=\"c--d\">e-f</a></i> g-h"),
                                      false, QString()),
              QStringLiteral("<i>a</i>-<i>b <img alt=\"x-y\" src=\"f.png\"> <a title=\"c--d\">e</i>-<i>f</a></i> g-h"));
+    // Nor those of a comment in the run.
+    QCOMPARE(builder.justifiedFormat(QStringLiteral("<i>a-b<!-- x-y -->c-d</i>"), false, QString()),
+             QStringLiteral("<i>a</i>-<i>b<!-- x-y -->c</i>-<i>d</i>"));
 }
 
 void TrovHtmTest::tidyHtml_data()
