@@ -30,6 +30,8 @@ private slots:
     void journalPreprintKeepsCharacters();
     void textBreakCharactersMakeNoBreak_data();
     void textBreakCharactersMakeNoBreak();
+    void textTakenAsItIsKeepsValuesWhole_data();
+    void textTakenAsItIsKeepsValuesWhole();
     void comparisonFragmentLinksCallThePage();
     void supportingPageOverNumberedFiles();
     void templatePreprintWithSideFiles();
@@ -297,6 +299,66 @@ void BatchModesTest::textBreakCharactersMakeNoBreak()
     QCOMPARE(result.status, 0);
     QVERIFY2(result.out.contains(shown + " In the title compound,"),
              result.out.mid(result.out.indexOf("KQA") - 100, 300).constData());
+}
+
+void BatchModesTest::textTakenAsItIsKeepsValuesWhole_data()
+{
+    QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("written");
+    for (const char *version : {"#\\#CIF_1.1", "#\\#CIF_2.0"}) {
+        const QByteArray name = QByteArray(version).mid(3);
+        const QString blank(QLatin1Char(' '));
+        QTest::addRow("%s%s", name.constData(), ", line separator")
+            << QByteArray(version) << QString(QChar(0x2028)) << blank;
+        QTest::addRow("%s%s", name.constData(), ", paragraph separator")
+            << QByteArray(version) << QString(QChar(0x2029)) << blank;
+        QTest::addRow("%s%s", name.constData(), ", frame start")
+            << QByteArray(version) << QString(QChar(0xFDD0)) << QString();
+        QTest::addRow("%s%s", name.constData(), ", frame end")
+            << QByteArray(version) << QString(QChar(0xFDD1)) << QString();
+    }
+}
+
+// The jobs that take a CIF's text as it is hold no character there that
+// their text document makes a line end of: the CIF written back still
+// parses and every page shows the value whole, as from a file that holds
+// what the reader reads the character as, and the job says so.
+void BatchModesTest::textTakenAsItIsKeepsValuesWhole()
+{
+    QFETCH(QByteArray, version);
+    QFETCH(QString, character);
+    QFETCH(QString, written);
+    QFile sample(QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(sample.readAll());
+    QVERIFY(text.startsWith(QLatin1String("#\\#CIF_1.1\n")));
+    text.replace(0, 10, QString::fromLatin1(version));
+    QVERIFY(text.contains(QLatin1String("'Bruker APEXII CCD'")));
+    text.replace(QLatin1String("'Bruker APEXII CCD'"), QStringLiteral("'Bruker<break>APEXII CCD'"));
+    text.replace(QLatin1String("(pyridin-2-yl)methanone"), QStringLiteral("(pyridin-2-yl)<break>methanone"));
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("held")) && QDir(folder.path()).mkpath(QStringLiteral("read")));
+    QVERIFY(
+        writeFile(QStringLiteral("held/m.cif"), QString(text).replace(QLatin1String("<break>"), character).toUtf8()));
+    QVERIFY(writeFile(QStringLiteral("read/m.cif"), QString(text).replace(QLatin1String("<break>"), written).toUtf8()));
+
+    const run held = kestrow({"-htmbo", "held/m.cif", "-output", "held/m.html", "held/m.rtf"});
+    const run read = kestrow({"-htmbo", "read/m.cif", "-output", "read/m.html", "read/m.rtf"});
+    QCOMPARE(held.status, 0);
+    QCOMPARE(read.status, 0);
+    QCOMPARE(fileBytes(QStringLiteral("held/m.cif")), fileBytes(QStringLiteral("read/m.cif")));
+    QCOMPARE(fileBytes(QStringLiteral("held/m.html")), fileBytes(QStringLiteral("read/m.html")));
+    QVERIFY(fileBytes(QStringLiteral("held/m.html")).contains(("Bruker" + written + "APEXII CCD</").toUtf8()));
+    const QByteArray code = QByteArray::number(character.at(0).unicode(), 16).toUpper();
+    QVERIFY2(held.err.contains("m.cif: 3 errors; line ") && held.err.contains("The character U+" + code),
+             held.err.constData());
+    QVERIFY2(!read.err.contains("error"), read.err.constData());
+
+    // The print-ready page's copy of the CIF and its title.
+    const run page = kestrow({"-htmcoX", "held/m.cif", "E"});
+    QCOMPARE(page.status, 0);
+    QVERIFY(page.out.contains(("'Bruker" + written + "APEXII CCD'").toUtf8()));
+    QVERIFY(page.out.contains(("(pyridin-2-yl)" + written + "methanone monohydrate</p>").toUtf8()));
 }
 
 void BatchModesTest::comparisonFragmentLinksCallThePage()
