@@ -236,7 +236,13 @@ bool cifedit::batchReadCif(const QString &cifPath, batchReading how, int readerM
         reports = batchReaderDocument->reports;
     } else {
         const QByteArray bytes = normalisedLineEnds(file.readAll());
-        batchCifCodec = CifEncoding::codecFor(bytes)->name();
+        // What the job writes back is UTF-8, as every file the program
+        // writes: a file read as Latin-1 too, each character as it was read.
+        // The bytes of a CIF 2.0 file that are not UTF-8 are written back as
+        // they were.
+        QTextCodec *const codec = CifEncoding::codecFor(bytes);
+        const bool latin1 = codec == QTextCodec::codecForMib(4);
+        batchCifCodec = latin1 ? QByteArrayLiteral("UTF-8") : codec->name();
         if (how == batchReading::Reader) {
             QTextStream stream(bytes, QIODevice::ReadOnly);
             CifEncoding::prepareStream(&stream, bytes);
@@ -245,6 +251,10 @@ bool cifedit::batchReadCif(const QString &cifPath, batchReading how, int readerM
             cachedItems = reader.cachedItems;
         } else {
             text = CifEncoding::decode(bytes);
+            // A byte of a Windows-1252 file is the character it is there, as
+            // the reader reads it.
+            if (latin1)
+                text = CIF_UNICODE::windows1252Controls(text);
             text = withoutTextBreaks(text, &reports);
         }
         useCifObject = false;

@@ -32,6 +32,8 @@ private slots:
     void textBreakCharactersMakeNoBreak();
     void textTakenAsItIsKeepsValuesWhole_data();
     void textTakenAsItIsKeepsValuesWhole();
+    void latin1CifWrittenInUtf8_data();
+    void latin1CifWrittenInUtf8();
     void comparisonFragmentLinksCallThePage();
     void supportingPageOverNumberedFiles();
     void templatePreprintWithSideFiles();
@@ -142,13 +144,13 @@ void BatchModesTest::comparisonTableIntoFiles()
     QVERIFY(expected.contains("Zürich"));
     QVERIFY(expected.contains("workshop.\n\n\nAnd the library."));
 
-    // A CIF in an 8-bit encoding is written back in it, byte for byte.
+    // A CIF in an 8-bit encoding is written back in UTF-8, every character kept.
     QFile latin1(folder.filePath(QStringLiteral("l.cif")));
     QVERIFY(latin1.open(QIODevice::WriteOnly));
     latin1.write(QString::fromUtf8(expected).toLatin1());
     latin1.close();
     QCOMPARE(kestrow({"-htmbo", "l.cif", "-output", "l.rtf"}).status, 0);
-    QCOMPARE(fileBytes(QStringLiteral("l.cif")), QString::fromUtf8(expected).toLatin1());
+    QCOMPARE(fileBytes(QStringLiteral("l.cif")), expected);
 
     // A blank last line is one empty line, and stays; a run of them at the
     // end becomes one.
@@ -359,6 +361,50 @@ void BatchModesTest::textTakenAsItIsKeepsValuesWhole()
     QCOMPARE(page.status, 0);
     QVERIFY(page.out.contains(("'Bruker" + written + "APEXII CCD'").toUtf8()));
     QVERIFY(page.out.contains(("(pyridin-2-yl)" + written + "methanone monohydrate</p>").toUtf8()));
+}
+
+void BatchModesTest::latin1CifWrittenInUtf8_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("written"); // beside the CIF
+    QTest::newRow("comparison table, the CIF written back")
+        << QStringList{"-htmbo", "c.cif", "-output", "c.rtf"} << QStringLiteral("c.cif");
+    QTest::newRow("print-ready page, the figures' copy")
+        << QStringList{"-htmcoX", "c.cif", "E"} << QStringLiteral("test.cif");
+    QTest::newRow("paper template, the figures' copy")
+        << QStringList{"-htmPX", "c.cif", "C"} << QStringLiteral("test.cif");
+}
+
+// A file read as Latin-1 is written in UTF-8 by every job, as the reader's
+// note on such a character says: the file written from it is the one
+// written from the same CIF in UTF-8 (a byte of Windows-1252 as its
+// character there).
+void BatchModesTest::latin1CifWrittenInUtf8()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, written);
+    QFile original(fixture);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(original.readAll());
+    QVERIFY(text.contains(QStringLiteral("Zürich")));
+    text.replace(QStringLiteral("Zürich"), QStringLiteral("Zürich © 2026, 5 €"));
+    const QDir base(folder.path());
+    QVERIFY(base.mkpath(QStringLiteral("utf8")) && base.mkpath(QStringLiteral("latin1")));
+    QVERIFY(writeFile(QStringLiteral("utf8/c.cif"), text.toUtf8()));
+    QVERIFY(writeFile(QStringLiteral("latin1/c.cif"), QString(text).replace(QChar(0x20AC), QChar(0x80)).toLatin1()));
+
+    for (const QString &kind : {QStringLiteral("utf8"), QStringLiteral("latin1")}) {
+        QStringList inFolder = arguments;
+        for (QString &argument : inFolder) {
+            if (argument.startsWith(QLatin1String("c.")))
+                argument.prepend(kind + QLatin1Char('/'));
+        }
+        const run result = kestrow(inFolder);
+        QVERIFY2(result.status == 0, result.err.constData());
+    }
+    const QByteArray fromLatin1 = fileBytes(QStringLiteral("latin1/") + written);
+    QVERIFY(fromLatin1.contains("Z\xc3\xbcrich \xc2\xa9 2026, 5 \xe2\x82\xac"));
+    QCOMPARE(fromLatin1, fileBytes(QStringLiteral("utf8/") + written));
 }
 
 void BatchModesTest::comparisonFragmentLinksCallThePage()
