@@ -9,6 +9,7 @@
 
 #include "app/cifreaderreport.h"
 #include "reader/cif.h"
+#include "reader/cif_unicode.h"
 #include "common/cifencoding.h"
 #include "common/filewrite.h"
 #include "common/pagepicture.h"
@@ -62,6 +63,30 @@ QByteArray normalisedLineEnds(QByteArray bytes)
     bytes.replace("\r\n", "\n");
     bytes.replace('\r', '\n');
     return bytes;
+}
+
+// A text that a job takes as the file holds it still holds no character
+// that its text document would make a line end of, where the file has none:
+// a CIF written back from it would end a quoted value there, and the pages
+// would break the value. As the reader does, a line or paragraph separator
+// becomes a blank and a frame mark is left out, and each is reported with
+// its line, so that the job says what it changed.
+QString withoutTextBreaks(const QString &text, QList<zCifReport> *reports)
+{
+    if (!CIF_UNICODE::holdsTextBreak(text))
+        return text;
+    int line = 1;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            ++line;
+        else if (CIF_UNICODE::isSeparator(c.unicode()) || CIF_UNICODE::isFrameMark(c.unicode()))
+            reports->append(zCifReport{
+                line, QStringLiteral("ERROR"), QString(), QString(),
+                QStringLiteral("The character U+") + QString::number(c.unicode(), 16).toUpper() +
+                    QStringLiteral(" is one that the program's text documents take for a line end") +
+                    (CIF_UNICODE::isSeparator(c.unicode()) ? zCifParser::writtenAsBlank : zCifParser::leftOut)});
+    }
+    return CIF_UNICODE::withoutTextBreaks(text);
 }
 
 } // namespace
@@ -211,7 +236,13 @@ bool cifedit::batchReadCif(const QString &cifPath, batchReading how, int readerM
         reports = batchReaderDocument->reports;
     } else {
         const QByteArray bytes = normalisedLineEnds(file.readAll());
-        batchCifCodec = CifEncoding::codecFor(bytes)->name();
+        // What the job writes back is UTF-8, as every file the program
+        // writes: a file read as Latin-1 too, each character as it was read.
+        // The bytes of a CIF 2.0 file that are not UTF-8 are written back as
+        // they were.
+        QTextCodec *const codec = CifEncoding::codecFor(bytes);
+        const bool latin1 = codec == QTextCodec::codecForMib(4);
+        batchCifCodec = latin1 ? QByteArrayLiteral("UTF-8") : codec->name();
         if (how == batchReading::Reader) {
             QTextStream stream(bytes, QIODevice::ReadOnly);
             CifEncoding::prepareStream(&stream, bytes);
@@ -220,6 +251,11 @@ bool cifedit::batchReadCif(const QString &cifPath, batchReading how, int readerM
             cachedItems = reader.cachedItems;
         } else {
             text = CifEncoding::decode(bytes);
+            // A byte of a Windows-1252 file is the character it is there, as
+            // the reader reads it.
+            if (latin1)
+                text = CIF_UNICODE::windows1252Controls(text);
+            text = withoutTextBreaks(text, &reports);
         }
         useCifObject = false;
         batchSetText(text);

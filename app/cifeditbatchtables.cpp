@@ -185,7 +185,7 @@ void cifedit::batchComparisonTable(const QString &option)
 
     if (!geometry) {
         // The options the table was built with are kept in the CIF, written
-        // back in the encoding it was read in. A CIF that cannot be written
+        // back in UTF-8 (batchReadCif). A CIF that cannot be written
         // keeps its old text, and the job says so and fails; the table's
         // outputs are still written.
         QTextCodec *codec = QTextCodec::codecForName(batchCifCodec);

@@ -4,10 +4,12 @@
 // without online look-up ("-htmPP").
 #include "app/cifedit.h"
 
+#include "common/cifencoding.h"
 #include "common/filewrite.h"
 #include "common/procthread.h"
 #include "common/textescape.h"
 #include "preprint/interactivetext.h"
+#include "reader/cif_unicode.h"
 #include "reader/zcifprefixform.h"
 #include "refs/trovrefs.h"
 
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegExp>
+#include <QTextCodec>
 #include <QTextDocument>
 
 void cifedit::batchCompareFragment()
@@ -49,6 +52,22 @@ QString pageNameOf(const QString &cifPath)
     return (name.size() < 4 ? name : name.left(name.size() - 4)) + QStringLiteral(".htm");
 }
 
+// The copy of the CIF that the figures are rendered from holds the file's
+// bytes; a file read as Latin-1 is written in UTF-8, as every file the
+// program writes, each byte as the character it was read as (a byte of
+// Windows-1252 as its character there).
+QString cifCopied(const QString &source, const QString &target)
+{
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    const QByteArray bytes = file.readAll();
+    if (CifEncoding::codecFor(bytes) != QTextCodec::codecForMib(4))
+        return fileWrite::copy(source, target, fileWrite::Named::ByProgram);
+    return fileWrite::whole(target, CIF_UNICODE::windows1252Controls(QString::fromLatin1(bytes)).toUtf8(),
+                            fileWrite::Named::ByProgram);
+}
+
 } // namespace
 
 QString cifedit::batchFilledTemplate(const QString &pageName, const QString &templateName, QString *scriptData)
@@ -65,8 +84,7 @@ QString cifedit::batchPaperMaterial(bool figures)
     if (figures) {
         // An existing copy is kept, and then no figure is drawn again.
         const QString copy = batchCifFolder + QStringLiteral("/test.cif");
-        if (!QFileInfo::exists(copy) &&
-            batchWritten(copy, fileWrite::copy(batchCifPath, copy, fileWrite::Named::ByProgram))) {
+        if (!QFileInfo::exists(copy) && batchWritten(copy, cifCopied(batchCifPath, copy))) {
             scratchFolder = batchCifFolder;
             printJmolFigs();
             // No event loop runs: the renderings end before the job does.

@@ -30,6 +30,10 @@ private slots:
     void journalPreprintKeepsCharacters();
     void textBreakCharactersMakeNoBreak_data();
     void textBreakCharactersMakeNoBreak();
+    void textTakenAsItIsKeepsValuesWhole_data();
+    void textTakenAsItIsKeepsValuesWhole();
+    void latin1CifWrittenInUtf8_data();
+    void latin1CifWrittenInUtf8();
     void comparisonFragmentLinksCallThePage();
     void supportingPageOverNumberedFiles();
     void templatePreprintWithSideFiles();
@@ -140,13 +144,13 @@ void BatchModesTest::comparisonTableIntoFiles()
     QVERIFY(expected.contains("Zürich"));
     QVERIFY(expected.contains("workshop.\n\n\nAnd the library."));
 
-    // A CIF in an 8-bit encoding is written back in it, byte for byte.
+    // A CIF in an 8-bit encoding is written back in UTF-8, every character kept.
     QFile latin1(folder.filePath(QStringLiteral("l.cif")));
     QVERIFY(latin1.open(QIODevice::WriteOnly));
     latin1.write(QString::fromUtf8(expected).toLatin1());
     latin1.close();
     QCOMPARE(kestrow({"-htmbo", "l.cif", "-output", "l.rtf"}).status, 0);
-    QCOMPARE(fileBytes(QStringLiteral("l.cif")), QString::fromUtf8(expected).toLatin1());
+    QCOMPARE(fileBytes(QStringLiteral("l.cif")), expected);
 
     // A blank last line is one empty line, and stays; a run of them at the
     // end becomes one.
@@ -297,6 +301,110 @@ void BatchModesTest::textBreakCharactersMakeNoBreak()
     QCOMPARE(result.status, 0);
     QVERIFY2(result.out.contains(shown + " In the title compound,"),
              result.out.mid(result.out.indexOf("KQA") - 100, 300).constData());
+}
+
+void BatchModesTest::textTakenAsItIsKeepsValuesWhole_data()
+{
+    QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("written");
+    for (const char *version : {"#\\#CIF_1.1", "#\\#CIF_2.0"}) {
+        const QByteArray name = QByteArray(version).mid(3);
+        const QString blank(QLatin1Char(' '));
+        QTest::addRow("%s%s", name.constData(), ", line separator")
+            << QByteArray(version) << QString(QChar(0x2028)) << blank;
+        QTest::addRow("%s%s", name.constData(), ", paragraph separator")
+            << QByteArray(version) << QString(QChar(0x2029)) << blank;
+        QTest::addRow("%s%s", name.constData(), ", frame start")
+            << QByteArray(version) << QString(QChar(0xFDD0)) << QString();
+        QTest::addRow("%s%s", name.constData(), ", frame end")
+            << QByteArray(version) << QString(QChar(0xFDD1)) << QString();
+    }
+}
+
+// The jobs that take a CIF's text as it is hold no character there that
+// their text document makes a line end of: the CIF written back still
+// parses and every page shows the value whole, as from a file that holds
+// what the reader reads the character as, and the job says so.
+void BatchModesTest::textTakenAsItIsKeepsValuesWhole()
+{
+    QFETCH(QByteArray, version);
+    QFETCH(QString, character);
+    QFETCH(QString, written);
+    QFile sample(QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(sample.readAll());
+    QVERIFY(text.startsWith(QLatin1String("#\\#CIF_1.1\n")));
+    text.replace(0, 10, QString::fromLatin1(version));
+    QVERIFY(text.contains(QLatin1String("'Bruker APEXII CCD'")));
+    text.replace(QLatin1String("'Bruker APEXII CCD'"), QStringLiteral("'Bruker<break>APEXII CCD'"));
+    text.replace(QLatin1String("(pyridin-2-yl)methanone"), QStringLiteral("(pyridin-2-yl)<break>methanone"));
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("held")) && QDir(folder.path()).mkpath(QStringLiteral("read")));
+    QVERIFY(
+        writeFile(QStringLiteral("held/m.cif"), QString(text).replace(QLatin1String("<break>"), character).toUtf8()));
+    QVERIFY(writeFile(QStringLiteral("read/m.cif"), QString(text).replace(QLatin1String("<break>"), written).toUtf8()));
+
+    const run held = kestrow({"-htmbo", "held/m.cif", "-output", "held/m.html", "held/m.rtf"});
+    const run read = kestrow({"-htmbo", "read/m.cif", "-output", "read/m.html", "read/m.rtf"});
+    QCOMPARE(held.status, 0);
+    QCOMPARE(read.status, 0);
+    QCOMPARE(fileBytes(QStringLiteral("held/m.cif")), fileBytes(QStringLiteral("read/m.cif")));
+    QCOMPARE(fileBytes(QStringLiteral("held/m.html")), fileBytes(QStringLiteral("read/m.html")));
+    QVERIFY(fileBytes(QStringLiteral("held/m.html")).contains(("Bruker" + written + "APEXII CCD</").toUtf8()));
+    const QByteArray code = QByteArray::number(character.at(0).unicode(), 16).toUpper();
+    QVERIFY2(held.err.contains("m.cif: 3 errors; line ") && held.err.contains("The character U+" + code),
+             held.err.constData());
+    QVERIFY2(!read.err.contains("error"), read.err.constData());
+
+    // The print-ready page's copy of the CIF and its title.
+    const run page = kestrow({"-htmcoX", "held/m.cif", "E"});
+    QCOMPARE(page.status, 0);
+    QVERIFY(page.out.contains(("'Bruker" + written + "APEXII CCD'").toUtf8()));
+    QVERIFY(page.out.contains(("(pyridin-2-yl)" + written + "methanone monohydrate</p>").toUtf8()));
+}
+
+void BatchModesTest::latin1CifWrittenInUtf8_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("written"); // beside the CIF
+    QTest::newRow("comparison table, the CIF written back")
+        << QStringList{"-htmbo", "c.cif", "-output", "c.rtf"} << QStringLiteral("c.cif");
+    QTest::newRow("print-ready page, the figures' copy")
+        << QStringList{"-htmcoX", "c.cif", "E"} << QStringLiteral("test.cif");
+    QTest::newRow("paper template, the figures' copy")
+        << QStringList{"-htmPX", "c.cif", "C"} << QStringLiteral("test.cif");
+}
+
+// A file read as Latin-1 is written in UTF-8 by every job, as the reader's
+// note on such a character says: the file written from it is the one
+// written from the same CIF in UTF-8 (a byte of Windows-1252 as its
+// character there).
+void BatchModesTest::latin1CifWrittenInUtf8()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, written);
+    QFile original(fixture);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(original.readAll());
+    QVERIFY(text.contains(QStringLiteral("Zürich")));
+    text.replace(QStringLiteral("Zürich"), QStringLiteral("Zürich © 2026, 5 €"));
+    const QDir base(folder.path());
+    QVERIFY(base.mkpath(QStringLiteral("utf8")) && base.mkpath(QStringLiteral("latin1")));
+    QVERIFY(writeFile(QStringLiteral("utf8/c.cif"), text.toUtf8()));
+    QVERIFY(writeFile(QStringLiteral("latin1/c.cif"), QString(text).replace(QChar(0x20AC), QChar(0x80)).toLatin1()));
+
+    for (const QString &kind : {QStringLiteral("utf8"), QStringLiteral("latin1")}) {
+        QStringList inFolder = arguments;
+        for (QString &argument : inFolder) {
+            if (argument.startsWith(QLatin1String("c.")))
+                argument.prepend(kind + QLatin1Char('/'));
+        }
+        const run result = kestrow(inFolder);
+        QVERIFY2(result.status == 0, result.err.constData());
+    }
+    const QByteArray fromLatin1 = fileBytes(QStringLiteral("latin1/") + written);
+    QVERIFY(fromLatin1.contains("Z\xc3\xbcrich \xc2\xa9 2026, 5 \xe2\x82\xac"));
+    QCOMPARE(fromLatin1, fileBytes(QStringLiteral("utf8/") + written));
 }
 
 void BatchModesTest::comparisonFragmentLinksCallThePage()
