@@ -45,8 +45,8 @@ public:
     // that limit, whatever else it would have made.
     bool stopped(const QString &what, double limit, const char *unit)
     {
-        std::printf("target  %s: stopped at %s %s (at most %s %s): MISSED\n", qPrintable(what), figure(limit), unit,
-                    figure(limit), unit);
+        std::printf("target  %s: not done at %s %s, stopped (at most %s %s): MISSED\n", qPrintable(what),
+                    figure(limit), unit, figure(limit), unit);
         std::fflush(stdout);
         m_failed = true;
         return false;
