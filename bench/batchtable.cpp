@@ -71,6 +71,7 @@ struct JobRun
     QByteArray page; // the standard output
     QByteArray cif;  // the CIF as the job left it
     QString failure; // empty when the job ran to its end with status 0
+    bool stopped = false; // at its limit, before its end
 };
 
 // One run of kestrow with the arguments on a fresh copy of the CIF, written
@@ -94,6 +95,7 @@ JobRun runJob(const QTemporaryDir &folder, const QString &name, const QByteArray
         kestrow.kill();
         kestrow.waitForFinished(-1);
         run.failure = QStringLiteral("stopped after %1 s").arg(limit);
+        run.stopped = true;
     } else if (kestrow.exitStatus() != QProcess::NormalExit || kestrow.exitCode() != 0) {
         run.failure = QStringLiteral("status %1: %2")
                           .arg(kestrow.exitCode())
@@ -174,6 +176,11 @@ void preprintOfManyBlocks(BenchReport &report)
     }
     for (int k = 0; k < 2; ++k) {
         const QString what = QStringLiteral("kestrow -htmx, the sample and %1 blocks").arg(sizes[k].blocks);
+        // Stopped at its ceiling, the job missed it.
+        if (best[k].stopped) {
+            report.stopped(what + QStringLiteral(" (best of 3)"), sizes[k].limit * 1000, "ms");
+            continue;
+        }
         if (!report.check(what + QStringLiteral(" ran"), best[k].failure.isEmpty(),
                           best[k].failure.isEmpty() ? QStringLiteral("three runs") : best[k].failure))
             continue;

@@ -41,6 +41,17 @@ public:
         return met;
     }
 
+    // A job stopped when it had run for its limit without an end: it missed
+    // that limit, whatever else it would have made.
+    bool stopped(const QString &what, double limit, const char *unit)
+    {
+        std::printf("target  %s: not done at %s %s, stopped (at most %s %s): MISSED\n", qPrintable(what),
+                    figure(limit), unit, figure(limit), unit);
+        std::fflush(stdout);
+        m_failed = true;
+        return false;
+    }
+
     // A check of what the benchmark made; detail says what was found, so that
     // a failed check tells what was wrong. Line breaks in it become blanks:
     // one check, one line.

@@ -65,7 +65,7 @@ QString cifMMrefine::getMMrefineDataStat()
     return QString();
 }
 
-QString cifMMrefine::getMMrefineData(const int &mode, bool statedLigand)
+QString cifMMrefine::getMMrefineData(const int &mode)
 {
     // Without a data block there is nothing to tabulate.
     if (firstBlockName().isEmpty())
@@ -177,10 +177,11 @@ QString cifMMrefine::getMMrefineData(const int &mode, bool statedLigand)
         text += row("&nbsp;Ion", note(stat("ion_number"), countForm));
     lookUp("_refine_hist.pdbx_number_atoms_ligand");
     const int ligandCount = cifCount(item.value);
+    // An entry's number of ligand atoms may count its ions too, which the
+    // row of ions gives already: where the model does not bear it out, the
+    // model's count stands alone.
     if (ligandCount > 0 && ligandCount == stat("ligand_number"))
         text += row("&nbsp;Ligand", item.html);
-    else if (statedLigand && ligandCount != stat("ligand_number"))
-        text += row("&nbsp;Ligand", checkedCount("ligand_number"));
     else
         text += row("&nbsp;Ligand", note(stat("ligand_number"), countForm));
     lookUp("_refine_hist.number_atoms_solvent");

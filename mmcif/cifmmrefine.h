@@ -20,9 +20,8 @@ public:
     // Mode 0 for the tables view and preprint tables, 1 for the fixed-layout
     // tables (average B per class, Ramachandran rows and their marker).
     // The ligand row gives the model's count alone where it differs from the
-    // entry's; with statedLigand that row keeps, as the other rows of atoms
-    // do, the entry's count with the model's as the note beside it.
-    QString getMMrefineData(const int &mode, bool statedLigand = false);
+    // entry's.
+    QString getMMrefineData(const int &mode);
     // Both kept for their callers; they have nothing to add.
     QString getMMrefineInfo();
     QString getMMrefineDataStat();

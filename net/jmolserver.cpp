@@ -199,14 +199,24 @@ void jmolServer::incoming()
 {
     while (QTcpSocket *socket = server->nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        if (requests.size() >= maxConnections) {
-            // Answered before anything of it is read, and closed.
-            socket->setReadBufferSize(1);
-            socket->write("HTTP/1.1 503 SERVICE UNAVAILABLE\r\n\r\n");
-            socket->disconnectFromHost();
-            continue;
+        // A place is taken only with the key (see takePlace); of the
+        // connections still without it, the one that has waited longest
+        // makes room.
+        if (waitingConnections() >= maxWaiting) {
+            QTcpSocket *longest = nullptr;
+            qint64 first = 0;
+            for (auto connection = requests.cbegin(); connection != requests.cend(); ++connection) {
+                const request &held = connection.value();
+                if (!held.complete && !held.keyed && held.lineCount == 0 && (!longest || held.order < first)) {
+                    longest = connection.key();
+                    first = held.order;
+                }
+            }
+            if (longest)
+                reply(longest, "HTTP/1.1 408 REQUEST TIMEOUT\r\n\r\n");
         }
         request &state = requests[socket];
+        state.order = ++connectionsCome;
         socket->setReadBufferSize(maxLineLength + 2);
         state.idle = new QTimer(socket);
         state.idle->setSingleShot(true);
@@ -217,6 +227,8 @@ void jmolServer::incoming()
         // However steadily its bytes come, a request has a time to arrive in
         // whole, so that slow connections cannot hold every place.
         QTimer::singleShot(arrivalMilliseconds, socket, [this, socket]() { arrivalOver(socket); });
+        // The key comes first, and soon.
+        QTimer::singleShot(keyMilliseconds, socket, [this, socket]() { keyOver(socket); });
         // An answer that is being taken keeps its connection.
         connect(socket, &QTcpSocket::bytesWritten, idle, [idle]() {
             if (idle->isActive())

@@ -110,6 +110,10 @@ public:
     // from the connection's start, however steadily its bytes come, in
     // milliseconds; tests shorten it.
     int arrivalMilliseconds = 10000;
+    // How long a connection may take to send the key, at the start of its
+    // request line, from the connection's start, in milliseconds: only a
+    // connection that has sent it holds one of the places; tests change it.
+    int keyMilliseconds = 2000;
 
     // Runs the headless viewer's wrapper with these arguments and returns
     // what it printed (or procThread's "FAILED_TO_START"); a null string
@@ -151,6 +155,7 @@ public:
         QString boundary;
         QByteArray body;
         bool complete = false;
+        qint64 order = 0; // the connection's place in the order they came
         // Closes the connection when it stays quiet; stopped while the
         // answer is made.
         QTimer *idle = nullptr;
@@ -160,10 +165,15 @@ public:
     // connection's buffer holds one longest line at most.
     static constexpr qint64 maxLineLength = 16 * 1024 * 1024;
     static constexpr qint64 maxRequestLength = 48 * 1024 * 1024;
-    // The limits over all connections: how many are held at once (a page
-    // opens a few at a time) and how many bytes of requests they hold
-    // together, which one longest request stays well within.
+    // The limits over all connections: how many that have sent the key are
+    // held at once (a page opens a few at a time) and how many bytes of
+    // requests they all hold together, which one longest request stays well
+    // within. A connection that has not sent the key within its short time
+    // is closed, and of more than maxWaiting such connections the one that
+    // has waited longest is closed, so that connections without the key
+    // never keep a page's requests out.
     static constexpr int maxConnections = 32;
+    static constexpr int maxWaiting = 128;
     static constexpr qint64 maxHeldBytes = 64 * 1024 * 1024;
 
     QTcpServer *server;
@@ -209,6 +219,19 @@ private:
     // The time for a request to arrive is up: one not yet whole is answered
     // as timed out.
     void arrivalOver(QTcpSocket *socket);
+    // The time for the key is up: a connection that has not sent it, in
+    // what it has sent so far, is answered as timed out.
+    void keyOver(QTcpSocket *socket);
+    // Reads what a connection has sent and answers once its request is whole.
+    void readFrom(QTcpSocket *socket);
+    // Whether the start of a request line, as it has come so far, holds the
+    // key where takeKey looks for it.
+    bool keyAtStart(const QByteArray &start) const;
+    // A connection has sent the key: it takes a place, or is refused when
+    // every place is held. Whether it took one.
+    bool takePlace(QTcpSocket *socket);
+    // Connections that have sent neither the key nor a whole request line.
+    int waitingConnections() const;
     void finishHeaders(QTcpSocket *socket, request &state);
     void answerGet(QTcpSocket *socket, const request &state);
     void answerFigureDownload(QTcpSocket *socket, const request &state);
@@ -233,6 +256,8 @@ private:
     void removePreview(int number);
 
     QHash<QTcpSocket *, request> requests;
+    // How many connections have come since the start.
+    qint64 connectionsCome = 0;
     // The key of this start: 128 bits from the system's cryptographic
     // source, as hexadecimal digits.
     QString key;

@@ -71,8 +71,13 @@ QString postedText(const QByteArray &bytes)
 
 void jmolServer::readClient()
 {
-    auto *socket = qobject_cast<QTcpSocket *>(sender());
-    if (!socket || !requests.contains(socket))
+    if (auto *socket = qobject_cast<QTcpSocket *>(sender()))
+        readFrom(socket);
+}
+
+void jmolServer::readFrom(QTcpSocket *socket)
+{
+    if (!requests.contains(socket))
         return;
     if (!requests[socket].complete) {
         requests[socket].idle->start();
@@ -84,6 +89,13 @@ void jmolServer::readClient()
         if (state.complete)
             return;
         if (!socket->canReadLine()) {
+            // The key is read as soon as it has come, before the rest of
+            // its line.
+            if (state.lineCount == 0 && !state.keyed && keyAtStart(socket->peek(key.size() + 64))) {
+                state.keyed = true;
+                if (!takePlace(socket))
+                    return;
+            }
             // The connection's buffer holds at most one longest line: full
             // without a line end, the line is too long.
             if (socket->bytesAvailable() >= socket->readBufferSize() ||
@@ -106,10 +118,20 @@ void jmolServer::readClient()
                 return reply(socket, "HTTP/1.1 400 BAD REQUEST\r\n\r\n");
             state.method = requestLine.cap(1);
             state.target = requestLine.cap(2).trimmed();
+            const bool placed = state.keyed;
             state.keyed = takeKey(&state.target);
             // Logged, cut, once the headers are in, without the key
             // wherever it stands.
             state.line = latin1Line(line).remove(QLatin1Char('/') + key).remove(key);
+            // A request without the key is no page's: it is refused at
+            // once, and holds no place meanwhile.
+            if (!state.keyed) {
+                messageView->append(logged(state.line));
+                state.line.clear();
+                return reply(socket, "HTTP/1.1 403 FORBIDDEN\r\n\r\n");
+            }
+            if (!placed && !takePlace(socket))
+                return;
             continue;
         }
         if (!state.headersDone) {
@@ -204,6 +226,51 @@ void jmolServer::arrivalOver(QTcpSocket *socket)
 {
     if (requests.contains(socket) && !requests[socket].complete)
         reply(socket, timedOutAnswer);
+}
+
+void jmolServer::keyOver(QTcpSocket *socket)
+{
+    if (!requests.contains(socket) || requests[socket].complete || requests[socket].keyed)
+        return;
+    // What has come meanwhile counts: a busy window reads late.
+    readFrom(socket);
+    if (requests.contains(socket) && !requests[socket].complete && !requests[socket].keyed)
+        reply(socket, timedOutAnswer);
+}
+
+bool jmolServer::keyAtStart(const QByteArray &start) const
+{
+    static const QRegExp method(QStringLiteral("^[A-Z]+ +/"));
+    const QString text = QString::fromLatin1(start);
+    if (method.indexIn(text) != 0)
+        return false;
+    const int at = method.matchedLength();
+    if (text.size() <= at + key.size())
+        return false;
+    const QChar after = text.at(at + key.size());
+    return sameKey(text.mid(at, key.size()), key) && (after == QLatin1Char('/') || after == QLatin1Char(' '));
+}
+
+bool jmolServer::takePlace(QTcpSocket *socket)
+{
+    int held = 0;
+    for (auto connection = requests.cbegin(); connection != requests.cend(); ++connection)
+        held += connection.key() != socket && connection.value().keyed;
+    if (held < maxConnections)
+        return true;
+    requests[socket].keyed = false;
+    reply(socket, "HTTP/1.1 503 SERVICE UNAVAILABLE\r\n\r\n");
+    return false;
+}
+
+int jmolServer::waitingConnections() const
+{
+    int waiting = 0;
+    for (auto connection = requests.cbegin(); connection != requests.cend(); ++connection) {
+        const request &state = connection.value();
+        waiting += !state.complete && !state.keyed && state.lineCount == 0;
+    }
+    return waiting;
 }
 
 void jmolServer::reply(QTcpSocket *socket, const QByteArray &bytes)

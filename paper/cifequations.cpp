@@ -48,8 +48,9 @@ QString cifEquations::equationMarker(const QString &id)
 QString cifEquations::imageFile(const QString &folder, const QString &id)
 {
     // The identifier comes from the CIF: one holding a separator or a
-    // parent step must not decide where a file is written.
-    if (!QRegExp(QStringLiteral("[A-Za-z0-9_-]+")).exactMatch(id))
+    // parent step must not decide where a file is written. Without a
+    // folder the name would be one of the root folder.
+    if (folder.isEmpty() || !QRegExp(QStringLiteral("[A-Za-z0-9_-]+")).exactMatch(id))
         return QString();
     return folder + QStringLiteral("/object_") + id + QStringLiteral("_tex.png");
 }
@@ -81,6 +82,8 @@ QStringList cifEquations::equationImageFiles()
 
 QString cifEquations::withEquationFiles(const QString &page)
 {
+    if (imageFolder().isEmpty())
+        return page;
     return QString(page).replace(QRegExp(QStringLiteral("tex\\d+://(object_\\d+_tex)")),
                                  imageFolder() + QStringLiteral("/\\1"));
 }

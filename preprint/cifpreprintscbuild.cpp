@@ -40,8 +40,8 @@ void cifPreprintsC::equationImages(QString *page, bool service)
                                 QString::fromLatin1(QUrl::toPercentEncoding(equation.tex)) + "&id=" + equation.id +
                                 "&type=.png";
         QString size;
-        const QString file = folder + "/object_" + equation.id + "_tex.png";
-        if (QFile::exists(file)) {
+        const QString file = imageFile(folder, equation.id);
+        if (!file.isEmpty() && QFile::exists(file)) {
             const QImage image(file);
             size = "style=\"width:" + QString::number(image.width()) + "px;height:" + QString::number(image.height()) + "px;\"";
         }

@@ -76,18 +76,15 @@ QString cifPreprints::getMMCifPreprintTables(const QStringList &options)
     for (int i = 0; i < tableCount; ++i)
         contentsList.append(contentsEntry(i + 1, captions[i]));
 
-    // Every section as the reader sees it (no author notes, no unknown
-    // values shown as marks, no rows without a value); a section that keeps
-    // no row is left out with its heading. The page keeps the builders'
+    // Every section as the reader sees it (author notes as the author's
+    // copies show them, no unknown values shown as marks, no rows without a
+    // value); a section that keeps no row is left out with its heading. The page keeps the builders'
     // marker comments, which show nothing; the article's cells keep them
     // and the author notes as the builders wrote them. Each table is a pair
     // of lists: the page's and the article's.
     using Lists = QPair<QStringList, QStringList>;
-    // pageHtml: the section as the page takes it where that differs.
-    const auto add = [](Lists *table, const QString &heading, const QString &html,
-                        const QString &pageHtml = QString()) {
-        const QString rows =
-            mmTableCells::forReaders(pageHtml.isEmpty() ? html : pageHtml, mmTableCells::Kept::Comments);
+    const auto add = [](Lists *table, const QString &heading, const QString &html) {
+        const QString rows = mmTableCells::forReaders(html, mmTableCells::Kept::Comments);
         if (rows.isEmpty())
             return;
         if (!heading.isEmpty()) {
@@ -135,12 +132,9 @@ QString cifPreprints::getMMCifPreprintTables(const QStringList &options)
             add(&table2, QString(),
                 withoutTableTags(mmSectionTable(QStringLiteral("getMMphasingSets") + QLatin1String(method))));
         }
-        const QString statistics = mmSectionTable(QStringLiteral("getMMrefineDataStat"));
-        // The page shows a number of ligand atoms that the entry states
-        // beside the model's, as the other rows of atoms do: in the builder's
-        // row the model's number stands alone and would read as the entry's.
-        add(&table3, QString(), withoutTableTags(mmSectionTable(QStringLiteral("getMMrefineData")) + statistics),
-            withoutTableTags(getMMrefineData(0, true) + statistics));
+        QString refinement = mmSectionTable(QStringLiteral("getMMrefineData"));
+        refinement += mmSectionTable(QStringLiteral("getMMrefineDataStat"));
+        add(&table3, QString(), withoutTableTags(refinement));
         add(&table3, QStringLiteral("Ramachandran plot analysis"),
             withoutTableTags(mmSectionTable(QStringLiteral("getMMrefineRamaPlot"))));
         add(&table3, QStringLiteral("Missing/partial residues"),

@@ -69,6 +69,12 @@ bool holdsValue(const QString &html)
     return false;
 }
 
+// The text of an author note as the author's copies show it.
+QString shownNote(const QString &text)
+{
+    return QStringLiteral("<span style=\"text-decoration:underline;\"><b>") + text + QStringLiteral("</b></span>");
+}
+
 bool readsAsZero(const QString &text)
 {
     bool ok = false;
@@ -91,10 +97,12 @@ QString readerCell(QString html)
         notes << found.next().captured(1);
     const QString stated = QString(html).remove(noteWithBlank);
     if (!holdsValue(stated)) {
-        // A number counted from the model stands where the entry states none.
+        // A number counted from the model stands where the entry states
+        // none, as a note still: as a plain number it would read as the
+        // entry's.
         if (notes.isEmpty() || readsAsZero(visibleText(notes.first())))
             return QString();
-        html = notes.first();
+        html = shownNote(notes.first());
     } else {
         // Beside a number the entry states, the model's other number is the
         // author's to settle: alone, the entry's would read as settled.
@@ -285,6 +293,5 @@ QString mmTableCells::unpadded(const QString &html)
 
 QString mmTableCells::authorNotesShown(const QString &html)
 {
-    return QString(html).replace(authorNote(),
-                                 QStringLiteral("<span style=\"text-decoration:underline;\"><b>\\1</b></span>"));
+    return QString(html).replace(authorNote(), shownNote(QStringLiteral("\\1")));
 }

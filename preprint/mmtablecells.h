@@ -13,9 +13,9 @@ namespace mmTableCells
 
 // The rows of the paper's tables (one or more tables, or their rows without
 // table tags) as the journal prints them: a marker comment goes; an author
-// note beside the entry's value stays, as the author's copies show it, and
-// one in a cell that holds no value stands as the value (a count of 0
-// standing for nothing); a flagged outer-shell value is the value; a number
+// note stays, as the author's copies show it, beside the entry's value or
+// alone in a cell that holds no value (but for a count of 0, which stands
+// for nothing there); a flagged outer-shell value is the value; a number
 // the entry padded with zeros loses them; an unknown value in a row that
 // has others is a dash, and a row without any value is left out, as is a
 // heading row whose rows are all left out. The text between rows stays.

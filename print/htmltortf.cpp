@@ -372,6 +372,8 @@ QString convert(const QString &html, const QString &option, Source source, const
                  // the bar of a rotoinversion axis stands over its digit: the
                  // digit and a combining overline, as a word processor shows it
                  {Both, Pattern, "<span\\s+style=\"text-decoration:overline\">(\\d)</span>", "\\1&#773;"},
+                 // a note for the author, bold and underlined as on the page
+                 {Both, Pattern, "<span\\s+style=\"text-decoration:underline;\"><b>([^<]*)</b></span>", "{\\ul <b>\\1</b>}"},
                  // line breaks of the source
                  {Preview, Pattern, "\n+", "\n"},
                  {Both, Literal, "\n", " \n"},

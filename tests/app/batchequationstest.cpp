@@ -70,8 +70,8 @@ void BatchEquationsTest::init()
     QVERIFY(folder.isValid());
     QDir(folder.path()).removeRecursively();
     QDir().mkpath(folder.path());
-    // A few seconds for TeX: the first equations render, the time runs
-    // out for the others.
+    // A few seconds for TeX: the first equations render, as many as the
+    // machine makes in that time, and the time runs out for the others.
     QSettings settings(jobSettingsFile(), QSettings::IniFormat);
     settings.setValue(QLatin1String(cifeditSettings::key::texequationtime), 3000);
 }
@@ -128,17 +128,22 @@ void BatchEquationsTest::everyEquationPicturedOrNamed()
         }
     }
     const QRegularExpression named(
-        QStringLiteral("^kestrow: No image of the TeX equation: .+; the equation: x_\\{(\\d+)\\}$"));
+        QStringLiteral("^kestrow: No image of the TeX equation: (.+); the equation: x_\\{(\\d+)\\}$"));
     int names = 0;
+    int failed = 0; // named for any other reason than the time
     for (const QString &line : QString::fromUtf8(result.err).split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch match = named.match(line);
         if (match.hasMatch()) {
-            ++told[match.captured(1).toInt()];
+            ++told[match.captured(2).toInt()];
             ++names;
+            failed += match.captured(1) != QLatin1String("the time for TeX equations ran out");
         }
     }
     const QByteArray counts = QByteArray::number(pictures) + " pictures, " + QByteArray::number(names) + " names; ";
-    QVERIFY2(pictures > 0 && names > 0, (counts + result.err.right(2000)).constData());
+    // However fast the machine, the time runs out before the last; as many
+    // as it makes in that time are pictured (on a machine slowed far enough
+    // none), and none fails.
+    QVERIFY2(names > 0 && failed == 0, (counts + result.err.right(2000)).constData());
     for (int i = 0; i < equationCount; ++i) {
         const int times = told.value(1000 + i);
         QVERIFY2(times == 1,

@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -73,7 +74,9 @@ struct serverFixture {
         server = new jmolServer(viewer.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1String("/jmolcif/")
                                                  : viewer,
                                 work.path() + QLatin1Char('/'), scripts, {QStringLiteral("I")}, {1}, figures, &port,
-                                nullptr);
+                                nullptr);        // A request a test sends reaches the server however slowly the
+        // machine lets it; the tests of the time for the key set it.
+        server->keyMilliseconds = testwaits::guardMs;
     }
     ~serverFixture() { delete server; }
 
@@ -114,6 +117,7 @@ private slots:
     void requestInPieces();
     void interleavedConnections();
     void connectionsAreBounded();
+    void connectionsWithoutTheKeyHoldNoPlace();
     void heldBytesAreBounded();
     void slowRequestsLeaveNoPlaceHeld();
     void requestLineLoggedCut_data();
@@ -355,39 +359,91 @@ void JmolServerTest::interleavedConnections()
     QVERIFY(first.readAll().startsWith("HTTP/1.0 200 OK\r\n\r\n<html>"));
 }
 
-// Connections beyond the bound are answered at once and closed; a
-// connection that sends nothing more for a while is closed, a request
-// half-sent as well, and a page's request comes through again after them.
+// Connections that have sent the key hold the places: one beyond the
+// bound is answered at once and closed, while the others stay; a
+// connection that sends no key within its time is closed; and a page's
+// request comes through again once the places are free.
 void JmolServerTest::connectionsAreBounded()
 {
-    // Only the quiet time may close the connections held: the time a
-    // request may take to arrive is made to outlast the test.
+    // Only the time for the key may close a connection here: the quiet
+    // time and the time a request may take to arrive outlast the test.
     serverFixture fixture;
-    fixture.server->idleMilliseconds = 1000;
+    fixture.server->idleMilliseconds = testwaits::guardMs;
     fixture.server->arrivalMilliseconds = testwaits::guardMs;
-    std::vector<std::unique_ptr<QTcpSocket>> held;
-    for (int i = 0; i < jmolServer::maxConnections; ++i) {
-        held.push_back(std::make_unique<QTcpSocket>());
-        QTcpSocket *socket = held.back().get();
+    fixture.server->keyMilliseconds = 1000;
+    QTcpSocket silent;
+    silent.connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
+    QVERIFY(silent.waitForConnected(testwaits::guardMs));
+    // Request lines with the key, without the headers after them.
+    std::vector<std::unique_ptr<QTcpSocket>> keyed;
+    for (int i = 0; i <= jmolServer::maxConnections; ++i) {
+        keyed.push_back(std::make_unique<QTcpSocket>());
+        QTcpSocket *socket = keyed.back().get();
         socket->connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
         QVERIFY(socket->waitForConnected(testwaits::guardMs));
-        if (i % 2 == 1)
-            socket->write(fixture.get("jmol.sh"));
+        socket->write(i % 2 ? fixture.get("jmol.sh") : "GET /" + fixture.key() + "/tmp/jmolo.1.ht");
+        socket->flush();
+        QCoreApplication::processEvents();
     }
-    // No event has run since the first connection: the server takes all of
-    // them, in the order they came, in one pass of the event loop, and
-    // refuses the next one there, before any quiet time can run out.
-    QTcpSocket extra;
-    extra.connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
-    QVERIFY(extra.waitForConnected(testwaits::guardMs));
-    QTRY_VERIFY(extra.state() == QAbstractSocket::UnconnectedState);
-    QVERIFY(extra.readAll().startsWith("HTTP/1.1 503"));
-    for (const auto &socket : held) {
-        QTRY_VERIFY(socket->state() == QAbstractSocket::UnconnectedState);
-        QVERIFY(socket->readAll().startsWith("HTTP/1.1 408"));
+    // Whichever of them came last to the server is refused.
+    const auto closed = [&]() {
+        return std::count_if(keyed.cbegin(), keyed.cend(), [](const std::unique_ptr<QTcpSocket> &socket) {
+            return socket->state() == QAbstractSocket::UnconnectedState;
+        });
+    };
+    QTRY_VERIFY(closed() >= 1);
+    QTRY_VERIFY(silent.state() == QAbstractSocket::UnconnectedState);
+    QVERIFY(silent.readAll().startsWith("HTTP/1.1 408"));
+    QCOMPARE(closed(), 1);
+    for (const auto &socket : keyed) {
+        if (socket->state() == QAbstractSocket::UnconnectedState)
+            QVERIFY(socket->readAll().startsWith("HTTP/1.1 503"));
+        else
+            QVERIFY(socket->readAll().isEmpty());
+    }
+    for (const auto &socket : keyed)
+        socket->abort();
+    QVERIFY(testwaits::until([&] {
+        return fixture.exchange(fixture.get("jmol.sh") + fixture.host() + "\r\n")
+            .startsWith("HTTP/1.0 200 OK\r\n\r\n#!/bin/bash");
+    }));
+}
+
+// Many connections that never send the key, some of them the start of a
+// request line, hold no place: a page's request made meanwhile is
+// answered. Of more than can wait at once, the one that waited longest
+// makes room for the next.
+void JmolServerTest::connectionsWithoutTheKeyHoldNoPlace()
+{
+    serverFixture fixture;
+    fixture.server->idleMilliseconds = testwaits::guardMs;
+    fixture.server->arrivalMilliseconds = testwaits::guardMs;
+    std::vector<std::unique_ptr<QTcpSocket>> waiting;
+    for (int i = 0; i < jmolServer::maxWaiting; ++i) {
+        waiting.push_back(std::make_unique<QTcpSocket>());
+        QTcpSocket *socket = waiting.back().get();
+        socket->connectToHost(QStringLiteral("127.0.0.1"), quint16(fixture.port));
+        QVERIFY(socket->waitForConnected(testwaits::guardMs));
+        if (i % 2)
+            socket->write("GET /");
+        socket->flush();
+        QCoreApplication::processEvents();
     }
     const QByteArray answer = fixture.exchange(fixture.get("jmol.sh") + fixture.host() + "\r\n");
     QVERIFY2(answer.startsWith("HTTP/1.0 200 OK\r\n\r\n#!/bin/bash"), answer.left(100).constData());
+    // The page's connection came when the waiting ones were as many as may
+    // wait: one of them went.
+    const auto closed = [&]() {
+        return std::count_if(waiting.cbegin(), waiting.cend(), [](const std::unique_ptr<QTcpSocket> &socket) {
+            return socket->state() == QAbstractSocket::UnconnectedState;
+        });
+    };
+    QTRY_VERIFY(closed() >= 1);
+    QCOMPARE(closed(), 1);
+    for (const auto &socket : waiting) {
+        if (socket->state() == QAbstractSocket::UnconnectedState)
+            QVERIFY(socket->readAll().startsWith("HTTP/1.1 408"));
+    }
 }
 
 // Large posts that never end, over several connections: the server holds
@@ -829,6 +885,9 @@ void JmolServerTest::realRendering()
 {
     // Debian's viewer draws the structure of a CIF through the shipped wrapper.
     serverFixture fixture(loopOf({{"fig1", ".", "1", "o", "jmolApplet", ".", "The molecule", "?"}}));
+    // The viewer draws as slowly as the machine lets it: the polls only
+    // guard against a hang.
+    fixture.server->renderPolls = testwaits::guardMs / 1000;
     QVERIFY(QFile::copy(testrunner::ownFixture(QStringLiteral("app/molecule.cif")),
                         fixture.work.path() + QLatin1String("/test.cif")));
     QSignalSpy figures(fixture.server, &jmolServer::insertFigData);

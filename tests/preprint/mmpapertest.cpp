@@ -62,8 +62,8 @@ private slots:
     void articleMarkup();
     void crystallizationTables();
     void tableNotesReachTheArticle();
-    void statedAtomCountsStayBesideTheModels_data();
-    void statedAtomCountsStayBesideTheModels();
+    void atomCountsAndTheModelsNotes_data();
+    void atomCountsAndTheModelsNotes();
     void emptyTableClaimsNoOuterShell();
     void nmrTablesWithoutCrystal();
     void bodyProblems_data();
@@ -311,26 +311,55 @@ void MmPaperTest::tableNotesReachTheArticle()
              qPrintable(f.layer.sgmlTables));
 }
 
-void MmPaperTest::statedAtomCountsStayBesideTheModels_data()
+void MmPaperTest::atomCountsAndTheModelsNotes_data()
 {
+    QTest::addColumn<QString>("fixture"); // of our own, or of the shared ones
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("page");    // the cell as the page shows it
     QTest::addColumn<QString>("article"); // and as the article holds it
     const QString noted = QStringLiteral("<span style=\"text-decoration:underline;\"><b>%1</b></span>");
-    QTest::newRow("agreed") << "Protein" << "6" << "6";
-    QTest::newRow("the model's count in place of the entry's") << "Ligand" << "4 " + noted.arg(2) << "#KJZ: 2//#";
-    QTest::newRow("the model's count beside the entry's") << "Solvent" << "3 " + noted.arg(2) << "3 #KJZ: 2//#";
-    QTest::newRow("no count of the model") << "Total" << "13" << "13";
+    const QString counts = QStringLiteral("mmcif/atomcounts.cif");
+    QTest::newRow("agreed") << counts << "Protein" << "6" << "6";
+    QTest::newRow("the model's count in place of the entry's") << counts << "Ligand" << noted.arg(2) << "#KJZ: 2//#";
+    QTest::newRow("the model's count beside the entry's") << counts << "Solvent" << "3 " + noted.arg(2)
+                                                          << "3 #KJZ: 2//#";
+    QTest::newRow("no count of the model") << counts << "Total" << "13" << "13";
+    // The entry counts its ions among its ligand atoms, and the row of ions
+    // gives them: the ligand row has the model's count alone.
+    const QString ions = QStringLiteral("mmcif/ionsinligands.cif");
+    QTest::newRow("ions, counted by the model") << ions << "Ion" << noted.arg(2) << "#KJZ: 2//#";
+    QTest::newRow("ions among the entry's ligand atoms") << ions << "Ligand" << noted.arg(3) << "#KJZ: 3//#";
+    QTest::newRow("ligand atoms agreed") << QStringLiteral("mmcif/equalligands.cif") << "Ligand" << "3" << "3";
+    // Without any number of the entry, every number is the model's.
+    const QString none = QStringLiteral("mmcif/nohist.cif");
+    QTest::newRow("no numbers of the entry: protein") << none << "Protein" << noted.arg(6) << "#KJZ: 6//#";
+    QTest::newRow("no numbers of the entry: ions") << none << "Ion" << noted.arg(2) << "#KJZ: 2//#";
+    QTest::newRow("no numbers of the entry: solvent") << none << "Solvent" << noted.arg(2) << "#KJZ: 2//#";
+    // A real entry whose 11 ligand atoms are its ions: the model counts no
+    // ligand, and the tables have no ligand row.
+    QTest::newRow("1YGG: ions") << "shared:mmcif/1YGG.cif" << "Ion" << noted.arg(11) << "#KJZ: 11//#";
+    QTest::newRow("1YGG: no ligand row") << "shared:mmcif/1YGG.cif" << "Ligand" << QString() << QString();
 }
 
 // Where the model does not bear out a number of atoms that the entry
-// states, the page shows the entry's number and, marked as the author's
-// copies mark it, the model's, which the author has to settle; the article
-// keeps the cell as the table's builder wrote it.
-void MmPaperTest::statedAtomCountsStayBesideTheModels()
+// states, or the entry states none, the page shows the model's number
+// marked as the author's copies mark it, for the author to settle, beside
+// the entry's number where the entry's stands for the same atoms; the
+// article keeps the cell as the table's builder wrote it.
+void MmPaperTest::atomCountsAndTheModelsNotes()
 {
+    QFETCH(QString, fixture);
     QFETCH(QString, label);
-    PreprintFixture f(ownFixtureText(QStringLiteral("mmcif/atomcounts.cif")));
+    QString text;
+    if (fixture.startsWith(QLatin1String("shared:"))) {
+        KESTROW_REQUIRE_SHARED_FIXTURES(shared, QString());
+        QFile file(shared + QLatin1Char('/') + fixture.mid(7));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        text = QString::fromUtf8(file.readAll());
+    } else {
+        text = ownFixtureText(fixture);
+    }
+    PreprintFixture f(text);
     f.layer.sgmlOutput = true;
     const QString page = f.layer.getMMCifPreprint(QStringList());
     const QRegularExpression pageCell(QStringLiteral("<td>&#160;") + label + QStringLiteral("</td><td>(.*?)</td></tr>"));

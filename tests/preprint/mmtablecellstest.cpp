@@ -27,9 +27,10 @@ void MmTableCellsTest::forReaders_data()
         << "<table><tr><td>&nbsp;Protein</td><td><A href=\"x n\">2012</A> #KJZ: 2010//#</td></tr></table>"
         << "<table><tr><td>&nbsp;Protein</td><td><A href=\"x n\">2012</A> "
            "<span style=\"text-decoration:underline;\"><b>2010</b></span></td></tr></table>";
-    QTest::newRow("a counted number stands where the entry gives none")
-        << atoms + "<tr><td>&nbsp;Ion</td><td>#KJZ: 11//#</td></tr><tr><td>&nbsp;Solvent</td><td>#KJZ: 2//#</td></tr>"
-        << atoms + "<tr><td>&nbsp;Ion</td><td>11</td></tr><tr><td>&nbsp;Solvent</td><td>2</td></tr>";
+    QTest::newRow("a counted number stands, marked, where the entry gives none")
+        << atoms + "<tr><td>&nbsp;Ion</td><td>#KJZ: 11//#</td></tr><tr><td>&nbsp;Solvent</td><td>? #KJZ: 2//#</td></tr>"
+        << atoms + "<tr><td>&nbsp;Ion</td><td><span style=\"text-decoration:underline;\"><b>11</b></span></td></tr>"
+                   "<tr><td>&nbsp;Solvent</td><td><span style=\"text-decoration:underline;\"><b>2</b></span></td></tr>";
     QTest::newRow("a counted 0 is no atom of the class, a heading over nothing goes")
         << atoms + "<tr><td>&nbsp;Ligand</td><td>#KJZ: 0//#</td></tr><tr><td>Z</td><td>4</td></tr>"
         << "<tr><td>Z</td><td>4</td></tr>";

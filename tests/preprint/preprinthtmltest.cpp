@@ -191,14 +191,17 @@ void PreprintHtmlTest::manyEquations()
     PreprintFixture f(QStringLiteral("data_p\nloop_\n_vexa_publ_object.id\n_vexa_publ_object.type\n"
                                      "_vexa_publ_object.content\n") +
                       rows);
-    // A few pictures in that time, the others stopped for it.
+    // The first ones pictured in that time, as many as the machine makes,
+    // the others stopped for it.
     f.layer.texBudget = 3000;
     const QString done = f.layer.texEquationImages(QStringLiteral("<p>") + markers + QStringLiteral("</p>"),
                                                    f.folder.path());
     QVERIFY2(!done.contains(QLatin1String("object_")), qPrintable(done.left(300)));
     const int pictures = QDir(f.folder.path()).entryList({QStringLiteral("texobject*.png")}).size();
-    QVERIFY(pictures > 0);
     QCOMPARE(pictures + f.layer.unmadeEquations.size(), count);
+    // None failed: each one named was stopped for the time.
+    for (const QString &named : qAsConst(f.layer.unmadeEquations))
+        QVERIFY2(named.contains(QLatin1String("the time for TeX equations ran out")), qPrintable(named));
 }
 
 // Identifiers are CIF text: one that leaves the folder is not rendered,

@@ -222,6 +222,9 @@ void TemplatePreprintTest::wordTemplate()
 void TemplatePreprintTest::equationImages()
 {
     TemplateFixture f(QStringLiteral("data_x\n_cell_length_a 5\n"));
+    // The pictures of equations lie in the layer's scratch folder, which
+    // is the test's own.
+    f.layer.tmpDir = f.folder.path();
     QFile page(f.layer.appDir + QStringLiteral("py/eq.html"));
     QVERIFY(page.open(QIODevice::WriteOnly));
     page.write("<p><img src=\"tex1://object_1_tex.png\" /> <img src=\"tex2://object_11_tex.png\" /></p>\n");

@@ -21,13 +21,15 @@ private slots:
     void readerShowsThePageCharacters();
     void barStandsOverItsDigit_data();
     void barStandsOverItsDigit();
+    void authorNoteBoldAndUnderlined_data();
+    void authorNoteBoldAndUnderlined();
 };
 
 namespace
 {
 
-// The text a real reader shows of the RTF of the paragraph html.
-QString shownText(const QString &html, htmlToRtf::Source source)
+// The body of the page a real reader makes of the RTF of the paragraph html.
+QString readBack(const QString &html, htmlToRtf::Source source)
 {
     const QString rtf = htmlToRtf::convert(QStringLiteral("<p>") + html + QStringLiteral("</p>"), QString(), source);
     QTemporaryDir dir;
@@ -38,9 +40,13 @@ QString shownText(const QString &html, htmlToRtf::Source source)
     file.close();
     const QString read = programOutput(QStringLiteral("unrtf"), {QStringLiteral("--html"), file.fileName()});
     const int start = read.indexOf(QLatin1String("<body>"));
-    if (start < 0)
-        return read;
-    return QTextDocumentFragment::fromHtml(read.mid(start)).toPlainText().trimmed();
+    return start < 0 ? read : read.mid(start);
+}
+
+// The text a real reader shows of the RTF of the paragraph html.
+QString shownText(const QString &html, htmlToRtf::Source source)
+{
+    return QTextDocumentFragment::fromHtml(readBack(html, source)).toPlainText().trimmed();
 }
 
 } // namespace
@@ -86,6 +92,26 @@ void HtmlToRtfTest::barStandsOverItsDigit()
     if (QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
         QSKIP("unrtf is not installed (Debian package unrtf)");
     QCOMPARE(shownText(html + QStringLiteral(" space group"), source), QString::fromUtf8("P1\xcc\x85 space group"));
+}
+
+void HtmlToRtfTest::authorNoteBoldAndUnderlined_data()
+{
+    QTest::addColumn<htmlToRtf::Source>("source");
+    QTest::newRow("preprint") << htmlToRtf::Source::Preprint;
+    QTest::newRow("print preview") << htmlToRtf::Source::PrintPreview;
+}
+
+// A number the author has to settle reads in the word processor as it does
+// on the page, bold and underlined, beside the entry's plain number.
+void HtmlToRtfTest::authorNoteBoldAndUnderlined()
+{
+    QFETCH(htmlToRtf::Source, source);
+    if (QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
+        QSKIP("unrtf is not installed (Debian package unrtf)");
+    const QString read = readBack(
+        QStringLiteral("Solvent 3 <span style=\"text-decoration:underline;\"><b>2</b></span> atoms"), source);
+    QVERIFY2(read.contains(QLatin1String("Solvent 3 <u><b>2</b></u>")), qPrintable(read));
+    QCOMPARE(QTextDocumentFragment::fromHtml(read).toPlainText().simplified(), QStringLiteral("Solvent 3 2 atoms"));
 }
 
 KESTROW_TEST(HtmlToRtfTest)
