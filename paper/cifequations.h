@@ -66,6 +66,11 @@ public:
     // the engine names one it made no image of: in the log and in
     // unmadeEquations.
     void nameEquationWithoutFile(const QString &id, const QString &tex);
+    // Names an equation without a picture for reason, in the same way.
+    void nameEquation(const QString &reason, const QString &tex);
+    // Whether the paper's texts can show the picture of the equation with
+    // this identifier.
+    static bool shownIdentifier(const QString &id);
 
     // The paper's equations in the order read or inserted, the images the
     // preview shows (files "object_" + identifier + "_tex.png" of the

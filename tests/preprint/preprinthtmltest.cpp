@@ -195,10 +195,18 @@ void PreprintHtmlTest::manyEquations()
     f.layer.texBudget = 3000;
     const QString done = f.layer.texEquationImages(QStringLiteral("<p>") + markers + QStringLiteral("</p>"),
                                                    f.folder.path());
-    QVERIFY2(!done.contains(QLatin1String("object_")), qPrintable(done.left(300)));
     const int pictures = QDir(f.folder.path()).entryList({QStringLiteral("texobject*.png")}).size();
     QVERIFY(pictures > 0);
     QCOMPARE(pictures + f.layer.unmadeEquations.size(), count);
+    // The page shows each picture made and keeps the marker of each
+    // equation without one: it points at no picture that is not there.
+    QCOMPARE(done.count(QLatin1String("<img class=\"equationobject\"")), pictures);
+    QCOMPARE(done.count(QLatin1String("\\object_")), f.layer.unmadeEquations.size());
+    const QRegularExpression shown(QStringLiteral("src=\"\\./(texobject\\d+\\.png)\""));
+    for (auto match = shown.globalMatch(done); match.hasNext();) {
+        const QString file = match.next().captured(1);
+        QVERIFY2(QFile::exists(f.folder.path() + QLatin1Char('/') + file), qPrintable(file));
+    }
 }
 
 // Identifiers are CIF text: one that leaves the folder is not rendered,
