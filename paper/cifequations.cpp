@@ -34,10 +34,21 @@ void cifEquations::followTexEngine(CifTexEngine *engine)
 
 void cifEquations::nameEquationWithoutFile(const QString &id, const QString &tex)
 {
-    const QString line =
-        CifTexEngine::failureMessage(QStringLiteral("its identifier \"%1\" cannot name a file").arg(id), tex);
+    nameEquation(QStringLiteral("its identifier \"%1\" cannot name a file").arg(id), tex);
+}
+
+void cifEquations::nameEquation(const QString &reason, const QString &tex)
+{
+    const QString line = CifTexEngine::failureMessage(reason, tex);
     logmsg(textEscape::htmlText(line), 2);
     unmadeEquations.append(line.simplified());
+}
+
+bool cifEquations::shownIdentifier(const QString &id)
+{
+    // The paper's texts show a marker as its picture only when the marker
+    // names a number (\\object_7_tex).
+    return QRegExp(QStringLiteral("[0-9]+")).exactMatch(id);
 }
 
 QString cifEquations::equationMarker(const QString &id)
@@ -45,12 +56,20 @@ QString cifEquations::equationMarker(const QString &id)
     return QStringLiteral("\\\\object_") + id + QStringLiteral("_tex");
 }
 
+bool cifEquations::fileableIdentifier(const QString &id)
+{
+    // Nor may one be too long for a name of a folder: its picture would
+    // never be written, and the page would point at it all the same.
+    return QRegExp(QStringLiteral("[A-Za-z0-9_-]+")).exactMatch(id) &&
+           CifTexEngine::fitsFolder(CifTexEngine::jobNameFor(id));
+}
+
 QString cifEquations::imageFile(const QString &folder, const QString &id)
 {
     // The identifier comes from the CIF: one holding a separator or a
     // parent step must not decide where a file is written. Without a
     // folder the name would be one of the root folder.
-    if (folder.isEmpty() || !QRegExp(QStringLiteral("[A-Za-z0-9_-]+")).exactMatch(id))
+    if (folder.isEmpty() || !fileableIdentifier(id))
         return QString();
     return folder + QStringLiteral("/object_") + id + QStringLiteral("_tex.png");
 }
@@ -133,6 +152,30 @@ void cifEquations::getEquationsFromCif()
     texEngine.startBudget();
     for (const QStringList &row : qAsConst(rows)) {
         const QString id = row.value(0);
+        // The line end after the opening ";" belongs to the delimiter; kept, it
+        // would grow by one line at every save.
+        QString tex = row.value(1);
+        if (tex.startsWith(QLatin1Char('\n')))
+            tex.remove(0, 1);
+        // An equation whose picture could have no file of its own, or which
+        // no page would show, is named and not rendered: its picture would
+        // be left in the folder under a name nobody reads.
+        if (!fileableIdentifier(id) || !shownIdentifier(id)) {
+            if (!fileableIdentifier(id))
+                nameEquationWithoutFile(id, tex);
+            else
+                nameEquation(QStringLiteral("its identifier \"%1\" is no number, and the paper shows the "
+                                            "pictures of numbered equations only")
+                                 .arg(id),
+                             tex);
+            if (!seen.contains(id)) {
+                seen.insert(id);
+                CifEquation kept(id, tex, nullptr);
+                kept.engine = &texEngine;
+                equationList.append(kept);
+            }
+            continue;
+        }
         // A marker names one equation; a second row under the same
         // identifier could never be told apart from the first.
         if (seen.contains(id)) {
@@ -140,18 +183,16 @@ void cifEquations::getEquationsFromCif()
             continue;
         }
         seen.insert(id);
-        // The line end after the opening ";" belongs to the delimiter; kept, it
-        // would grow by one line at every save.
-        QString tex = row.value(1);
-        if (tex.startsWith(QLatin1Char('\n')))
-            tex.remove(0, 1);
         const CifEquation equation(id, tex, &texEngine);
         if (!texEngine.lastUnwritten.isEmpty())
             unwrittenFiles.append(texEngine.lastUnwritten);
+        equationList.append(equation);
+        registerSearchPath(id);
+        // Without a folder the record alone holds the picture.
         const QString file = imageFile(imageFolder(), id);
-        if (file.isEmpty()) {
-            nameEquationWithoutFile(id, tex);
-        } else if (equation.image.isNull()) {
+        if (file.isEmpty())
+            continue;
+        if (equation.image.isNull()) {
             // The picture of an earlier run beside the CIF would stand for
             // the equation in the pages, which may have changed since.
             QFile::remove(file);
@@ -159,8 +200,6 @@ void cifEquations::getEquationsFromCif()
             logmsg(QStringLiteral("Cannot write file %1: %2").arg(file.toHtmlEscaped(), error.toHtmlEscaped()), 2);
             unwrittenFiles.append(QStringLiteral("cannot write %1: %2").arg(file, error));
         }
-        equationList.append(equation);
-        registerSearchPath(id);
     }
     texEngine.endBudget();
     QTextCursor cursor;

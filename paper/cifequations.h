@@ -45,6 +45,8 @@ public:
     // The image file of an equation in folder; "" for an identifier that
     // would name a file outside it, and without a folder.
     static QString imageFile(const QString &folder, const QString &id);
+    // Whether an identifier can name an equation's files in a folder.
+    static bool fileableIdentifier(const QString &id);
     // Writes an equation's image as its file.
     static QString equationImage(const QString &file, const QImage &image);
 
@@ -66,6 +68,11 @@ public:
     // the engine names one it made no image of: in the log and in
     // unmadeEquations.
     void nameEquationWithoutFile(const QString &id, const QString &tex);
+    // Names an equation without a picture for reason, in the same way.
+    void nameEquation(const QString &reason, const QString &tex);
+    // Whether the paper's texts can show the picture of the equation with
+    // this identifier.
+    static bool shownIdentifier(const QString &id);
 
     // The paper's equations in the order read or inserted, the images the
     // preview shows (files "object_" + identifier + "_tex.png" of the

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QRegExp>
 #include <QSet>
@@ -46,6 +47,9 @@ QString cifPreprints::texEquationImages(const QString &page, const QString &fold
     service.setMinimal(true);
     const qint64 seconds = QDateTime::currentSecsSinceEpoch();
     qint64 counter = 0;
+    // The service's address of each equation taken from it: one TeX makes
+    // no picture of keeps it, since the page would point at nothing else.
+    QHash<QString, QString> served;
     for (int position = 0; (position = service.indexIn(text, position)) >= 0;) {
         const QString tex = QUrl::fromPercentEncoding(service.cap(1).toLatin1());
         QString id;
@@ -56,6 +60,7 @@ QString cifPreprints::texEquationImages(const QString &page, const QString &fold
         used << id;
         objects << qMakePair(id, tex);
         const QString replacement = QStringLiteral("src=\"tex://object_") + id + QStringLiteral("_tex.png\"");
+        served.insert(replacement, service.cap(0));
         text.replace(position, service.matchedLength(), replacement);
         position += replacement.size();
     }
@@ -67,19 +72,28 @@ QString cifPreprints::texEquationImages(const QString &page, const QString &fold
     engine.startBudget(texBudget);
     for (const auto &object : qAsConst(objects)) {
         const QString &id = object.first;
-        if (id.isEmpty() || id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('\\'))) {
+        const QString job = QStringLiteral("texobject") + id;
+        if (id.isEmpty() || id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('\\')) ||
+            !CifTexEngine::fitsFolder(job)) {
             nameEquationWithoutFile(id, object.second);
             continue;
         }
-        const QString job = QStringLiteral("texobject") + id;
         // The engine runs TeX with shell escape off, in a private folder
         // inside the job folder.
         const QImage image = engine.getimg(object.second, job, texPolls);
         if (!engine.lastUnwritten.isEmpty())
             unwrittenFiles.append(engine.lastUnwritten);
-        QString size;
-        if (!image.isNull())
-            size = QStringLiteral("style=\"width:%1px;height:%2px;\"").arg(image.width()).arg(image.height());
+        // An equation TeX made no picture of (it is named) keeps its marker,
+        // or the service's address it came with: the page points at no
+        // picture that is not there.
+        if (image.isNull()) {
+            const QString replacement = QStringLiteral("src=\"tex://object_") + id + QStringLiteral("_tex.png\"");
+            if (served.contains(replacement))
+                text.replace(replacement, served.value(replacement));
+            continue;
+        }
+        const QString size =
+            QStringLiteral("style=\"width:%1px;height:%2px;\"").arg(image.width()).arg(image.height());
         const QString element = QStringLiteral("<img class=\"equationobject\" ") + size +
                                 QStringLiteral(" border=\"0\" align=\"middle\" src=\"./") + textEscape::htmlAttribute(job) +
                                 QStringLiteral(".png\" />");

@@ -135,6 +135,13 @@ QString CifTexEngine::jobNameFor(const QString &id)
     return name;
 }
 
+bool CifTexEngine::fitsFolder(const QString &jobName)
+{
+    // The length a name of a folder entry may have, in bytes.
+    const int longestName = 255;
+    return (jobName + QLatin1String(".texpng")).toUtf8().size() <= longestName;
+}
+
 QString CifTexEngine::newJobName() const
 {
     QString name;

@@ -60,6 +60,9 @@ public:
     // identifier, and only letters, digits and "_", so that it names a file
     // in workDir and nowhere else.
     static QString jobNameFor(const QString &id);
+    // Whether every file of a job of this name (its longest is the job's
+    // private folder, jobName + ".texpng") fits a folder's name length.
+    static bool fitsFolder(const QString &jobName);
     // A job name that no job of workDir uses.
     QString newJobName() const;
     // Whether a job of that name runs in workDir, in any engine.

@@ -6,6 +6,7 @@
 #include "common/textescape.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,6 +79,8 @@ double attributeSize(const QString &element, const QString &name, double own)
 struct RtfPictureData {
     QSize size;
     QString hexLines;
+    // A digest of the picture: files that hold the same picture share it.
+    QByteArray digest;
 };
 
 RtfPictureData rtfPictureData(const QString &file)
@@ -91,7 +94,7 @@ RtfPictureData rtfPictureData(const QString &file)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    RtfPictureData data{image.size(), QString()};
+    RtfPictureData data{image.size(), QString(), QCryptographicHash::hash(png, QCryptographicHash::Sha256)};
     const QByteArray hex = png.toHex();
     for (int i = 0; i < hex.size(); i += 128)
         data.hexLines += QString::fromLatin1(hex.mid(i, 128)) + QLatin1Char('\n');
@@ -137,20 +140,34 @@ private:
 // The page with every image element that shows one of paperImages replaced
 // by a marker that the RTF conversion passes on as text; pictures receives,
 // for marker number i, the RTF picture group of that image. Each image is
-// read once. Its first place carries it; a further place carries it again
-// while the further places of all images take no more than
-// exportImages::repeatedPicturesBudget, and else shows the image's name:
-// a page that places one picture a thousand times would otherwise make an
-// RTF a thousand pictures long. *note then says so, once.
+// read once, and files that hold the same picture count as one. A place
+// carries its picture while all the places' pictures take no more than
+// exportImages::picturesBudget; a further place of a picture carried
+// already, while the further places of all pictures also take no more than
+// exportImages::repeatedPicturesBudget. Else the place shows the image's
+// name: a page that places one picture a thousand times, or a thousand
+// pictures, would otherwise make an RTF of gigabytes. *note then says so in
+// one line, a sentence for each bound.
 QString markedForRtf(const QString &html, const QStringList &paperImages, const PictureMarkers &markers,
                      QStringList *pictures, QString *note)
 {
     QHash<QString, RtfPictureData> read;
-    QSet<QString> carried;
+    QSet<QByteArray> carried;
     qint64 repeated = 0;
-    // The images shown by name, in the order first met, and how often.
-    QStringList named;
-    QHash<QString, int> namedPlaces;
+    qint64 total = 0;
+    // The images shown by name for each bound, in the order first met, and how often.
+    struct Named {
+        QStringList files;
+        QHash<QString, int> places;
+        void add(const QString &file)
+        {
+            if (!places.contains(file))
+                files.append(file);
+            ++places[file];
+        }
+    };
+    Named again;
+    Named past;
     const QString marked = eachImage(html, paperImages, [&](const QString &element, const QString &, const QString &file) {
         auto data = read.find(file);
         if (data == read.end())
@@ -158,31 +175,47 @@ QString markedForRtf(const QString &html, const QStringList &paperImages, const 
         if (data->hexLines.isEmpty())
             return element;
         const QString picture = rtfPicture(element, *data);
-        if (carried.contains(file)) {
+        const QString name = QLatin1Char('[') + textEscape::htmlText(QFileInfo(file).completeBaseName()) + QLatin1Char(']');
+        if (total + picture.size() > exportImages::picturesBudget) {
+            past.add(file);
+            return name;
+        }
+        if (carried.contains(data->digest)) {
             if (repeated + picture.size() > exportImages::repeatedPicturesBudget) {
-                if (!namedPlaces.contains(file))
-                    named.append(file);
-                ++namedPlaces[file];
-                return QLatin1Char('[') + textEscape::htmlText(QFileInfo(file).completeBaseName()) + QLatin1Char(']');
+                again.add(file);
+                return name;
             }
             repeated += picture.size();
         }
-        carried.insert(file);
+        total += picture.size();
+        carried.insert(data->digest);
         pictures->append(picture);
         return markers.of(pictures->size() - 1);
     });
-    if (note && !named.isEmpty()) {
-        QStringList places;
-        int count = 0;
-        for (const QString &file : qAsConst(named)) {
-            places.append(QStringLiteral("%1 (%2)").arg(QFileInfo(file).fileName()).arg(namedPlaces.value(file)));
-            count += namedPlaces.value(file);
-        }
-        *note = QStringLiteral("The RTF shows %1 further places of pictures it carries already by the picture's "
-                               "name, since carrying them again would take more than %2 kB: %3")
-                    .arg(count)
-                    .arg(exportImages::repeatedPicturesBudget / 1024)
-                    .arg(places.join(QLatin1String(", ")));
+    if (note) {
+        // A sentence for the places one bound left without their pictures:
+        // text holds %1 for their count and %2 for the bound in kB.
+        const auto sentence = [](const Named &named, const char *text, int budget) {
+            QStringList places;
+            int count = 0;
+            for (const QString &file : named.files) {
+                places.append(QStringLiteral("%1 (%2)").arg(QFileInfo(file).fileName()).arg(named.places.value(file)));
+                count += named.places.value(file);
+            }
+            return QString::fromLatin1(text).arg(count).arg(budget / 1024) + places.join(QLatin1String(", "));
+        };
+        QStringList lines;
+        if (!again.files.isEmpty())
+            lines.append(sentence(again,
+                                  "The RTF shows %1 further places of pictures it carries already by the picture's "
+                                  "name, since carrying them again would take more than %2 kB: ",
+                                  exportImages::repeatedPicturesBudget));
+        if (!past.files.isEmpty())
+            lines.append(sentence(past,
+                                  "The RTF shows %1 places of pictures by the picture's name, since its pictures "
+                                  "would take more than %2 kB: ",
+                                  exportImages::picturesBudget));
+        *note = lines.join(QLatin1String(". "));
     }
     return marked;
 }

@@ -40,14 +40,18 @@ QString nameablePicturesOnly(const QString &html, const QString &paperFolder,
 // How much of an RTF (bytes of its picture groups) the places of pictures
 // after their first may take together.
 constexpr int repeatedPicturesBudget = 1024 * 1024;
+// How much of an RTF the picture groups of all its places may take.
+constexpr int picturesBudget = 32 * 1024 * 1024;
 
 // The RTF document of html (htmlToRtf::convert with option and source) in
 // which every image element that shows one of paperImages (by its absolute
 // path or file address) carries that image as a picture of its own: at its
-// first place always, at a further place while those places fit in
-// repeatedPicturesBudget, else the place shows the image's name in brackets
-// ("[object_7_tex]") and *note (when given) says so in one line, for the
-// log; *note is empty when every place carries its picture. Every other
+// first place while all the pictures carried fit in picturesBudget, at a
+// further place (of the same file, or of a file with the same picture)
+// while those places also fit in repeatedPicturesBudget, else the place
+// shows the image's name in brackets ("[object_7_tex]") and *note (when
+// given) says so in one line, a sentence for each bound, for the log; *note
+// is empty when every place carries its picture. Every other
 // image is its alternative text, unless its caller built its address
 // inside one of linkFolders (a linked picture field, htmlToRtf::convert).
 QString rtf(const QString &html, const QString &option, htmlToRtf::Source source, const QStringList &paperImages,

@@ -25,6 +25,8 @@ private slots:
     void cleanup();
     void everyEquationPicturedOrNamed_data();
     void everyEquationPicturedOrNamed();
+    void identifiersPicturedOrNamed_data();
+    void identifiersPicturedOrNamed();
 
 private:
     QTemporaryDir folder;
@@ -151,6 +153,92 @@ void BatchEquationsTest::everyEquationPicturedOrNamed()
                      .constData());
     }
     QCOMPARE(pictures + names, equationCount);
+}
+
+void BatchEquationsTest::identifiersPicturedOrNamed_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("picture"); // the name of an equation's picture beside the CIF
+    const QString page = QStringLiteral("texobject%1.png");
+    const QString paper = QStringLiteral("object_%1_tex.png");
+    QTest::newRow("journal preprint") << QStringList{"-htmx", "p.cif"} << page;
+    QTest::newRow("template page") << QStringList{"-htmPX", "p.cif", "C"} << paper;
+    QTest::newRow("interactive page") << QStringList{"-htmcoX", "p.cif", "C"} << paper;
+    QTest::newRow("print-ready PDF") << QStringList{"-htmcoPdf", "p.cif", "C"} << paper;
+    QTest::newRow("accepted-article PDF") << QStringList{"-acceptedpdf", "p.cif"} << page;
+}
+
+// Identifiers of every shape the CIF may give: each equation is pictured
+// and shown, or named once on standard error with no picture of it left
+// behind; no page points at a picture that is not there, and no picture
+// lands beside the CIF under a name of the program's own making.
+void BatchEquationsTest::identifiersPicturedOrNamed()
+{
+    REQUIRE_TEX();
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, picture);
+    const QStringList ids{QStringLiteral("7"),           QStringLiteral("A"),
+                          QStringLiteral("-x"),          QStringLiteral("equation_91"),
+                          QString(300, QLatin1Char('a')), QString(60, QLatin1Char('/')),
+                          QStringLiteral("."),           QStringLiteral("?")};
+    QFile fixture(testrunner::ownFixture(QStringLiteral("app/batch.cif")));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QByteArray cif = fixture.readAll();
+    QByteArray markers = "Equations";
+    QByteArray rows = "loop_\n_vexa_publ_object.id\n_vexa_publ_object.type\n_vexa_publ_object.content\n";
+    for (int i = 0; i < ids.size(); ++i) {
+        const QByteArray id = ids.at(i).toUtf8();
+        markers += " \\\\object_" + id + "_tex";
+        rows += (id == "." || id == "?" ? id : "'" + id + "'") + " 'tex'\n;\nx_{" + QByteArray::number(i) + "}\n;\n";
+    }
+    cif.replace("_publ_section_abstract\n;\n", "_publ_section_abstract\n;\n" + markers + "\n");
+    QFile written(folder.filePath(QStringLiteral("p.cif")));
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    written.write(cif + "\n" + rows);
+    written.close();
+    QFile info(folder.filePath(QStringLiteral(".production_info")));
+    QVERIFY(info.open(QIODevice::WriteOnly));
+    info.write("a:b:2016-03-05:E12:x:y:10.1/doi-text");
+    info.close();
+    // Time enough for every equation, on any machine.
+    QSettings(jobSettingsFile(), QSettings::IniFormat)
+        .setValue(QLatin1String(cifeditSettings::key::texequationtime), 600000);
+
+    const batchRun result = batchRun::of(folder.path(), arguments);
+    QCOMPARE(result.status, 0);
+    QMap<int, int> named;
+    const QRegularExpression naming(
+        QStringLiteral("^kestrow: No image of the TeX equation: .+; the equation: x_\\{(\\d+)\\}$"));
+    for (const QString &line : QString::fromUtf8(result.err).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = naming.match(line);
+        if (match.hasMatch())
+            ++named[match.captured(1).toInt()];
+    }
+    const QString out = QString::fromUtf8(result.out);
+    for (int i = 0; i < ids.size(); ++i) {
+        const QString id = ids.at(i);
+        const bool pictured = !id.contains(QLatin1Char('/')) && QFile::exists(folder.filePath(picture.arg(id)));
+        const QByteArray which = "equation " + QByteArray::number(i) + ": " + QByteArray::number(named.value(i)) +
+                                 " names, pictured " + QByteArray::number(pictured) + "\n" + result.err.right(3000);
+        QVERIFY2(named.value(i) + int(pictured) == 1, which.constData());
+        if (i == 0)
+            QVERIFY2(pictured, which.constData());
+        // A picture made is shown where the page is the job's output.
+        if (pictured)
+            QVERIFY2(!out.contains(QStringLiteral("object_") + id + QStringLiteral("_tex ")) &&
+                         !out.contains(QStringLiteral("object_") + id + QStringLiteral("_tex<")),
+                     which.constData());
+    }
+    // Every picture a page points at beside the CIF is there.
+    const QRegularExpression local(QStringLiteral("src=\"\\./([^\"]+)\""));
+    for (auto match = local.globalMatch(out); match.hasNext();) {
+        const QString file = match.next().captured(1);
+        QVERIFY2(QFile::exists(folder.filePath(file)), qPrintable(file));
+    }
+    // And no picture under a name of the program's own making.
+    const QRegularExpression madeUp(QStringLiteral("^\\d+_\\d+\\."));
+    for (const QString &file : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden))
+        QVERIFY2(!madeUp.match(file).hasMatch(), qPrintable(file));
 }
 
 KESTROW_TEST(BatchEquationsTest)

@@ -774,8 +774,10 @@ void HostileTextTest::equationsNameNoFile()
                  QRegularExpression(QStringLiteral("kestrow: No image of the TeX equation: [^\n]*refused "
                                                    "\\\\special: [^\n]*; the equation: x\\^2\\\\special\\{PSfile="))),
              run.err.constData());
-    QVERIFY(run.out.contains("texobject83.png"));
+    // The page points at the picture made, and at none for the refused one.
+    QVERIFY(!run.out.contains("texobject83.png"));
     QVERIFY(!QFile::exists(folder.filePath("texobject83.png")));
+    QVERIFY(run.out.contains("texobject84.png"));
     QVERIFY(QFile::exists(folder.filePath("texobject84.png")));
 }
 

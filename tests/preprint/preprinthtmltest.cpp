@@ -196,12 +196,20 @@ void PreprintHtmlTest::manyEquations()
     f.layer.texBudget = 3000;
     const QString done = f.layer.texEquationImages(QStringLiteral("<p>") + markers + QStringLiteral("</p>"),
                                                    f.folder.path());
-    QVERIFY2(!done.contains(QLatin1String("object_")), qPrintable(done.left(300)));
     const int pictures = QDir(f.folder.path()).entryList({QStringLiteral("texobject*.png")}).size();
     QCOMPARE(pictures + f.layer.unmadeEquations.size(), count);
     // None failed: each one named was stopped for the time.
     for (const QString &named : qAsConst(f.layer.unmadeEquations))
         QVERIFY2(named.contains(QLatin1String("the time for TeX equations ran out")), qPrintable(named));
+    // The page shows each picture made and keeps the marker of each
+    // equation without one: it points at no picture that is not there.
+    QCOMPARE(done.count(QLatin1String("<img class=\"equationobject\"")), pictures);
+    QCOMPARE(done.count(QLatin1String("\\object_")), f.layer.unmadeEquations.size());
+    const QRegularExpression shown(QStringLiteral("src=\"\\./(texobject\\d+\\.png)\""));
+    for (auto match = shown.globalMatch(done); match.hasNext();) {
+        const QString file = match.next().captured(1);
+        QVERIFY2(QFile::exists(f.folder.path() + QLatin1Char('/') + file), qPrintable(file));
+    }
 }
 
 // Identifiers are CIF text: one that leaves the folder is not rendered,
@@ -210,7 +218,8 @@ void PreprintHtmlTest::unsafeIdentifiers()
 {
     PreprintFixture f(QStringLiteral("data_p\nloop_\n_vexa_publ_object.id\n_vexa_publ_object.content\n"
                                      "../x 'a'\n'.*' 'b'\n"));
-    f.layer.texPolls = 1;
+    // Time enough for the harmless one on any machine: it must be pictured.
+    f.layer.texPolls = 600;
     const QString page = QStringLiteral("<p>\\object_../x_tex \\object_ab_tex \\object_.*_tex</p>");
     const QString done = f.layer.texEquationImages(page, f.folder.path());
     QVERIFY(done.contains(QStringLiteral("\\object_../x_tex")));

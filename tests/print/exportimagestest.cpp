@@ -25,6 +25,8 @@ private slots:
     void htmlCopies();
     void repeatedPictures_data();
     void repeatedPictures();
+    void picturesWithinBudget_data();
+    void picturesWithinBudget();
 };
 
 namespace
@@ -184,6 +186,64 @@ void ExportImagesTest::repeatedPictures()
     const QString read = programOutput(QStringLiteral("unrtf"), {QStringLiteral("--text"), written.fileName()});
     QCOMPARE(read.count(QLatin1String(" and ")), places);
     QCOMPARE(read.count(QLatin1String("[object_90_tex]")), places - carried);
+}
+
+void ExportImagesTest::picturesWithinBudget_data()
+{
+    QTest::addColumn<int>("side");     // of each square picture
+    QTest::addColumn<int>("pictures"); // how many different pictures
+    QTest::addColumn<int>("files");    // how many files hold each, each placed once
+    QTest::newRow("one picture in many files, carried once") << 500 << 1 << 60;
+    QTest::newRow("many different pictures") << 800 << 24 << 1;
+}
+
+// The pictures of an RTF take no more than its budget, whatever their
+// number: files that hold the same picture (equations of one TeX rendered
+// under many names) are carried as one picture placed again, and past the
+// budget a place shows its picture's name; the note says so once.
+void ExportImagesTest::picturesWithinBudget()
+{
+    QFETCH(int, side);
+    QFETCH(int, pictures);
+    QFETCH(int, files);
+    QTemporaryDir temporary;
+    const QString folder = QDir(temporary.path()).canonicalPath();
+    QRandomGenerator random(11);
+    QStringList paperImages;
+    QString html = QStringLiteral("<p>Text ");
+    qint64 pictureSize = 0;
+    for (int p = 0; p < pictures; ++p) {
+        // Noise, which no compression makes smaller.
+        QImage noise(side, side, QImage::Format_RGB32);
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x)
+                noise.setPixel(x, y, random.generate() | 0xff000000u);
+        }
+        for (int f = 0; f < files; ++f) {
+            const QString file = folder + QStringLiteral("/object_%1_tex.png").arg(p * files + f + 1);
+            QVERIFY(noise.save(file));
+            paperImages.append(file);
+            html += QStringLiteral("<img src=\"%1\" /> and ").arg(file);
+        }
+        if (p == 0) {
+            QString note;
+            pictureSize = exportImages::rtf(QStringLiteral("<img src=\"%1\" />").arg(paperImages.first()), QString(),
+                                            htmlToRtf::Source::Preprint, paperImages, QStringList(), &note)
+                              .size();
+        }
+    }
+    QString note;
+    const QString rtf =
+        exportImages::rtf(html + QStringLiteral("</p>"), QString(), htmlToRtf::Source::Preprint, paperImages, QStringList(), &note);
+    const int places = pictures * files;
+    const int carried = rtf.count(QLatin1String("{\\pict\\pngblip"));
+    QVERIFY2(carried >= 1 && carried < places, qPrintable(QString::number(carried)));
+    QCOMPARE(rtf.count(QRegExp(QStringLiteral("\\[object_\\d+_tex\\]"))), places - carried);
+    if (pictures == 1)
+        QCOMPARE(carried, 1);
+    QVERIFY2(rtf.size() <= exportImages::picturesBudget + 2 * pictureSize,
+             qPrintable(QStringLiteral("%1 %2").arg(rtf.size()).arg(pictureSize)));
+    QCOMPARE(note.count(QLatin1String("places of pictures")), 1);
 }
 
 KESTROW_TEST(ExportImagesTest)
