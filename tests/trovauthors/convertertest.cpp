@@ -341,6 +341,33 @@ private slots:
             QCOMPARE(doc.footnoteList, QStringList({"earlier", "<p class=MsoFootnoteText> Note.</p>", "<p>Other</p>"}));
     }
 
+    // A citation field is read once, as the document is read: no later
+    // step takes its text for the document's (a formula in it, a tag whose
+    // removal would end it early), so its hidden text stays in the field.
+    void citationFieldsReadOnce_data()
+    {
+        QTest::addColumn<QString>("field"); // inside the field code's Cite record
+        QTest::addColumn<QString>("listed"); // what the list of citations shows
+        QTest::newRow("formula in a field") << "&lt;sgmlfi&gt;x^2&lt;/sgmlfi&gt;"
+                                            << "<br />&lt;sgmlfi&gt;x^2&lt;/sgmlfi&gt;";
+        QTest::newRow("dropped tag between hyphens and a bracket")
+            << "a--<kq>><b><span style='color:red'>KQHIDDEN</span></b>"
+            << "a--><b><styled-content type=\"css\" style=\"color:red\">KQHIDDEN</styled-content></b>";
+    }
+    void citationFieldsReadOnce()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, listed);
+        trovHtmlDoc doc;
+        doc.addElement("<p>See<!--[if supportFields]>ADDIN EN.CITE &lt;EndNote&gt;&lt;Cite&gt;" + field +
+                           "&lt;/Cite&gt;&lt;/EndNote&gt;<![endif]--> (Li)</p><p>Next</p>",
+                       "html");
+        QCOMPARE(doc.elementList,
+                 QStringList({"<p>See<a href=\"#bbr0\" class=\"trov_bbr\">[0]</a> (Li)</p>", "<p>Next</p>"}));
+        QCOMPARE(doc.citationList, QStringList("<div><a name=\"bbr0\">[0]</a> ADDIN EN.CITE &lt;EndNote&gt;<br />"
+                                               "&lt;Cite&gt;" + listed + "&lt;/Cite&gt;&lt;/EndNote&gt;</div>"));
+    }
+
     void articleMarkup_data()
     {
         QTest::addColumn<QString>("html");
