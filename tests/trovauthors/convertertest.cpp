@@ -396,6 +396,9 @@ private slots:
         QTest::newRow("queries and blanks") << "<p> </p><query>Check  units</query>&amp;quot;"
                                             << "<?show [query]>Check units<?show [/query]>'";
         QTest::newRow("empty") << "" << "";
+        // Where the tags are is read, not guessed from the nearest bracket.
+        QTest::newRow("quote name in a tag after a bracket") << "<p title=\"a > b &amp;Quot; c\">t &amp;Quot;</p>"
+                                                             << "<p title=\"a > b &#34; c\">t \"</p>";
     }
 
     void articleMarkup()
