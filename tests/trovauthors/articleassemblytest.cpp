@@ -527,6 +527,9 @@ private slots:
             << Paragraphs({{"Vexadatafile_cif", "a > b &amp;Quot; refid=&amp;Quot;x"}}) << "" << ""
             << "<datafile locator=\"xy1234sup1.cif\" locator-type=\"file\" caption=\"a &#62; b &#34; "
                "refid=&#34;x\" object-type=\"cif\"></datafile>";
+        QTest::newRow("caption longer than a value may be")
+            << Paragraphs({{"Vexadatafile_cif", QString(30000, 'c')}}) << "" << ""
+            << "caption=\"" + QString(2000, 'c') + "\" object-type";
         QTest::newRow("quote name in a surname") << Paragraphs() << "" << "Po&amp;Quot;pa"
                                                  << "<snm index=\"Po&#34;pa, A.\">Po\"pa</snm>";
     }
