@@ -1,3 +1,4 @@
+#include "convert/pageguard.h"
 #include "testrunner.h"
 #include "trovauthors/application.h"
 #include "trovauthors/trovhtmldoc.h"
@@ -366,6 +367,14 @@ private slots:
                  QStringList({"<p>See<a href=\"#bbr0\" class=\"trov_bbr\">[0]</a> (Li)</p>", "<p>Next</p>"}));
         QCOMPARE(doc.citationList, QStringList("<div><a name=\"bbr0\">[0]</a> ADDIN EN.CITE &lt;EndNote&gt;<br />"
                                                "&lt;Cite&gt;" + listed + "&lt;/Cite&gt;&lt;/EndNote&gt;</div>"));
+        // The preview that lists it holds nothing its guard would show as text.
+        QTemporaryDir folder;
+        doc.setFilename(folder.filePath("xy1234.htm"));
+        QString preview;
+        doc.getSgml(&preview);
+        QStringList intruders;
+        pageGuard::checked(preview, pageGuard::Exit::Page, {folder.path() + "/"}, &intruders);
+        QVERIFY2(intruders.isEmpty(), qPrintable(intruders.join('\n')));
     }
 
     void articleMarkup_data()
