@@ -140,6 +140,10 @@ public:
     cif *cifObject = nullptr;
     // The editorial switch: reads the aliases at construction. Off.
     bool editorialMode = false;
+    // The author helper's rules for online answers: a candidate must match
+    // the authors by name and the year, and a match is exact unless the
+    // author match was partial.
+    bool authorHelperRules = false;
 
 signals:
     void trovRefsDone(const QString result);

@@ -110,15 +110,17 @@ void trovRefs::httpRefBatchSearchDone(const QString &status)
         bool exact = true;
         const QString noteName = QLatin1String("<p name=\"Q") + noteNumber + QLatin1String("\">");
         for (CifReference candidate : candidates) {
-            QString mode = working.id.startsWith(QLatin1Char('x')) || mainWindow ? QStringLiteral("VFUZZY")
-                                                                                 : QStringLiteral("FUZZY");
+            QString mode = working.id.startsWith(QLatin1Char('x')) || mainWindow || authorHelperRules
+                               ? QStringLiteral("VFUZZY")
+                               : QStringLiteral("FUZZY");
             if (!compareRefAuthors(&working, &candidate, &mode)) {
                 rejected += QLatin1String("<p>") + candidate.text + QLatin1String("</p>");
                 queryList.append(noteName + QLatin1String("<b>Search result (vol+page):</b><br /> ") + candidate.text +
                                  QLatin1String("</p>"));
                 continue;
             }
-            exact = !mode.contains(QLatin1Char('%')) && !mode.contains(QLatin1String("Matched on"));
+            exact = !mode.contains(QLatin1Char('%')) &&
+                    (authorHelperRules || !mode.contains(QLatin1String("Matched on")));
             bool accept = false;
             if (working.year.left(4) == candidate.year.left(4)) {
                 if (working.year != candidate.year) {

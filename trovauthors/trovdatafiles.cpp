@@ -20,15 +20,19 @@ namespace
 
 // A record of the document's folder, with its line ends as "\n"; the
 // folder is somebody else's, so the name is read only as a plain file of it.
-QString readRecord(const QString &path, const QString &folder, bool *opened)
+QString readRecord(const QString &path, const QString &folder, bool *opened, QString *refused = nullptr)
 {
     QString text;
-    *opened = fileRead::text(path, &text, fileRead::recordLimit, folder).isEmpty();
+    const QString reason = fileRead::text(path, &text, fileRead::recordLimit, folder);
+    *opened = reason.isEmpty();
+    if (refused)
+        *refused = reason;
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
-// The paragraph's text as an attribute value: tags dropped, quotes written
-// as the names the article's later passes turn back into quotes.
+// The paragraph's text as the content of a code's element: tags dropped,
+// quotes written as the names the article's later passes turn back into
+// quotes.
 QString captionText(const QString &elementText)
 {
     QString caption = elementText;
@@ -36,6 +40,46 @@ QString captionText(const QString &elementText)
     caption.replace(QLatin1Char('"'), QLatin1String("&Quot;"));
     caption.replace(QLatin1Char('\''), QLatin1String("&quot;"));
     return caption;
+}
+
+// The longest caption an attribute is given, in characters of the
+// document's text: well within what the article's parser takes of one
+// value even where each character becomes a long entity.
+constexpr int captionLimit = 2000;
+
+// The paragraph's text as the value of a caption attribute: its tags
+// dropped, then its characters as the article's body would read them (the
+// names the later passes turn into quotes already quotes) and written with
+// the escapes of any attribute value, so that no later pass reads a quote
+// or a bracket of it as markup. The references of the text stay as written:
+// the later passes read them as they do in the body. A longer text is cut
+// at the limit, and *cut is set.
+QString captionValue(const QString &elementText, bool *cut)
+{
+    QString text = elementText;
+    text.remove(QRegularExpression(QStringLiteral("<[^>]+>")));
+    text.replace(QLatin1String("&amp;quot;"), QLatin1String("'"));
+    text.replace(QLatin1String("&amp;Quot;"), QLatin1String("\""));
+    *cut = text.size() > captionLimit;
+    if (*cut) {
+        text.truncate(captionLimit);
+        // Neither half of a reference nor of a surrogate pair is left.
+        const int amp = text.lastIndexOf(QLatin1Char('&'));
+        if (amp >= 0 && text.indexOf(QLatin1Char(';'), amp) < 0)
+            text.truncate(amp);
+        if (!text.isEmpty() && text.at(text.size() - 1).isHighSurrogate())
+            text.chop(1);
+    }
+    static const QRegularExpression reference(
+        QStringLiteral("&(#[0-9]+|#[xX][0-9A-Fa-f]+|[A-Za-z][A-Za-z0-9.\\-]*);"));
+    QString value;
+    int copied = 0;
+    for (QRegularExpressionMatchIterator it = reference.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        value += trovArticleHead::attributeValue(text.mid(copied, m.capturedStart() - copied)) + m.captured(0);
+        copied = m.capturedEnd();
+    }
+    return value + trovArticleHead::attributeValue(text.mid(copied));
 }
 
 // The locators and kinds come from the document's paragraph classes, the
@@ -67,31 +111,31 @@ QStringList folderElements(const QString &folder, const QString &baseName, const
     const QRegularExpression supplementary(QLatin1Char('^') + QRegularExpression::escape(baseName) +
                                                QLatin1String("sup\\d+\\.([^_]+)$"),
                                            QRegularExpression::CaseInsensitiveOption);
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
     for (const QString &name : names) {
         const QRegularExpressionMatch match = supplementary.match(name);
-        if (!match.hasMatch())
+        // A data file is a plain file of the folder: no folder, device or
+        // link out of it, whatever its name.
+        if (!match.hasMatch() || !fileRead::isPlainFile(folder + QLatin1Char('/') + name, folder))
             continue;
         const QString extension = match.captured(1).toLower();
-        const QString fragment = folder + QLatin1String("/.") + name + QLatin1String("_frag");
-        if (QFileInfo::exists(fragment)) {
+        const QString fragmentName = QLatin1Char('.') + name + QLatin1String("_frag");
+        const QFileInfo fragment(folder + QLatin1Char('/') + fragmentName);
+        QString element;
+        if (fragment.exists() || fragment.isSymLink()) {
             bool opened = false;
-            const QString text = readRecord(fragment, folder, &opened);
             QString refused;
-            const QString element = opened ? fragmentElement(text, extension, &refused) : QString();
-            if (!element.isEmpty()) {
-                elements.append(element);
-            } else if (opened) {
-                // The file itself is still the paper's: it is listed as one
-                // without a fragment.
+            const QString text = readRecord(fragment.filePath(), folder, &opened, &refused);
+            if (opened)
+                element = fragmentElement(text, name, extension, &refused);
+            // The file itself is still the paper's: it is listed as one
+            // without a fragment, whatever kept its fragment out.
+            if (element.isEmpty())
                 notes->append(QStringLiteral("The fragment file %1 beside the document was not used: %2. The "
                                              "article lists %3 without it.")
-                                  .arg(QLatin1Char('.') + name + QLatin1String("_frag"), refused, name));
-                elements.append(fileElement(name, QString(), extension));
-            }
-        } else {
-            elements.append(fileElement(name, QString(), extension));
+                                  .arg(fragmentName, refused, name));
         }
+        elements.append(element.isEmpty() ? fileElement(name, QString(), extension) : element);
         if (extension == QLatin1String("cif")) {
             appendDepositionElements(folder + QLatin1Char('/') + name, folder, &elements);
             noSupplementaryCif = false;
@@ -138,7 +182,7 @@ QString valueText(const QStringRef &value)
 
 } // namespace
 
-QString fragmentElement(const QString &text, const QString &objectType, QString *refused)
+QString fragmentElement(const QString &text, const QString &fileName, const QString &objectType, QString *refused)
 {
     using htmlTokens::Token;
     const QVector<Token> tokens = htmlTokens::read(text);
@@ -150,7 +194,10 @@ QString fragmentElement(const QString &text, const QString &objectType, QString 
         return QString();
     }
     const Token &start = tokens.at(k++);
-    QString element = QStringLiteral("<datafile");
+    // Which file it is and its kind come from the file's own name, whatever
+    // the fragment says; its caption and reference are the fragment's.
+    QString element = QLatin1String("<datafile locator=\"") + trovArticleHead::attributeValue(fileName) +
+                      QLatin1String("\" locator-type=\"file\"");
     QStringList names;
     for (const htmlTokens::Attribute &attribute : start.attributes) {
         const QString name =
@@ -167,12 +214,17 @@ QString fragmentElement(const QString &text, const QString &objectType, QString 
             return QString();
         }
         names << name;
-        const QString value = name == QLatin1String("object-type")
-                                  ? trovArticleHead::attributeValue(objectType)
-                                  : valueText(text.midRef(attribute.valueFrom, attribute.valueTo - attribute.valueFrom));
-        element += QLatin1Char(' ') + name + QLatin1String("=\"") + value + QLatin1Char('"');
+        if (name != QLatin1String("caption") && name != QLatin1String("refid"))
+            continue;
+        if (attribute.valueTo - attribute.valueFrom > captionLimit) {
+            *refused = QStringLiteral("its data-file element's \"%1\" is longer than %2 characters").arg(name).arg(captionLimit);
+            return QString();
+        }
+        element += QLatin1Char(' ') + name + QLatin1String("=\"") +
+                   valueText(text.midRef(attribute.valueFrom, attribute.valueTo - attribute.valueFrom)) +
+                   QLatin1Char('"');
     }
-    element += QLatin1Char('>');
+    element += QLatin1String(" object-type=\"") + trovArticleHead::attributeValue(objectType) + QLatin1String("\">");
     for (; k < tokens.size() && tokens.at(k).kind == Token::Text; ++k) {
         // Text, with no "<" that could begin markup.
         QString written = text.mid(tokens.at(k).from, tokens.at(k).to - tokens.at(k).from);
@@ -193,18 +245,23 @@ QString fragmentElement(const QString &text, const QString &objectType, QString 
 }
 
 void addParagraph(const QString &elementClass, const QString &elementText, const QString &baseName, QStringList *files,
-                  QString *pdbText)
+                  QString *pdbText, QStringList *notes)
 {
     const QString kind = elementClass.mid(13);
-    const QString caption = captionText(elementText);
     if (kind.startsWith(QLatin1String("pdbref"))) {
         *pdbText += QStringLiteral("<datafile locator=\"%1\" locator-type=\"code\" object-type=\"pdb\">%2</datafile>")
-                        .arg(trovArticleHead::attributeValue(kind.mid(7)), caption);
+                        .arg(trovArticleHead::attributeValue(kind.mid(7)), captionText(elementText));
         return;
     }
     const QString locator =
         baseName + QLatin1String("sup") + QString::number(files->size() + 1) + QLatin1Char('.') + kind;
-    files->append(fileElement(locator, caption, kind.toLower()));
+    bool cut = false;
+    files->append(fileElement(locator, captionValue(elementText, &cut), kind.toLower()));
+    if (cut && notes)
+        notes->append(QStringLiteral("The caption of the data file %1 is longer than %2 characters: the article "
+                                     "keeps its first %2.")
+                          .arg(locator)
+                          .arg(captionLimit));
 }
 
 QString submissionPdbElements(const QString &info)

@@ -13,9 +13,10 @@ namespace trovDataFiles
 
 // One data-file paragraph (its class begins with "Vexadatafile"): a file
 // element is appended to files, a PDB element to pdbText. Files are numbered
-// over the file paragraphs alone.
+// over the file paragraphs alone. A caption cut to its bound is said in
+// notes.
 void addParagraph(const QString &elementClass, const QString &elementText, const QString &baseName, QStringList *files,
-                  QString *pdbText);
+                  QString *pdbText, QStringList *notes = nullptr);
 
 struct Elements {
     QString datafiles;     // the paragraphs' elements, or what the folder holds
@@ -27,12 +28,15 @@ struct Elements {
 Elements collect(const QString &folder, const QString &baseName, const QString &journalCode, const QStringList &files,
                  const QString &pdbText);
 
-// The data-file element of a fragment file's text, with the object type
-// given: the file must hold one data-file element with attributes of the
-// article's data-file element and text in it, and nothing else. Its values
-// and text are written anew, so that none of them reads as markup. An empty
-// result: *refused says why the text is no such element.
-QString fragmentElement(const QString &text, const QString &objectType, QString *refused);
+// The data-file element of a fragment file's text for the file named, with
+// the object type given: the file must hold one data-file element with
+// attributes of the article's data-file element and text in it, and
+// nothing else. The locator is the file's name and its type "file",
+// whatever the fragment names; the fragment's caption and reference (each
+// of bounded length) and its text are written anew, so that none of them
+// reads as markup. An empty result: *refused says why the text is no such
+// element.
+QString fragmentElement(const QString &text, const QString &fileName, const QString &objectType, QString *refused);
 
 // The PDB elements of a submission information text: its named entries, or
 // else its plain code list.

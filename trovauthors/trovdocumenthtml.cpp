@@ -1,5 +1,6 @@
 #include "trovauthors/trovdocumenthtml.h"
 
+#include "common/textescape.h"
 #include "convert/htmltokens.h"
 
 #include <QSet>
@@ -158,7 +159,9 @@ void appendStartTag(QString *out, const QString &html, const Token &tag, const r
 
 // A comment of the reference manager's citation, which the word processor
 // writes as a conditional comment: its condition and end as written, what
-// stands between read as the document is.
+// stands between read as the document is, and the whole written as a
+// comment's text (textEscape::htmlComment), so that no "--" that a dropped
+// tag brought before a ">" ends it early.
 void appendCitation(QString *out, QStringView data)
 {
     int from = 0;
@@ -173,9 +176,9 @@ void appendCitation(QString *out, QStringView data)
     if (data.endsWith(end) && to - end.size() >= from)
         to -= end.size();
     out->append(QLatin1String("<!--"));
-    out->append(data.left(from));
-    out->append(converterMarkup(data.mid(from, to - from).toString()));
-    out->append(data.mid(to));
+    out->append(textEscape::htmlComment(data.left(from).toString() +
+                                        converterMarkup(data.mid(from, to - from).toString()) +
+                                        data.mid(to).toString()));
     out->append(QLatin1String("-->"));
 }
 

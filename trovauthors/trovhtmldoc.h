@@ -103,6 +103,10 @@ public:
     QStringList tableList;
     QStringList footnoteList;
     QStringList citationList;
+    // The citation comments of the piece being parsed, as the document's
+    // reading wrote them; the piece's text holds "<!--trov_field N-->" for
+    // entry N until its paragraphs and tables take them.
+    QStringList citationFields;
     QString authorMarkup;
     QMap<QString, QString> countryCodes;
     QStringList verifiedVexaids;
@@ -128,6 +132,9 @@ private slots:
     void addFormattedReferences(const QString &formatted);
 
 private:
+    // The document's citation comments into citationFields, each replaced
+    // by its stand-in.
+    QString takeFields(const QString &markup);
     // The passes over the whole article once its head is in front: markup,
     // unconfirmed member ids, table footnote numbers, the entity log's codes.
     QString finishArticle(const QString &article);

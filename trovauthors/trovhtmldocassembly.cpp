@@ -29,6 +29,7 @@ struct Gathered {
     QStringList references;
     QStringList datafiles;
     QString pdbDatafiles;
+    QStringList datafileNotes;
 };
 
 bool isOrStartsWith(const QString &elementClass, const char *type, const char *style)
@@ -42,7 +43,8 @@ bool gather(Gathered *texts, const QString &elementClass, const QString &element
 {
     const QString text = elementText + QLatin1Char(' ');
     if (elementClass.startsWith(QLatin1String("Vexadatafile")))
-        trovDataFiles::addParagraph(elementClass, elementText, baseName, &texts->datafiles, &texts->pdbDatafiles);
+        trovDataFiles::addParagraph(elementClass, elementText, baseName, &texts->datafiles, &texts->pdbDatafiles,
+                                    &texts->datafileNotes);
     else if (isOrStartsWith(elementClass, "title", "Vexatitle"))
         texts->title += text;
     else if (elementClass == QLatin1String("journal")) {
@@ -136,7 +138,7 @@ QString trovHtmlDoc::getSgml(QString *preview)
     front.title = trovFrontMatter::cleanTitle(texts.title);
     const trovDataFiles::Elements data =
         trovDataFiles::collect(fileFolder, fileBaseName, texts.journalCode, texts.datafiles, texts.pdbDatafiles);
-    articleNotes += data.notes;
+    articleNotes += texts.datafileNotes + data.notes;
     front.datafiles = data.datafiles;
     front.submissionPdb = data.submissionPdb;
     front.synopsis = texts.synopsis;

@@ -4,6 +4,7 @@
 
 #include "common/articleentities.h"
 #include "common/fileread.h"
+#include "convert/htmltokens.h"
 #include "trovauthors/textfiles.h"
 
 #include <QFileInfo>
@@ -59,18 +60,27 @@ QString repeatAll(QString text, const QRegularExpression &pattern, const QString
 }
 
 // Every "&amp;Quot;" as a double quote; inside a tag, where one would end
-// the attribute value that holds it, as its character reference.
+// the attribute value that holds it, as its character reference. Where the
+// tags are is read from the markup's tokens: a ">" of the text ends none.
 QString quotesFromNames(const QString &text)
 {
     static const QLatin1String name("&amp;Quot;");
+    if (!text.contains(name))
+        return text;
+    const QVector<htmlTokens::Token> tokens = htmlTokens::read(text);
     QString result;
     int copied = 0;
+    int k = 0;
     for (int at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + name.size())) {
-        const bool inTag = text.lastIndexOf(QLatin1Char('<'), at) > text.lastIndexOf(QLatin1Char('>'), at);
+        while (k < tokens.size() && tokens.at(k).to <= at)
+            ++k;
+        const bool inTag = k < tokens.size() && tokens.at(k).from <= at &&
+                           (tokens.at(k).kind == htmlTokens::Token::StartTag ||
+                            tokens.at(k).kind == htmlTokens::Token::EndTag);
         result += text.midRef(copied, at - copied) + QLatin1String(inTag ? "&#34;" : "\"");
         copied = at + name.size();
     }
-    return copied == 0 ? text : result + text.midRef(copied);
+    return result + text.midRef(copied);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "trovauthors/trovhtmldoc.h"
 
+#include "common/textescape.h"
+#include "convert/htmltokens.h"
 #include "trovauthors/trovdocumenthtml.h"
 
 #include <QPair>
@@ -12,7 +14,60 @@ namespace {
 const QRegularExpression::PatternOptions anyLine = QRegularExpression::DotMatchesEverythingOption;
 const QRegularExpression::PatternOptions anyCase = anyLine | QRegularExpression::CaseInsensitiveOption;
 
+const QLatin1String fieldStart("<!--trov_field ");
+const QLatin1String fieldEnd("-->");
+
+// The entry of citationFields that a comment of the converter's text
+// stands for, or -1.
+int fieldNumber(const QStringRef &comment, const QStringList &fields)
+{
+    if (!comment.startsWith(fieldStart) || !comment.endsWith(fieldEnd))
+        return -1;
+    bool ok = false;
+    const int n = comment.mid(fieldStart.size(), comment.size() - fieldStart.size() - fieldEnd.size()).toInt(&ok);
+    return ok && n >= 0 && n < fields.size() ? n : -1;
+}
+
+// The citation comments back in place of their stand-ins.
+QString withFields(const QString &text, const QStringList &fields)
+{
+    if (!text.contains(fieldStart))
+        return text;
+    QString result;
+    int copied = 0;
+    for (const htmlTokens::Token &token : htmlTokens::read(text)) {
+        if (token.kind != htmlTokens::Token::Comment)
+            continue;
+        const int n = fieldNumber(text.midRef(token.from, token.to - token.from), fields);
+        if (n < 0)
+            continue;
+        result += text.midRef(copied, token.from - copied) + fields.at(n);
+        copied = token.to;
+    }
+    return result + text.midRef(copied);
+}
+
 } // namespace
+
+QString trovHtmlDoc::takeFields(const QString &markup)
+{
+    // The document's reading leaves no comment but the citations', each
+    // whole: they are taken out here, before any step edits the text, so
+    // that none of them reads a field's text as the document's (its
+    // formulas, its tags, its paragraphs) and none cuts a field short.
+    citationFields.clear();
+    QString text;
+    int copied = 0;
+    for (const htmlTokens::Token &token : htmlTokens::read(markup)) {
+        if (token.kind != htmlTokens::Token::Comment)
+            continue;
+        text += markup.midRef(copied, token.from - copied) + fieldStart + QString::number(citationFields.size()) +
+                fieldEnd;
+        citationFields << markup.mid(token.from, token.to - token.from);
+        copied = token.to;
+    }
+    return copied == 0 ? markup : text + markup.midRef(copied);
+}
 
 void trovHtmlDoc::addElement(const QString &html, const QString &cls)
 {
@@ -26,7 +81,7 @@ void trovHtmlDoc::parseHtml(const QString &html, const QString &cls)
     // markup the steps below read is written back: no text of it can become
     // a tag, a comment or one of the converter's own elements through what
     // a later step removes.
-    QString text = trovDocumentHtml::converterMarkup(html);
+    QString text = takeFields(trovDocumentHtml::converterMarkup(html));
     // Headings, preformatted blocks and lists become paragraphs.
     const QPair<const char *, const char *> blocks[] = {
         {"<[Hh][123456]\\s+([^>]*)>", "<p \\1>"}, {"<[Hh][123456]>", "<p>"}, {"</\\s*[Hh][123456]\\s*>", "</p>"},
@@ -143,28 +198,32 @@ void trovHtmlDoc::parseHtml(const QString &html, const QString &cls)
 namespace {
 
 // A citation of the reference manager rides in a conditional comment; every
-// other comment goes.
+// other comment goes. The comments are the text's tokens, each a field's
+// stand-in or a comment as written.
 QString takeCitations(trovHtmlDoc *doc, const QString &input)
 {
-    static const QRegularExpression comment(QStringLiteral("(<!--.*?-->)"), anyLine);
     static const QRegularExpression opening(QStringLiteral("&gt;&lt;(?!/)"));
-    QString text = input;
-    int from = 0;
-    for (QRegularExpressionMatch m = comment.match(text, from); m.hasMatch(); m = comment.match(text, from)) {
-        QString replacement;
-        if (m.captured(1).contains(QStringLiteral("EndNote&gt;&lt;Cite"))) {
-            QString field = doc->tidyHtml(m.captured(1), QStringList());
-            const QString n = QString::number(doc->citationList.size());
-            field.replace(opening, QStringLiteral("&gt;<br />&lt;"));
-            doc->citationList << QStringLiteral("<div><a name=\"bbr") + n + QStringLiteral("\">[") + n +
-                                     QStringLiteral("]</a> ") + field + QStringLiteral("</div>");
-            replacement = QStringLiteral("<trov_a href=\"#bbr") + n + QStringLiteral("\" class=\"trov_bbr\">[") + n +
-                          QStringLiteral("]</trov_a>");
-        }
-        text.replace(m.capturedStart(), m.capturedLength(), replacement);
-        from = m.capturedStart() + replacement.size();
+    QString text;
+    int copied = 0;
+    for (const htmlTokens::Token &token : htmlTokens::read(input)) {
+        if (token.kind != htmlTokens::Token::Comment)
+            continue;
+        const int number = fieldNumber(input.midRef(token.from, token.to - token.from), doc->citationFields);
+        const QString comment = number >= 0 ? doc->citationFields.at(number) : input.mid(token.from, token.to - token.from);
+        text += input.midRef(copied, token.from - copied);
+        copied = token.to;
+        if (!comment.contains(QStringLiteral("EndNote&gt;&lt;Cite")))
+            continue;
+        // Outside the comment its hyphens are the field's own again.
+        QString field = textEscape::commentText(doc->tidyHtml(comment, QStringList()));
+        const QString n = QString::number(doc->citationList.size());
+        field.replace(opening, QStringLiteral("&gt;<br />&lt;"));
+        doc->citationList << QStringLiteral("<div><a name=\"bbr") + n + QStringLiteral("\">[") + n +
+                                 QStringLiteral("]</a> ") + field + QStringLiteral("</div>");
+        text += QStringLiteral("<trov_a href=\"#bbr") + n + QStringLiteral("\" class=\"trov_bbr\">[") + n +
+                QStringLiteral("]</trov_a>");
     }
-    return text;
+    return copied == 0 ? input : text + input.midRef(copied);
 }
 
 QString plainNames(QString text)
@@ -223,7 +282,9 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
     int from = 0;
     for (QRegularExpressionMatch m = body.match(text, from); m.hasMatch(); m = body.match(text, from)) {
         numbers << m.captured(1);
-        *footnotes << tidyHtml(m.captured(2).remove(backReference), QStringList(QStringLiteral("p")));
+        // A citation in a footnote leaves its field's text there.
+        *footnotes << tidyHtml(withFields(m.captured(2), citationFields).remove(backReference),
+                               QStringList(QStringLiteral("p")));
         from = m.capturedStart();
         text.remove(from, m.capturedLength());
     }

@@ -61,6 +61,7 @@ void trovHtmlDoc::fullReferenceParse(const QString &options)
     // Each run has its own checker and log window; both stay for the author
     // to read until the converter goes.
     refChecker = new trovRefs(QStringLiteral("/data"), this);
+    refChecker->authorHelperRules = true;
     auto *log = new reflogForm;
     connect(refChecker, &trovRefs::logMessage, log, &reflogForm::appendMessage);
     connect(this, &QObject::destroyed, log, &QObject::deleteLater);

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -433,6 +435,69 @@ private slots:
         QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
     }
 
+    // A folder someone else filled: only its plain files are data files,
+    // each listed by its own name, and a fragment beside one that cannot be
+    // used, whatever the reason, is said; nothing waits or fills the
+    // memory, and the article stays valid.
+    void hostileFolder_data()
+    {
+        QTest::addColumn<QString>("plant"); // what stands as the fragment
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<bool>("noted");
+        const QString plain = "<datafile locator=\"xy1234sup1.cif\" locator-type=\"file\" caption=\"\" "
+                              "object-type=\"cif\"></datafile>";
+        QTest::newRow("link out of the folder") << "link out" << plain << true;
+        QTest::newRow("FIFO") << "fifo" << plain << true;
+        QTest::newRow("folder") << "folder" << plain << true;
+        QTest::newRow("3 GB file") << "large" << plain << true;
+        QTest::newRow("link to a device") << "device" << plain << true;
+        QTest::newRow("locator of its own")
+            << "<datafile locator=\"http://127.0.0.1:9/x\" locator-type=\"code\" caption=\"c\">t</datafile>"
+            << "<datafile locator=\"xy1234sup1.cif\" locator-type=\"file\" caption=\"c\" object-type=\"cif\">t"
+               "</datafile>"
+            << false;
+        QTest::newRow("long caption") << "<datafile caption=\"" + QString(30000, 'c') + "\"></datafile>" << plain
+                                      << true;
+    }
+    void hostileFolder()
+    {
+        QFETCH(QString, plant);
+        QFETCH(QString, element);
+        QFETCH(bool, noted);
+        if (QStandardPaths::findExecutable("onsgmls").isEmpty())
+            QSKIP("onsgmls is not installed (Debian package opensp)");
+        QTemporaryDir outside;
+        QTemporaryDir folder;
+        writeFile(folder.filePath("xy1234sup1.cif"), "data_x\n_cell_length_a 5\n");
+        // A folder named as a data file is none.
+        QVERIFY(QDir().mkpath(folder.filePath("xy1234sup10.cif")));
+        const QString fragment = folder.filePath(".xy1234sup1.cif_frag");
+        if (plant == "link out") {
+            writeFile(outside.filePath("passwd"), "<datafile caption=\"kq\"></datafile>");
+            QVERIFY(QFile::link(outside.filePath("passwd"), fragment));
+        } else if (plant == "fifo") {
+            QCOMPARE(mkfifo(QFile::encodeName(fragment).constData(), 0600), 0);
+        } else if (plant == "folder") {
+            QVERIFY(QDir().mkpath(fragment));
+        } else if (plant == "large") {
+            QFile large(fragment);
+            QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(qint64(3) << 30));
+        } else if (plant == "device") {
+            QVERIFY(QFile::link("/dev/zero", fragment));
+        } else {
+            writeFile(fragment, plant.toUtf8());
+        }
+        trovHtmlDoc doc;
+        prepare(&doc, folder, Paragraphs());
+        const QString article = doc.getSgml(nullptr);
+        QVERIFY2(article.contains("</edited-by>" + element + "<synopsis>"), qPrintable(article.left(2000)));
+        QCOMPARE(doc.articleNotes.size(), noted ? 1 : 0);
+        if (noted)
+            QVERIFY2(doc.articleNotes.first().contains(".xy1234sup1.cif_frag"), qPrintable(doc.articleNotes.first()));
+        writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
+        QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
+    }
+
     // Values the document gives the article's attributes (a data-file
     // paragraph's class and caption, a supplementary file's name, an
     // author's index name) are values, never markup: what the later passes
@@ -458,6 +523,13 @@ private slots:
                "object-type=\"c&#34;if&#38;kq;\"></datafile>";
         QTest::newRow("quote name in a caption")
             << Paragraphs({{"Vexadatafile_cif", "a &amp;Quot;b"}}) << "" << "" << "caption=\"a &#34;b\"";
+        QTest::newRow("markup characters in a caption")
+            << Paragraphs({{"Vexadatafile_cif", "a > b &amp;Quot; refid=&amp;Quot;x"}}) << "" << ""
+            << "<datafile locator=\"xy1234sup1.cif\" locator-type=\"file\" caption=\"a &#62; b &#34; "
+               "refid=&#34;x\" object-type=\"cif\"></datafile>";
+        QTest::newRow("caption longer than a value may be")
+            << Paragraphs({{"Vexadatafile_cif", QString(30000, 'c')}}) << "" << ""
+            << "caption=\"" + QString(2000, 'c') + "\" object-type";
         QTest::newRow("quote name in a surname") << Paragraphs() << "" << "Po&amp;Quot;pa"
                                                  << "<snm index=\"Po&#34;pa, A.\">Po\"pa</snm>";
     }

@@ -222,7 +222,7 @@ private slots:
             {".production_info", "save", "xy1234:2013-01-02:2013-02-03:c:research:chem:10.9/planted", "10.9/planted"},
             {".submission_info_pdb", "save", "<pdbids>9PLT</pdbids>", "9plt"},
             {"xy1234sup1.cif", "save", "data_a\n_database_code_depnum_ccdc_archive 'CCDC 987654'\n", "987654"},
-            {".xy1234sup2.txt_frag", "save", "<datafile locator=\"planted\"></datafile>", "planted"},
+            {".xy1234sup2.txt_frag", "save", "<datafile caption=\"planted\"></datafile>", "planted"},
             {"xy1234openaccess.txt", "save", "yes", "\"^authorcopyrightquerytype\"0>"},
             {"xy1234.sgml", "cover page", "<vexa-art><atl>Planted</atl></vexa-art>", "Planted"},
         };

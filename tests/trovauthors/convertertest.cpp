@@ -1,3 +1,4 @@
+#include "convert/pageguard.h"
 #include "testrunner.h"
 #include "trovauthors/application.h"
 #include "trovauthors/trovhtmldoc.h"
@@ -341,6 +342,41 @@ private slots:
             QCOMPARE(doc.footnoteList, QStringList({"earlier", "<p class=MsoFootnoteText> Note.</p>", "<p>Other</p>"}));
     }
 
+    // A citation field is read once, as the document is read: no later
+    // step takes its text for the document's (a formula in it, a tag whose
+    // removal would end it early), so its hidden text stays in the field.
+    void citationFieldsReadOnce_data()
+    {
+        QTest::addColumn<QString>("field"); // inside the field code's Cite record
+        QTest::addColumn<QString>("listed"); // what the list of citations shows
+        QTest::newRow("formula in a field") << "&lt;sgmlfi&gt;x^2&lt;/sgmlfi&gt;"
+                                            << "<br />&lt;sgmlfi&gt;x^2&lt;/sgmlfi&gt;";
+        QTest::newRow("dropped tag between hyphens and a bracket")
+            << "a--<kq>><b><span style='color:red'>KQHIDDEN</span></b>"
+            << "a--><b><styled-content type=\"css\" style=\"color:red\">KQHIDDEN</styled-content></b>";
+    }
+    void citationFieldsReadOnce()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, listed);
+        trovHtmlDoc doc;
+        doc.addElement("<p>See<!--[if supportFields]>ADDIN EN.CITE &lt;EndNote&gt;&lt;Cite&gt;" + field +
+                           "&lt;/Cite&gt;&lt;/EndNote&gt;<![endif]--> (Li)</p><p>Next</p>",
+                       "html");
+        QCOMPARE(doc.elementList,
+                 QStringList({"<p>See<a href=\"#bbr0\" class=\"trov_bbr\">[0]</a> (Li)</p>", "<p>Next</p>"}));
+        QCOMPARE(doc.citationList, QStringList("<div><a name=\"bbr0\">[0]</a> ADDIN EN.CITE &lt;EndNote&gt;<br />"
+                                               "&lt;Cite&gt;" + listed + "&lt;/Cite&gt;&lt;/EndNote&gt;</div>"));
+        // The preview that lists it holds nothing its guard would show as text.
+        QTemporaryDir folder;
+        doc.setFilename(folder.filePath("xy1234.htm"));
+        QString preview;
+        doc.getSgml(&preview);
+        QStringList intruders;
+        pageGuard::checked(preview, pageGuard::Exit::Page, {folder.path() + "/"}, &intruders);
+        QVERIFY2(intruders.isEmpty(), qPrintable(intruders.join('\n')));
+    }
+
     void articleMarkup_data()
     {
         QTest::addColumn<QString>("html");
@@ -369,6 +405,9 @@ private slots:
         QTest::newRow("queries and blanks") << "<p> </p><query>Check  units</query>&amp;quot;"
                                             << "<?show [query]>Check units<?show [/query]>'";
         QTest::newRow("empty") << "" << "";
+        // Where the tags are is read, not guessed from the nearest bracket.
+        QTest::newRow("quote name in a tag after a bracket") << "<p title=\"a > b &amp;Quot; c\">t &amp;Quot;</p>"
+                                                             << "<p title=\"a > b &#34; c\">t \"</p>";
     }
 
     void articleMarkup()

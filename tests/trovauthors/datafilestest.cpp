@@ -106,7 +106,7 @@ private slots:
         trovDataFiles::addParagraph("Vexadatafile_pdbref_1ABC", "Lysozyme", "ab1234", &files, &pdb);
         trovDataFiles::addParagraph("Vexadatafile_Fcf", "Factors", "ab1234", &files, &pdb);
         QCOMPARE(files, QStringList({"<datafile locator=\"ab1234sup1.cif\" locator-type=\"file\" caption=\"Structure "
-                                     "factors of &Quot;A&Quot; and B&quot;s\" object-type=\"cif\"></datafile>",
+                                     "factors of &#34;A&#34; and B's\" object-type=\"cif\"></datafile>",
                                      "<datafile locator=\"ab1234sup2.Fcf\" locator-type=\"file\" "
                                      "caption=\"Factors\" object-type=\"fcf\"></datafile>"}));
         QCOMPARE(pdb,
@@ -166,7 +166,8 @@ private slots:
         QCOMPARE(elements.datafiles, csd("1234567") + csd("7654321") + file("AB1234SUP3.FCF", "fcf") +
                                          file("ab1234sup1.cif", "cif") + file("ab1234sup2.hkl", "hkl") +
                                          file("ab1234sup5.cif", "cif") +
-                                         "<datafile locator=\"ab1234sup6.txt\" object-type=\"txt\">Notes</datafile>");
+                                         "<datafile locator=\"ab1234sup6.txt\" locator-type=\"file\" object-type=\"txt\">Notes"
+                                         "</datafile>");
         QCOMPARE(elements.submissionPdb,
                  QString("<datafile object-type=\"pdb\" locator-type=\"code\" locator=\"1abc\">1abc</datafile>"));
     }

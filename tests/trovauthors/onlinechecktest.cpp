@@ -59,6 +59,46 @@ private slots:
         QCOMPARE(doc.sgmlText, article);
     }
 
+    // The helper takes a candidate of the reference service only where the
+    // authors are found by name and the year agrees: a year that differs
+    // is a note, however well the authors match at their places.
+    void helperReferenceRules_data()
+    {
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("taken");
+        const QByteArray tags = " #CDOI10.1000/abc#PMID123#A title\n";
+        QTest::newRow("same authors and year")
+            << "Smith, J. K. (2005). <i>Zuna Cryst. C</i>, <b>61</b>, 345-350."
+            << "1\nSmith, J. K. (2005). <i>Zuna Cryst. C</i>, <b>61</b>, 345--351." + tags << true;
+        QTest::newRow("year different")
+            << "Smith, J. K. (2005). <i>Zuna Cryst. C</i>, <b>61</b>, 345-350."
+            << "1\nSmith, J. K. (2006). <i>Zuna Cryst. C</i>, <b>61</b>, 345--351." + tags << false;
+        QTest::newRow("authors found in another order")
+            << "Smith, J. K. & Brown, L. (2005). <i>Zuna Cryst. C</i>, <b>61</b>, 345-350."
+            << "1\nBrown, L. & Smith, J. K. (2005). <i>Zuna Cryst. C</i>, <b>61</b>, 345--351." + tags << true;
+    }
+    void helperReferenceRules()
+    {
+        QFETCH(QString, reference);
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, taken);
+        httpStub service(200, answer);
+        refSettings::setServicehost(service.host());
+        refSettings::setTimeout(testwaits::guardMs);
+        QTemporaryDir folder;
+        trovHtmlDoc doc;
+        doc.setFilename(folder.filePath("ab1234.docx"));
+        doc.sgmlText = "<art><bibl><bb id=\"bb1\">old</bb></bibl></art>";
+        doc.parseReferences({reference});
+        QSignalSpy finished(&doc, &trovHtmlDoc::referenceCheckFinished);
+        doc.fullReferenceParse(QString());
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(service.paths.filter("/refsearch.php?").size(), 1);
+        const QString article = fileText(folder.filePath("ab1234.sgml"));
+        QVERIFY2(article.contains("10.1000/abc") == taken, qPrintable(article));
+    }
+
     // Only an answer that names the whole identifier confirms it; an
     // identifier still waiting for its answer is not kept.
     void identifiersConfirmedOnline_data()
