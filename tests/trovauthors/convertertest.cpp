@@ -398,10 +398,28 @@ private slots:
             << head2 + "<tbody><row><entry morerows=\"2\"  align=\"left\" valign=\"top\">a</entry>" + e +
                    "b</entry></row><row>" + e + "c</entry></row><row>" + e + "d</entry></row></tbody></tgroup>";
         QTest::newRow("column span and ten rows not taken")
-            << "<table><tr><td colspan=\"2\" rowspan=10 >a</td></tr></table>" << ""
-            << "<tgroup cols=\"1\" colsep=\"0\" rowsep=\"0\" align=\"left\"><colspec colnum=\"1\" colname=\"col1\" "
-               "align=\"left\"><tbody><row><entry namest=\"col1\" nameend=\"col2\" align=\"left\" valign=\"top\">a"
-               "</entry></row></tbody></tgroup>";
+            << "<table><tr><td colspan=\"2\" rowspan=10 >a</td></tr><tr><td>b</td><td>c</td></tr></table>" << ""
+            << head2 + "<tbody><row><entry namest=\"col1\" nameend=\"col2\" align=\"left\" valign=\"top\">a</entry>"
+                       "</row><row>" + e + "b</entry>" + e + "c</entry></row></tbody></tgroup>";
+        // A span reaches no further than the widest row, its spans counted
+        // up to the largest number of cells; the cells below it follow it.
+        QTest::newRow("column span past the table's width")
+            << "<table><tr><td rowspan=\"2\" colspan=\"100000\">a</td></tr><tr><td colspan=\"2\">b</td><td>c</td></tr></table>"
+            << ""
+            << head2 + "<tbody><row><entry morerows=\"1\" namest=\"col1\" nameend=\"col3\" align=\"left\" valign=\"top\">a"
+                       "</entry></row><row><entry namest=\"col4\" nameend=\"col5\" align=\"left\" valign=\"top\">b</entry>" +
+                   e + "c</entry></row></tbody></tgroup>";
+        QTest::newRow("row spans ending apart")
+            << "<table><tr><td rowspan=3 >a</td><td rowspan=2 >b</td><td>c</td></tr><tr><td colspan=2 >d</td></tr>"
+               "<tr><td colspan=2 >e</td><td>f</td></tr></table>"
+            << ""
+            << "<tgroup cols=\"3\" colsep=\"0\" rowsep=\"0\" align=\"left\"><colspec colnum=\"1\" colname=\"col1\" "
+               "align=\"left\"><colspec colnum=\"2\" colname=\"col2\" align=\"left\"><colspec colnum=\"3\" "
+               "colname=\"col3\" align=\"left\"><tbody><row><entry morerows=\"2\"  align=\"left\" valign=\"top\">a"
+               "</entry><entry morerows=\"1\"  align=\"left\" valign=\"top\">b</entry>" + e + "c</entry></row><row>"
+               "<entry namest=\"col3\" nameend=\"col4\" align=\"left\" valign=\"top\">d</entry></row><row>"
+               "<entry namest=\"col2\" nameend=\"col3\" align=\"left\" valign=\"top\">e</entry>" + e +
+                   "f</entry></row></tbody></tgroup>";
         QTest::newRow("nested table")
             << "<table><tr><td>A</td><td><table><tr><td>x</td></tr></table></td></tr></table>" << ""
             << head2 + "<tbody><row>" + e + "A</entry>" + e + "</entry></row><row>" + e + "x</entry></row><row>" + e +

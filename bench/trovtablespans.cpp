@@ -1,0 +1,72 @@
+// The author helper's article of a document whose journal table holds a
+// cell of rowspan 2 and a column span of 40 000 and of 80 000 (targets: each
+// article under 5 s, the larger in at most 2.6 times the time of the
+// smaller): once in a table of one column, where the span is cut to the
+// table's width, and once in a table whose second row has as many cells as
+// the span is wide, which every one of them must pass. The articles must
+// keep the span the table holds.
+#include "benchreport.h"
+#include "benchtiming.h"
+#include "trovauthors/trovhtmldoc.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace
+{
+
+// The document: title, caption and the table, whose second row holds
+// cells cells.
+QString document(int span, int cells)
+{
+    QString html = QStringLiteral("<p class=Vexatitle>Spans</p><p class=Vexatablecaption>Table 1 Wide</p>"
+                                  "<table class=Vexatable><tr><td rowspan=\"2\" colspan=\"%1\">a</td></tr><tr>")
+                       .arg(span);
+    html.reserve(html.size() + cells * 10 + 40);
+    for (int n = 0; n < cells; ++n)
+        html += QLatin1String("<td>b</td>");
+    return html + QStringLiteral("</tr></table>");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    BenchReport report;
+    for (const bool wide : {false, true}) {
+        double times[2] = {0, 0};
+        int k = 0;
+        for (const int span : {40000, 80000}) {
+            const QString html = document(span, wide ? span : 1);
+            QTemporaryDir folder;
+            QString article;
+            times[k] = medianMilliseconds(3, [&] {
+                trovHtmlDoc doc;
+                doc.setFilename(folder.filePath("xy1234.htm"));
+                doc.articleDate = QDate(2021, 3, 15);
+                doc.addElement(html, QStringLiteral("html"));
+                article = doc.getSgml(nullptr);
+            });
+            const QString what = QStringLiteral("article of colspan %1 in a table %2 wide").arg(span).arg(wide ? span : 1);
+            // The span goes as far as the table is wide; the cells of the
+            // second row follow it.
+            const QString spanned = wide ? QStringLiteral("morerows=\"1\" namest=\"col1\" nameend=\"col%1\"").arg(span)
+                                         : QStringLiteral("<entry morerows=\"1\" align=");
+            const QString last = QStringLiteral("<row><entry align=\"left\" valign=\"top\">b</entry>");
+            report.check(what + QStringLiteral(" holds the span and every cell"),
+                         article.contains(spanned) && article.count(QStringLiteral(">b</entry>")) == (wide ? span : 1) &&
+                             article.contains(last) && !article.contains(QStringLiteral("nameend=\"col2\"")),
+                         QStringLiteral("%1 characters").arg(article.size()));
+            report.atMost(what + QStringLiteral(" (median of 3)"), times[k] / 1000, 5, "s");
+            ++k;
+        }
+        // A few milliseconds are measured no finer than the clock and the
+        // machine's load allow: the ratio is taken from 20 ms on.
+        report.atMost(QStringLiteral("colspan 80 000 against 40 000 in a table %1").arg(wide ? "as wide" : "one column wide"),
+                      qMax(times[1], 20.0) / qMax(times[0], 20.0), 2.6, "times");
+    }
+    return report.exitCode();
+}
