@@ -2,6 +2,8 @@
 
 #include "trovauthors/trovhtmldoc.h"
 
+#include "trovauthors/trovarticleforms.h"
+
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -111,6 +113,10 @@ QString trovHtmlDoc::htmTableToSgml(const QString &html, const QString &mode)
         rows << allMatches(cellPattern, row, 1);
         columns = qMax(columns, rows.last().size());
     }
+    // A table without rows has no body the article could hold: its caption
+    // and notes stand alone.
+    if (rows.isEmpty())
+        return QString();
 
     static const QRegularExpression rowSpan(QStringLiteral("<td\\s[^>]*rowspan=\"?([1-9]+)[\\s\"]"), anyLine);
     static const QRegularExpression colSpan(QStringLiteral("<td\\s[^>]*colspan=\"?(\\d+)[\\s\"]"), anyLine);
@@ -166,9 +172,13 @@ QString trovHtmlDoc::htmTableToSgml(const QString &html, const QString &mode)
                     wideText = true;
             }
             body += QStringLiteral("<entry ") + moreRows + names + QStringLiteral(" align=\"left\" valign=\"top\">") +
-                    cell.trimmed() + QStringLiteral("</entry>");
+                    trovArticleForms::balancedFormats(cell.trimmed()) + QStringLiteral("</entry>");
             ++c;
         }
+        // A row without cells (only header cells, say) keeps its place,
+        // which the row spans above count, with one empty entry.
+        if (rows.at(k).isEmpty())
+            body += QLatin1String("<entry  align=\"left\" valign=\"top\"></entry>");
         body += QLatin1String("</row>");
     }
     body += QLatin1String("</tbody>");

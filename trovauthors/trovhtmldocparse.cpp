@@ -2,6 +2,7 @@
 
 #include "trovauthors/trovhtmldoc.h"
 
+#include "trovauthors/trovarticleforms.h"
 #include "trovauthors/trovdocumenthtml.h"
 
 #include <QPair>
@@ -223,7 +224,8 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
     int from = 0;
     for (QRegularExpressionMatch m = body.match(text, from); m.hasMatch(); m = body.match(text, from)) {
         numbers << m.captured(1);
-        *footnotes << tidyHtml(m.captured(2).remove(backReference), QStringList(QStringLiteral("p")));
+        *footnotes << trovArticleForms::balancedFormats(
+            tidyHtml(m.captured(2).remove(backReference), QStringList(QStringLiteral("p"))));
         from = m.capturedStart();
         text.remove(from, m.capturedLength());
     }

@@ -420,6 +420,13 @@ private slots:
                "<entry namest=\"col3\" nameend=\"col4\" align=\"left\" valign=\"top\">d</entry></row><row>"
                "<entry namest=\"col2\" nameend=\"col3\" align=\"left\" valign=\"top\">e</entry>" + e +
                    "f</entry></row></tbody></tgroup>";
+        // What the article's document type takes: a table body holds rows,
+        // a row entries, an entry whole formats.
+        QTest::newRow("no rows") << "<table class=Vexatable></table>" << "" << "";
+        QTest::newRow("row of header cells and formats across cells")
+            << "<table><tr><th>h</th></tr><tr><td><b>a</td><td>b</b></td></tr></table>" << ""
+            << head2 + "<tbody><row>" + e + "</entry></row><row>" + e + "<b>a</b></entry>" + e +
+                   "<b>b</b></entry></row></tbody></tgroup>";
         QTest::newRow("nested table")
             << "<table><tr><td>A</td><td><table><tr><td>x</td></tr></table></td></tr></table>" << ""
             << head2 + "<tbody><row>" + e + "A</entry>" + e + "</entry></row><row>" + e + "x</entry></row><row>" + e +
