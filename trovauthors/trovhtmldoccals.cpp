@@ -34,11 +34,13 @@ public:
     // The first column from c on that no span from above takes in row.
     qint64 firstFree(qint64 c, int row)
     {
-        for (;;) {
-            auto run = runs.upper_bound(c);
-            if (run == runs.begin())
-                return c;
-            --run;
+        auto run = runs.upper_bound(c);
+        if (run == runs.begin())
+            return c;
+        --run;
+        // Runs that end before c, or that ended above this row, leave it
+        // free; a run going on below moves it past the run's end.
+        while (run != runs.end() && run->first <= c) {
             if (run->second.last < c)
                 return c;
             if (run->second.until < row) {
@@ -46,7 +48,9 @@ public:
                 return c;
             }
             c = run->second.last + 1;
+            ++run;
         }
+        return c;
     }
     // Columns first to last taken down to row until (a later row than the
     // one placing them).
