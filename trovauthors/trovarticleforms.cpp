@@ -59,8 +59,10 @@ void writeRun(const QString &text, int from, int to, const QVector<Tag> &tags, c
         copied = tag.to;
         const QStringRef written = text.midRef(tag.from, tag.to - tag.from);
         if (tag.name == QLatin1String("fi")) {
+            // A formula begins and ends once within the paragraph.
+            if (formula == tag.end)
+                out->append(written);
             formula = !tag.end;
-            out->append(written);
             continue;
         }
         if (!isFormat(tag.name)) {
@@ -93,6 +95,8 @@ void writeRun(const QString &text, int from, int to, const QVector<Tag> &tags, c
         }
     }
     out->append(text.midRef(copied, to - copied));
+    if (formula)
+        out->append(QLatin1String("</fi>"));
     while (!stack.isEmpty())
         out->append(QLatin1String("</") + stack.takeLast().name + QLatin1Char('>'));
 }

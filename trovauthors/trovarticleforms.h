@@ -13,8 +13,9 @@ namespace trovArticleForms
 // without being opened is opened at its start (the coloured content, which
 // has no colour then, is dropped), and one closed across another closes and
 // opens that one again around its end. Inside an inline formula, whose text
-// is TeX, they are left out. Paragraphs are the runs between "p" tags; no
-// other markup is changed.
+// is TeX, they are left out; a formula, too, ends within its paragraph (an
+// end without a start, or a start within one, is left out). Paragraphs are
+// the runs between "p" tags; no other markup is changed.
 QString balancedFormats(const QString &text);
 
 // The article without the characters that its document type refuses: the

@@ -27,6 +27,8 @@ private slots:
             << "<p><styled-content type=\"css\" style=\"color:red\">a</styled-content></p><p>b</p>";
         QTest::newRow("formats inside a formula") << "<p><fi><i>x</i><b>2</fi> y</b></p>"
                                                   << "<p><b><fi>x2</fi> y</b></p>";
+        QTest::newRow("formula across paragraphs") << "<p>a <fi>x</p><p>y</fi> <fi>z<fi></fi></fi></p>"
+                                                   << "<p>a <fi>x</fi></p><p>y <fi>z</fi></p>";
         // No more than a few crossed formats open again after an end.
         QTest::newRow("many crossed") << "<u>" + QString("<b>").repeated(9) + "a</u>b"
                                       << "<u>" + QString("<b>").repeated(9) + "a" + QString("</b>").repeated(9) +
