@@ -3,9 +3,9 @@
 // article under 5 s, the larger in at most 2.6 times the time of the
 // smaller): once in a table of one column, where the span is cut to the
 // table's width, and once, of rowspan 3, in a table whose second and third
-// rows have as many cells as the span is wide, which every one of them must
-// pass (target: each under 5 s). The articles must keep the span the table
-// holds.
+// rows are as wide as the span, in cells of four columns, which every one of
+// them must pass (target: each under 5 s). The articles must keep the span
+// the table holds.
 #include "benchreport.h"
 #include "benchtiming.h"
 #include "trovauthors/trovhtmldoc.h"
@@ -19,18 +19,20 @@ namespace
 {
 
 // The document: title, caption and the table, whose first cell spans
-// span columns and the rows given, each row below holding cells cells.
-QString document(int span, int rows, int cells)
+// span columns and the rows given, each row below holding cells cells of
+// cellSpan columns.
+QString document(int span, int rows, int cells, int cellSpan)
 {
     QString html = QStringLiteral("<p class=Vexatitle>Spans</p><p class=Vexatablecaption>Table 1 Wide</p>"
                                   "<table class=Vexatable><tr><td rowspan=\"%1\" colspan=\"%2\">a</td></tr>")
                        .arg(rows)
                        .arg(span);
-    html.reserve(html.size() + (rows - 1) * (cells * 10 + 10) + 20);
+    const QString cell = QStringLiteral("<td colspan=\"%1\">b</td>").arg(cellSpan);
+    html.reserve(html.size() + (rows - 1) * (cells * cell.size() + 10) + 20);
     for (int row = 1; row < rows; ++row) {
         html += QLatin1String("<tr>");
         for (int n = 0; n < cells; ++n)
-            html += QLatin1String("<td>b</td>");
+            html += cell;
         html += QLatin1String("</tr>");
     }
     return html + QStringLiteral("</table>");
@@ -47,8 +49,9 @@ int main(int argc, char **argv)
         int k = 0;
         for (const int span : {40000, 80000}) {
             const int rows = wide ? 3 : 2;
-            const int cells = wide ? span : 1;
-            const QString html = document(span, rows, cells);
+            const int cellSpan = wide ? 4 : 1;
+            const int cells = wide ? span / cellSpan : 1;
+            const QString html = document(span, rows, cells, cellSpan);
             QTemporaryDir folder;
             QString article;
             times[k] = medianMilliseconds(3, [&] {
@@ -63,7 +66,11 @@ int main(int argc, char **argv)
             // second row follow it.
             const QString spanned = wide ? QStringLiteral("morerows=\"2\" namest=\"col1\" nameend=\"col%1\"").arg(span)
                                          : QStringLiteral("<entry morerows=\"1\" align=");
-            const QString last = QStringLiteral("<row><entry align=\"left\" valign=\"top\">b</entry>");
+            const QString last = wide ? QStringLiteral("<row><entry namest=\"col%1\" nameend=\"col%2\" align=\"left\" "
+                                                       "valign=\"top\">b</entry>")
+                                            .arg(span + 1)
+                                            .arg(span + cellSpan)
+                                      : QStringLiteral("<row><entry align=\"left\" valign=\"top\">b</entry>");
             report.check(what + QStringLiteral(" holds the span and every cell"),
                          article.contains(spanned) && article.count(QStringLiteral(">b</entry>")) == (rows - 1) * cells &&
                              article.contains(last) && !article.contains(QStringLiteral("nameend=\"col2\"")),

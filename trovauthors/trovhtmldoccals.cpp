@@ -4,7 +4,6 @@
 
 #include "trovauthors/trovarticleforms.h"
 
-#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 
