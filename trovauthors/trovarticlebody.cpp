@@ -59,7 +59,15 @@ void trovArticleBody::listCheck(const QString &elementClass)
 
 void trovArticleBody::plainParagraph(const QString &elementText)
 {
-    target() += QStringLiteral("<p>") + elementText + QStringLiteral("</p>");
+    QString &text = target();
+    // A paragraph whose style keeps the list open is a further paragraph of
+    // its last item: a list holds items only.
+    static const QLatin1String itemEnd("</li>");
+    if (inList && text.endsWith(itemEnd)) {
+        text.insert(text.size() - itemEnd.size(), QStringLiteral("<p>") + elementText + QStringLiteral("</p>"));
+        return;
+    }
+    text += QStringLiteral("<p>") + elementText + QStringLiteral("</p>");
 }
 
 void trovArticleBody::headingAsParagraph(const QString &elementText)
@@ -78,6 +86,11 @@ void trovArticleBody::closeDivisions(int count, int level)
 
 void trovArticleBody::heading(const QString &elementClass, const QString &elementText)
 {
+    // A section begins outside every list, whatever its style's name holds.
+    if (inList && !elementClass.startsWith(QLatin1String("Vexaheading4"))) {
+        target() += QStringLiteral("</l></p>");
+        inList = false;
+    }
     int level = 0;
     if (elementClass.startsWith(QLatin1String("Vexaappendixheading"))) {
         if (!appendixMode) {

@@ -91,24 +91,12 @@ void appendText(QString *out, QStringView text)
     out->append(text.mid(copied));
 }
 
-// A value as written where the steps' patterns read it as the tokenizer
-// did: no angle bracket in it, and no quote or final "-" in an unquoted one
-// (which would end a comment with the ">" behind it). Any other is quoted,
-// its brackets and quotes as references.
-void appendValue(QString *out, QStringView value, QChar quote)
+// A value as the steps' patterns read it, as the tokenizer did: always in
+// double quotes, whatever quotes the document gave it (the span patterns
+// need a quote after the digits), with its angle brackets and double quotes
+// as references.
+void appendValue(QString *out, QStringView value)
 {
-    const bool bracket = value.contains(QLatin1Char('<')) || value.contains(QLatin1Char('>'));
-    const bool unquotedBreaks =
-        quote.isNull() && (value.contains(QLatin1Char('"')) || value.contains(QLatin1Char('\'')) ||
-                           value.contains(QLatin1Char('`')) || value.endsWith(QLatin1Char('-')));
-    if (!bracket && !unquotedBreaks) {
-        if (!quote.isNull())
-            out->append(quote);
-        out->append(value);
-        if (!quote.isNull())
-            out->append(quote);
-        return;
-    }
     out->append(QLatin1Char('"'));
     for (const QChar c : value) {
         if (c == QLatin1Char('"'))
@@ -151,7 +139,7 @@ void appendStartTag(QString *out, const QString &html, const Token &tag, const r
         out->append(written);
         if (attribute.valueFrom >= 0) {
             out->append(QLatin1Char('='));
-            appendValue(out, range(html, attribute.valueFrom, attribute.valueTo), attribute.quote);
+            appendValue(out, range(html, attribute.valueFrom, attribute.valueTo));
         }
     }
     out->append(QLatin1Char('>'));

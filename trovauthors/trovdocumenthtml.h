@@ -9,8 +9,8 @@
 // again once a comment between it and a name went. The HTML is read here
 // once, with the HTML5 tokenizer's rules (htmlTokens::read), and written
 // anew: its text with every "<" as "&lt;"; the tags of the elements the
-// converter reads, each with only the attributes it reads, a value holding
-// an angle bracket quoted with the brackets as references; the comments of
+// converter reads, each with only the attributes it reads, every value in
+// double quotes with its brackets and quotes as references; the comments of
 // the reference manager's citations, read the same way inside; nothing
 // else. A tag named with one of the converter's working names ("trov_",
 // "xtrov_", "xcolor_") is text, as the document wrote it. The time is in

@@ -1,5 +1,7 @@
 #include "trovauthors/trovfrontmatter.h"
 
+#include "trovauthors/trovarticleforms.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -38,17 +40,47 @@ QString frontMatter(const Texts &texts, bool chapterMode)
            QLatin1String("</p></synopsis>") + abstractElement;
 }
 
+namespace
+{
+
+// The keywords between the separators ",", ";" and ":" of the text; one
+// inside a tag (the colour of coloured content) separates nothing.
+QStringList keywordParts(const QString &keywords)
+{
+    QStringList parts;
+    bool inTag = false;
+    int from = 0;
+    for (int k = 0; k < keywords.size(); ++k) {
+        const QChar c = keywords.at(k);
+        if (c == QLatin1Char('<'))
+            inTag = true;
+        else if (c == QLatin1Char('>'))
+            inTag = false;
+        else if (!inTag && (c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char(':'))) {
+            if (k > from)
+                parts.append(keywords.mid(from, k - from));
+            from = k + 1;
+        }
+    }
+    if (keywords.size() > from)
+        parts.append(keywords.mid(from));
+    return parts;
+}
+
+} // namespace
+
 QString keywordGroup(const QString &keywords)
 {
     QString group;
-    const QStringList parts = keywords.split(QRegularExpression(QLatin1String("[,;:]")), Qt::SkipEmptyParts);
+    const QStringList parts = keywordParts(keywords);
     for (QString part : parts) {
         part.remove(QLatin1String("<b>"));
         part.remove(QLatin1String("</b>"));
         part.remove(QLatin1String("keywords"), Qt::CaseInsensitive);
         part = part.trimmed();
+        // A format over several keywords stands whole in each.
         if (!part.isEmpty())
-            group += QLatin1String("<kwd>") + part + QLatin1String("</kwd>");
+            group += QLatin1String("<kwd>") + trovArticleForms::balancedFormats(part) + QLatin1String("</kwd>");
     }
     if (group.trimmed().isEmpty())
         group = QLatin1String("<kwd></kwd>");

@@ -8,6 +8,7 @@
 #include "common/textescape.h"
 #include "trovauthors/trovarticlebody.h"
 #include "trovauthors/trovarticlefigures.h"
+#include "trovauthors/trovarticleforms.h"
 #include "trovauthors/trovarticlehead.h"
 #include "trovauthors/trovarticletables.h"
 #include "trovauthors/trovauthorssettings.h"
@@ -106,7 +107,7 @@ QString trovHtmlDoc::getSgml(QString *preview)
     trovArticleTables tables(*this);
     QStringList figureCaptions;
     for (const QString &element : qAsConst(elementList)) {
-        QString elementText = element;
+        QString elementText = trovArticleForms::balancedFormats(element);
         const QString elementClass = normalizeAndGetElementClass(&elementText);
         if (elementText.isEmpty())
             continue;
@@ -186,6 +187,10 @@ QString trovHtmlDoc::finishArticle(const QString &article)
     text.replace(QLatin1String("]]>"), QLatin1String("]]&gt;"));
     text = trovArticleNotes::dropUnconfirmedMemberIds(text, verifiedVexaids);
     text = trovArticleNotes::numberTableFootnotes(text);
+    QString left;
+    text = trovArticleForms::withoutRefusedCharacters(text, &left);
+    if (!left.isEmpty())
+        articleNotes.append(left);
     // Each character the entity table left as itself is recorded once, in
     // the order first met, for the production office's entity log.
     QSet<QString> recorded(charCodeList.cbegin(), charCodeList.cend());

@@ -2,9 +2,13 @@
 
 #include "trovauthors/trovhtmldoc.h"
 
-#include <QMap>
+#include "trovauthors/trovarticleforms.h"
+
 #include <QRegularExpression>
 #include <QSet>
+
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -19,6 +23,76 @@ QStringList allMatches(const QRegularExpression &pattern, const QString &text, i
         found << it.next().captured(group);
     return found;
 }
+
+// The columns that row spans from rows above take, kept as runs of columns
+// with the last row each reaches, so that placing a cell costs a look-up
+// and a span of any width or height one entry.
+class occupiedColumns
+{
+public:
+    // The first column from c on that no span from above takes in row.
+    qint64 firstFree(qint64 c, int row)
+    {
+        auto run = runs.upper_bound(c);
+        if (run == runs.begin())
+            return c;
+        --run;
+        // Runs that end before c, or that ended above this row, leave it
+        // free; a run going on below moves it past the run's end.
+        while (run != runs.end() && run->first <= c) {
+            if (run->second.last < c)
+                return c;
+            if (run->second.until < row) {
+                runs.erase(run);
+                return c;
+            }
+            c = run->second.last + 1;
+            ++run;
+        }
+        return c;
+    }
+    // Columns first to last taken down to row until (a later row than the
+    // one placing them).
+    void take(qint64 first, qint64 last, int until)
+    {
+        split(first);
+        split(last + 1);
+        std::vector<std::pair<qint64, Run>> pieces;
+        qint64 next = first;
+        auto run = runs.lower_bound(first);
+        while (run != runs.end() && run->first <= last) {
+            if (next < run->first)
+                pieces.push_back({next, {run->first - 1, until}});
+            pieces.push_back({run->first, {run->second.last, qMax(run->second.until, until)}});
+            next = run->second.last + 1;
+            run = runs.erase(run);
+        }
+        if (next <= last)
+            pieces.push_back({next, {last, until}});
+        for (const auto &piece : pieces)
+            runs.insert(piece);
+    }
+
+private:
+    struct Run {
+        qint64 last;
+        int until;
+    };
+    // The run holding column c, if it begins before c, becomes two at c.
+    void split(qint64 c)
+    {
+        auto run = runs.upper_bound(c);
+        if (run == runs.begin())
+            return;
+        --run;
+        if (run->first < c && run->second.last >= c) {
+            const Run tail{run->second.last, run->second.until};
+            run->second.last = c - 1;
+            runs.insert({c, tail});
+        }
+    }
+    std::map<qint64, Run> runs; // by first column
+};
 
 } // namespace
 
@@ -42,22 +116,41 @@ QString trovHtmlDoc::htmTableToSgml(const QString &html, const QString &mode)
         rows << allMatches(cellPattern, row, 1);
         columns = qMax(columns, rows.last().size());
     }
+    // A table without rows has no body the article could hold: its caption
+    // and notes stand alone.
+    if (rows.isEmpty())
+        return QString();
 
     static const QRegularExpression rowSpan(QStringLiteral("<td\\s[^>]*rowspan=\"?([1-9]+)[\\s\"]"), anyLine);
     static const QRegularExpression colSpan(QStringLiteral("<td\\s[^>]*colspan=\"?(\\d+)[\\s\"]"), anyLine);
+    // A column span is no wider than the table: than its widest row, the
+    // spans of each row counted up to its largest number of cells.
+    QList<QVector<int>> spans;
+    qint64 tableWidth = 1;
+    for (const QStringList &cells : qAsConst(rows)) {
+        spans.append(QVector<int>());
+        qint64 width = 0;
+        for (const QString &cell : cells) {
+            const QRegularExpressionMatch cm = colSpan.match(cell);
+            const int span = cm.hasMatch() ? cm.captured(1).toInt() : 0;
+            spans.last().append(span);
+            width += qBound(1, span, columns);
+        }
+        tableWidth = qMax(tableWidth, width);
+    }
+
     static const QRegularExpression cellTag(QStringLiteral("(<td\\s[^>]*>|<td>)"), anyLine);
     static const QRegularExpression anyTag(QStringLiteral("<[^>]+>"), anyLine);
     static const QRegularExpression capitals(QStringLiteral("[A-Z]{40}"));
-    QMap<int, QList<int>> occupied;
+    occupiedColumns occupied;
     bool wideText = false;
     QString body = QStringLiteral("<tbody>");
     for (int k = 0; k < rows.size(); ++k) {
         body += QLatin1String("<row>");
-        const QList<int> taken = occupied.value(k);
-        int c = 1;
-        for (QString cell : rows.at(k)) {
-            while (taken.contains(c))
-                ++c;
+        qint64 c = 1;
+        for (int n = 0; n < rows.at(k).size(); ++n) {
+            QString cell = rows.at(k).at(n);
+            c = occupied.firstFree(c, k);
             int extraRows = 0;
             QString moreRows;
             const QRegularExpressionMatch rm = rowSpan.match(cell);
@@ -65,14 +158,12 @@ QString trovHtmlDoc::htmTableToSgml(const QString &html, const QString &mode)
                 extraRows = rm.captured(1).toInt() - 1;
                 moreRows = QStringLiteral("morerows=\"%1\" ").arg(extraRows);
             }
-            const QRegularExpressionMatch cm = colSpan.match(cell);
-            const int span = cm.hasMatch() ? cm.captured(1).toInt() : 0;
+            const qint64 span = qMin<qint64>(spans.at(k).at(n), tableWidth);
             const QString names =
                 span >= 2 ? QStringLiteral("namest=\"col%1\" nameend=\"col%2\"").arg(c).arg(c + span - 1) : QString();
-            const int width = span >= 1 ? span : 1;
-            for (int m = 1; m <= extraRows && k + m < rows.size(); ++m)
-                for (int w = 0; w < width; ++w)
-                    occupied[k + m].append(c + w);
+            const qint64 width = span >= 1 ? span : 1;
+            if (extraRows > 0 && k + 1 < rows.size())
+                occupied.take(c, c + width - 1, int(qMin<qint64>(qint64(k) + extraRows, rows.size() - 1)));
             if (span >= 2)
                 c += span - 1;
             cell.remove(cellTag);
@@ -84,9 +175,13 @@ QString trovHtmlDoc::htmTableToSgml(const QString &html, const QString &mode)
                     wideText = true;
             }
             body += QStringLiteral("<entry ") + moreRows + names + QStringLiteral(" align=\"left\" valign=\"top\">") +
-                    cell.trimmed() + QStringLiteral("</entry>");
+                    trovArticleForms::balancedFormats(cell.trimmed()) + QStringLiteral("</entry>");
             ++c;
         }
+        // A row without cells (only header cells, say) keeps its place,
+        // which the row spans above count, with one empty entry.
+        if (rows.at(k).isEmpty())
+            body += QLatin1String("<entry  align=\"left\" valign=\"top\"></entry>");
         body += QLatin1String("</row>");
     }
     body += QLatin1String("</tbody>");

@@ -4,6 +4,7 @@
 
 #include "common/textescape.h"
 #include "convert/htmltokens.h"
+#include "trovauthors/trovarticleforms.h"
 #include "trovauthors/trovdocumenthtml.h"
 
 #include <QPair>
@@ -283,8 +284,8 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
     for (QRegularExpressionMatch m = body.match(text, from); m.hasMatch(); m = body.match(text, from)) {
         numbers << m.captured(1);
         // A citation in a footnote leaves its field's text there.
-        *footnotes << tidyHtml(withFields(m.captured(2), citationFields).remove(backReference),
-                               QStringList(QStringLiteral("p")));
+        *footnotes << trovArticleForms::balancedFormats(tidyHtml(
+            withFields(m.captured(2), citationFields).remove(backReference), QStringList(QStringLiteral("p"))));
         from = m.capturedStart();
         text.remove(from, m.capturedLength());
     }

@@ -3,6 +3,7 @@
 
 #include "trovauthors/trovhtmldoc.h"
 
+#include "trovauthors/trovarticleforms.h"
 #include "trovauthors/trovarticletables.h"
 
 #include <QRegularExpression>
@@ -62,6 +63,11 @@ QString trovHtmlDoc::postProcessSgml()
             from = item.capturedEnd();
         }
         sgmlText = rebuilt + sgmlText.midRef(from);
+        // The checked list may bring characters the article cannot hold.
+        QString left;
+        sgmlText = trovArticleForms::withoutRefusedCharacters(sgmlText, &left);
+        if (!left.isEmpty())
+            articleNotes.append(left);
     }
     // With no answer yet, nothing is confirmed: every identifier goes.
     sgmlText = trovArticleNotes::dropUnconfirmedMemberIds(sgmlText, verifiedVexaids);

@@ -287,6 +287,64 @@ private slots:
         }
     }
 
+    // Documents whose text the article's document type would refuse as the
+    // converter first writes it give a valid article: coloured text,
+    // formats inside a formula (TeX: left out), formats left open or closed
+    // without opening (whole within each paragraph and each keyword),
+    // characters the type refuses (left out, with a note), a table without
+    // rows, a paragraph of a style that keeps a list open.
+    void documentsValidByTheDocumentType_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<int>("notes");
+        const auto body = [](const QString &text) { return "<bdy>" + text + "</bdy>"; };
+        QTest::newRow("coloured text") << "<p>Some <span style='color:red'>red</span> text.</p>"
+                                       << body("<p>Some <styled-content type=\"css\" style=\"color:red\">red"
+                                               "</styled-content> text.</p>")
+                                       << 0;
+        QTest::newRow("bold and italic in a formula")
+            << "<p>A &lt;sgmlfi&gt;<i>x</i><b>2</b>&lt;/sgmlfi&gt; b, <b>&lt;sgmlfi&gt;&alpha;&lt;/sgmlfi&gt;</b></p>"
+            << body("<p>A <fi type=\"tex\">x2</fi> b, <b><fi type=\"tex\">\\alpha </fi></b></p>") << 0;
+        QTest::newRow("bold left open across paragraphs")
+            << "<p>One <b>bold</p><p>two</b> end.</p>" << body("<p>One <b>bold</b></p><p><b>two</b> end.</p>") << 0;
+        QTest::newRow("formats closed without opening and across others")
+            << "<p>a</i> <b>b<u>c</b>d</u> e</p>" << body("<p><it>a</it> <b>b<unl>c</unl></b><unl>d</unl> e</p>") << 0;
+        QTest::newRow("formats and colours over keywords")
+            << "<p class=Vexakeywords><span style='color:red'>alpha</span>, <i>beta; gamma</i></p>"
+            << "<kwdg><kwd><styled-content type=\"css\" style=\"color:red\">alpha</styled-content></kwd><kwd><it>beta"
+               "</it></kwd><kwd><it>gamma</it></kwd></kwdg>"
+            << 0;
+        QTest::newRow("characters the type refuses")
+            << QString::fromUtf8("<p>a\x01" "b&#128;c&#x9f;d\xef\xb7\x90" "e\xef\xbf\xbe\xe4\xb8\xad" "f</p>")
+            << body(QString::fromUtf8("<p>abcde\xe4\xb8\xad" "f</p>")) << 1;
+        QTest::newRow("journal table without rows")
+            << "<p class=Vexatablecaption>Table 1 Empty</p><table class=Vexatable></table>"
+            << body("<p><table frame=\"topbot\" colsep=\"0\" rowsep=\"0\" pgwide=\"0\" id=\"table1\"><tbcaption>Empty"
+                    "</tbcaption></table></p>")
+            << 0;
+        QTest::newRow("style that keeps a list open")
+            << "<p class=Vexalist>a</p><p class=MsoVexalist>b</p><p>c</p>"
+            << body("<p><l type=\"unord\" id=\"l1\"><li id=\"l1li1\"><p>a</p><p>b</p></li></l>c</p>") << 0;
+    }
+    void documentsValidByTheDocumentType()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, part);
+        QFETCH(int, notes);
+        if (QStandardPaths::findExecutable("onsgmls").isEmpty())
+            QSKIP("onsgmls is not installed (Debian package opensp)");
+        QTemporaryDir folder;
+        trovHtmlDoc doc;
+        prepare(&doc, folder, Paragraphs());
+        doc.addElement(html, "html");
+        const QString article = doc.getSgml(nullptr);
+        QVERIFY2(article.contains(part), qPrintable(article));
+        QCOMPARE(doc.articleNotes.size(), notes);
+        writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
+        QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
+    }
+
     // The document's markup reaches the article as the article's own
     // elements only: a tag spelt as one of the converter's own working
     // names (an unknown element, a processing instruction, a marked section

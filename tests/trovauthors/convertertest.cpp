@@ -281,11 +281,12 @@ private slots:
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("cls");
         QTest::addColumn<QStringList>("elements");
-        // A paragraph keeps its class alone: nothing else of its start tag is read.
+        // A paragraph keeps its class alone, in double quotes: nothing else
+        // of its start tag is read.
         QTest::newRow("heading") << "<h2 class=Vexaheading2 style='x'>Results</h2><H1 align=center>Title</H1>" << "html"
-                                 << QStringList({"<p class=Vexaheading2 >Results</p>", "<p>Title</p>"});
-        QTest::newRow("pre and list") << "<pre class=code>a</pre><ul type=disc><li>a</li><li>b</li></ul>" << "html"
-                                      << QStringList({"<p class=code >a</p>", "<p>ab</p>"});
+                                 << QStringList({"<p class=\"Vexaheading2\" >Results</p>", "<p>Title</p>"});
+        QTest::newRow("pre and list") << "<pre class='code'>a</pre><ul type=disc><li>a</li><li>b</li></ul>" << "html"
+                                      << QStringList({"<p class=\"code\" >a</p>", "<p>ab</p>"});
         QTest::newRow("inline formula") << "<p>x &lt;sgmlfi&gt;a+<p>b&lt;/sgmlfi&gt; y</p>" << "html"
                                         << QStringList({"<p>x <fi>a+b</fi> y</p>"});
         QTest::newRow("class mode") << "<p class=MsoNormal>a</p><p class=MsoNormal>b</p>" << "Vexaabstract"
@@ -310,7 +311,7 @@ private slots:
         QTest::newRow("comment and citation")
             << "<p class=MsoNormal style='x'>A<!-- note -->B</p><p>See<!--[if supportFields]>ADDIN EN.CITE "
                "&lt;EndNote&gt;&lt;Cite&gt;&lt;Author&gt;Li&lt;/Author&gt;&lt;/Cite&gt;&lt;/EndNote&gt;<![endif]--> (Li)</p>"
-            << "html" << QStringList({"<p class=MsoNormal >AB</p>", "<p>See<a href=\"#bbr0\" class=\"trov_bbr\">[0]</a> (Li)</p>"});
+            << "html" << QStringList({"<p class=\"MsoNormal\" >AB</p>", "<p>See<a href=\"#bbr0\" class=\"trov_bbr\">[0]</a> (Li)</p>"});
         QTest::newRow("footnotes")
             << "<p>T<a href=\"#_ftn1\" name=\"_ftnref1\">[1]</a>U<a href=\"#_ftn12\" name=\"_ftnref12\">[12]</a></p>"
                "<div id=ftn1><p class=MsoFootnoteText><a href=\"#_ftnref1\" name=\"_ftn1\">[1]</a> Note.</p></div>"
@@ -331,7 +332,7 @@ private slots:
         QCOMPARE(doc.elementList, elements);
         if (QTest::currentDataTag() == QLatin1String("tables")) {
             QCOMPARE(doc.tableList.size(), 3);
-            QCOMPARE(doc.tableList.at(1), QString("<table class=Vexatable1><tr><td>1<sup>a</sup></td></tr></table>"));
+            QCOMPARE(doc.tableList.at(1), QString("<table class=\"Vexatable1\"><tr><td>1<sup>a</sup></td></tr></table>"));
             QVERIFY(doc.tableList.at(2).contains("<td>n</td></tr></table></td></tr></table>"));
         }
         if (QTest::currentDataTag() == QLatin1String("comment and citation"))
@@ -339,7 +340,7 @@ private slots:
                                                    "&lt;Cite&gt;<br />&lt;Author&gt;Li&lt;/Author&gt;&lt;/Cite&gt;"
                                                    "&lt;/EndNote&gt;</div>"));
         if (QTest::currentDataTag() == QLatin1String("footnotes"))
-            QCOMPARE(doc.footnoteList, QStringList({"earlier", "<p class=MsoFootnoteText> Note.</p>", "<p>Other</p>"}));
+            QCOMPARE(doc.footnoteList, QStringList({"earlier", "<p class=\"MsoFootnoteText\"> Note.</p>", "<p>Other</p>"}));
     }
 
     // A citation field is read once, as the document is read: no later
@@ -436,10 +437,35 @@ private slots:
             << head2 + "<tbody><row><entry morerows=\"2\"  align=\"left\" valign=\"top\">a</entry>" + e +
                    "b</entry></row><row>" + e + "c</entry></row><row>" + e + "d</entry></row></tbody></tgroup>";
         QTest::newRow("column span and ten rows not taken")
-            << "<table><tr><td colspan=\"2\" rowspan=10 >a</td></tr></table>" << ""
-            << "<tgroup cols=\"1\" colsep=\"0\" rowsep=\"0\" align=\"left\"><colspec colnum=\"1\" colname=\"col1\" "
-               "align=\"left\"><tbody><row><entry namest=\"col1\" nameend=\"col2\" align=\"left\" valign=\"top\">a"
-               "</entry></row></tbody></tgroup>";
+            << "<table><tr><td colspan=\"2\" rowspan=10 >a</td></tr><tr><td>b</td><td>c</td></tr></table>" << ""
+            << head2 + "<tbody><row><entry namest=\"col1\" nameend=\"col2\" align=\"left\" valign=\"top\">a</entry>"
+                       "</row><row>" + e + "b</entry>" + e + "c</entry></row></tbody></tgroup>";
+        // A span reaches no further than the widest row, its spans counted
+        // up to the largest number of cells; the cells below it follow it.
+        QTest::newRow("column span past the table's width")
+            << "<table><tr><td rowspan=\"2\" colspan=\"100000\">a</td></tr><tr><td colspan=\"2\">b</td><td>c</td></tr></table>"
+            << ""
+            << head2 + "<tbody><row><entry morerows=\"1\" namest=\"col1\" nameend=\"col3\" align=\"left\" valign=\"top\">a"
+                       "</entry></row><row><entry namest=\"col4\" nameend=\"col5\" align=\"left\" valign=\"top\">b</entry>" +
+                   e + "c</entry></row></tbody></tgroup>";
+        QTest::newRow("row spans ending apart")
+            << "<table><tr><td rowspan=3 >a</td><td rowspan=2 >b</td><td>c</td></tr><tr><td colspan=2 >d</td></tr>"
+               "<tr><td colspan=2 >e</td><td>f</td></tr></table>"
+            << ""
+            << "<tgroup cols=\"3\" colsep=\"0\" rowsep=\"0\" align=\"left\"><colspec colnum=\"1\" colname=\"col1\" "
+               "align=\"left\"><colspec colnum=\"2\" colname=\"col2\" align=\"left\"><colspec colnum=\"3\" "
+               "colname=\"col3\" align=\"left\"><tbody><row><entry morerows=\"2\"  align=\"left\" valign=\"top\">a"
+               "</entry><entry morerows=\"1\"  align=\"left\" valign=\"top\">b</entry>" + e + "c</entry></row><row>"
+               "<entry namest=\"col3\" nameend=\"col4\" align=\"left\" valign=\"top\">d</entry></row><row>"
+               "<entry namest=\"col2\" nameend=\"col3\" align=\"left\" valign=\"top\">e</entry>" + e +
+                   "f</entry></row></tbody></tgroup>";
+        // What the article's document type takes: a table body holds rows,
+        // a row entries, an entry whole formats.
+        QTest::newRow("no rows") << "<table class=Vexatable></table>" << "" << "";
+        QTest::newRow("row of header cells and formats across cells")
+            << "<table><tr><th>h</th></tr><tr><td><b>a</td><td>b</b></td></tr></table>" << ""
+            << head2 + "<tbody><row>" + e + "</entry></row><row>" + e + "<b>a</b></entry>" + e +
+                   "<b>b</b></entry></row></tbody></tgroup>";
         QTest::newRow("nested table")
             << "<table><tr><td>A</td><td><table><tr><td>x</td></tr></table></td></tr></table>" << ""
             << head2 + "<tbody><row>" + e + "A</entry>" + e + "</entry></row><row>" + e + "x</entry></row><row>" + e +
@@ -471,6 +497,30 @@ private slots:
         trovHtmlDoc doc;
         doc.footnoteList << "<p class=x>Measured at 100 K.</p>";
         QCOMPARE(doc.htmTableToSgml(html, mode), cals);
+    }
+
+    // The word processor's cells, read through the converter, keep their
+    // spans however the document quotes them (it leaves them bare beside a
+    // style the converter drops).
+    void documentTableSpans_data()
+    {
+        QTest::addColumn<QString>("cells");
+        QTest::newRow("bare") << "<td width=94 rowspan=2 style='width:70.5pt'><p>A</p></td><td width=188 colspan=2 "
+                                 "style='width:141pt'><p>B</p></td>";
+        QTest::newRow("single quotes") << "<td rowspan='2'>A</td><td colspan='2' style='x'>B</td>";
+        QTest::newRow("double quotes") << "<td rowspan=\"2\">A</td><td colspan=\"2\">B</td>";
+    }
+    void documentTableSpans()
+    {
+        QFETCH(QString, cells);
+        trovHtmlDoc doc;
+        doc.addElement("<table class=Vexatable border=1><tr>" + cells + "</tr><tr><td><p>c</p></td><td><p>d</p></td>"
+                       "</tr></table>", "html");
+        QCOMPARE(doc.tableList.size(), 1);
+        const QString cals = doc.htmTableToSgml(doc.tableList.at(0), QString());
+        QVERIFY2(cals.contains("<row><entry morerows=\"1\"  align=\"left\" valign=\"top\">A</entry><entry "
+                               "namest=\"col2\" nameend=\"col3\" align=\"left\" valign=\"top\">B</entry></row>"),
+                 qPrintable(cals));
     }
 
     void postProcess_data()

@@ -1,0 +1,209 @@
+#include "trovauthors/trovarticleforms.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QStringView>
+#include <QVector>
+
+namespace trovArticleForms
+{
+
+namespace
+{
+
+bool isFormat(QStringView name)
+{
+    for (const char *each : {"b", "i", "u", "sub", "sup", "styled-content"}) {
+        if (name == QLatin1String(each))
+            return true;
+    }
+    return false;
+}
+
+// A tag of the run: its place in the text, name, and whether it ends.
+struct Tag {
+    int from;
+    int to;
+    QString name;
+    bool end;
+};
+
+// How many formats closed across another are opened again: as a browser
+// does, a few, so that a run of crossings costs no more than its length.
+constexpr int reopenedAtMost = 8;
+
+// The formats of one paragraph's run, given the formats opened first.
+// Appends the run as written anew to *out; the names closed while not open
+// are appended to *unopened.
+void writeRun(const QString &text, int from, int to, const QVector<Tag> &tags, const QStringList &opened,
+              QString *out, QStringList *unopened)
+{
+    struct Open {
+        QString name;
+        QString start; // the start tag as written
+    };
+    QVector<Open> stack;
+    QHash<QString, int> counts;
+    const auto open = [&](const QString &name, const QString &start) {
+        stack.append({name, start});
+        ++counts[name];
+        out->append(start);
+    };
+    for (const QString &name : opened)
+        open(name, QLatin1Char('<') + name + QLatin1Char('>'));
+    bool formula = false;
+    int copied = from;
+    for (const Tag &tag : tags) {
+        out->append(text.midRef(copied, tag.from - copied));
+        copied = tag.to;
+        const QStringRef written = text.midRef(tag.from, tag.to - tag.from);
+        if (tag.name == QLatin1String("fi")) {
+            // A formula begins and ends once within the paragraph.
+            if (formula == tag.end)
+                out->append(written);
+            formula = !tag.end;
+            continue;
+        }
+        if (!isFormat(tag.name)) {
+            out->append(written);
+            continue;
+        }
+        if (formula)
+            continue;
+        if (!tag.end) {
+            open(tag.name, written.toString());
+            continue;
+        }
+        if (counts.value(tag.name) == 0) {
+            if (unopened)
+                unopened->append(tag.name);
+            continue;
+        }
+        QVector<Open> above; // innermost first
+        while (stack.last().name != tag.name) {
+            above.append(stack.takeLast());
+            --counts[above.last().name];
+            out->append(QLatin1String("</") + above.last().name + QLatin1Char('>'));
+        }
+        stack.removeLast();
+        --counts[tag.name];
+        out->append(written);
+        if (above.size() <= reopenedAtMost) {
+            for (auto each = above.crbegin(); each != above.crend(); ++each)
+                open(each->name, each->start);
+        }
+    }
+    out->append(text.midRef(copied, to - copied));
+    if (formula)
+        out->append(QLatin1String("</fi>"));
+    while (!stack.isEmpty())
+        out->append(QLatin1String("</") + stack.takeLast().name + QLatin1Char('>'));
+}
+
+} // namespace
+
+QString balancedFormats(const QString &text)
+{
+    static const QRegularExpression tagPattern(QStringLiteral("<(/?)([A-Za-z][A-Za-z0-9_:-]*)(?=[\\s/>])[^>]*>"));
+    QString out;
+    out.reserve(text.size() + 16);
+    QVector<Tag> run;
+    int runFrom = 0;
+    const auto finishRun = [&](int to) {
+        QStringList unopened;
+        QString probe;
+        writeRun(text, runFrom, to, run, QStringList(), &probe, &unopened);
+        if (unopened.isEmpty()) {
+            out += probe;
+        } else {
+            // Opened at the start, innermost last, so that each closes
+            // where the document closed it.
+            QStringList opened;
+            for (const QString &name : qAsConst(unopened)) {
+                if (name != QLatin1String("styled-content"))
+                    opened.prepend(name);
+            }
+            writeRun(text, runFrom, to, run, opened, &out, nullptr);
+        }
+        run.clear();
+    };
+    for (QRegularExpressionMatchIterator it = tagPattern.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = m.captured(2);
+        if (name == QLatin1String("p")) {
+            finishRun(m.capturedStart());
+            out += m.capturedRef(0);
+            runFrom = m.capturedEnd();
+            continue;
+        }
+        if (name == QLatin1String("fi") || isFormat(name))
+            run.append({m.capturedStart(), m.capturedEnd(), name, !m.capturedRef(1).isEmpty()});
+    }
+    finishRun(text.size());
+    return out;
+}
+
+namespace
+{
+
+bool isRefused(uint c)
+{
+    if (c < 0x20)
+        return c != '\t' && c != '\n' && c != '\r';
+    if (c >= 0x7f && c <= 0x9f)
+        return true;
+    if (c >= 0xfdd0 && c <= 0xfdef)
+        return true;
+    return (c & 0xfffe) == 0xfffe;
+}
+
+} // namespace
+
+QString withoutRefusedCharacters(const QString &article, QString *note)
+{
+    QString kept;
+    bool dropped = false;
+    QStringList codes;
+    int left = 0;
+    const int size = article.size();
+    for (int k = 0; k < size; ++k) {
+        const QChar c = article.at(k);
+        uint code = c.unicode();
+        int width = 1;
+        bool unpaired = false;
+        if (c.isHighSurrogate() && k + 1 < size && article.at(k + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, article.at(k + 1));
+            width = 2;
+        } else if (c.isSurrogate()) {
+            unpaired = true;
+        }
+        if (unpaired || isRefused(code)) {
+            if (!dropped)
+                kept = article.left(k);
+            dropped = true;
+            ++left;
+            const QString name = QStringLiteral("U+") + QString::number(code, 16).rightJustified(4, QLatin1Char('0')).toUpper();
+            if (!codes.contains(name))
+                codes.append(name);
+        } else if (dropped) {
+            kept += article.midRef(k, width);
+        }
+        k += width - 1;
+    }
+    if (note)
+        note->clear();
+    if (left == 0)
+        return article;
+    if (note) {
+        const int shown = 10;
+        *note = QStringLiteral("The article leaves out %1 character%2 that its document type does not allow: %3%4.")
+                    .arg(left)
+                    .arg(left == 1 ? QString() : QStringLiteral("s"))
+                    .arg(QStringList(codes.mid(0, shown)).join(QStringLiteral(", ")))
+                    .arg(codes.size() > shown ? QStringLiteral(" and %1 more").arg(codes.size() - shown) : QString());
+    }
+    return kept;
+}
+
+} // namespace trovArticleForms

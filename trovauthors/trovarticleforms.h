@@ -1,0 +1,29 @@
+#ifndef KESTROW_TROVAUTHORS_TROVARTICLEFORMS_H
+#define KESTROW_TROVAUTHORS_TROVARTICLEFORMS_H
+
+#include <QString>
+
+// The document's text in the forms the article's document type takes.
+namespace trovArticleForms
+{
+
+// The converter's markup of a paragraph, a table cell or a footnote with its
+// inline formats (b, i, u, sub, sup and coloured content) whole within each
+// paragraph: one left open is closed at the paragraph's end, one closed
+// without being opened is opened at its start (the coloured content, which
+// has no colour then, is dropped), and one closed across another closes and
+// opens that one again around its end. Inside an inline formula, whose text
+// is TeX, they are left out; a formula, too, ends within its paragraph (an
+// end without a start, or a start within one, is left out). Paragraphs are
+// the runs between "p" tags; no other markup is changed.
+QString balancedFormats(const QString &text);
+
+// The article without the characters that its document type refuses: the
+// control characters but tab, line feed and carriage return, DEL, the C1
+// controls, the noncharacters and surrogates that pair with nothing. *note
+// then says which were left out; it is emptied when none was.
+QString withoutRefusedCharacters(const QString &article, QString *note);
+
+} // namespace trovArticleForms
+
+#endif
