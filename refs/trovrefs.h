@@ -142,7 +142,10 @@ public:
     bool editorialMode = false;
     // The author helper's rules for online answers: a candidate must match
     // the authors by name and the year, and a match is exact unless the
-    // author match was partial.
+    // author match was partial. A matched reference gets the title after
+    // each of its years, only paper codes of two letters and four digits,
+    // and the author's text (markup kept, brackets as parentheses) wherever
+    // titles are asked for or an online index matched it inexactly.
     bool authorHelperRules = false;
 
 signals:
@@ -186,6 +189,9 @@ private:
     void updateFromJournalIndex(CifReference *reference, CifReference *match, bool exact);
     bool needsAnnotation(const CifReference &reference, bool exact, bool rebuilt, const QString &title,
                          const QString &dotRule, bool journalIndex) const;
+    // The returned title in the line, and the author's own text as a note.
+    QString withTitle(const QString &line, const QString &title) const;
+    QString authorsText(const QString &typed) const;
     void startCifRun(const QStringList &runOptions);
     void readCifBlocks(const QList<zCifBlock *> &blocks);
     // The document of the last file run, owned by the checker.

@@ -18,6 +18,23 @@ QString ampersandsAndDashes(QString text)
     return text;
 }
 
+// The author's text that the author helper notes beside a corrected
+// reference keeps its markup, as characters: the article's instruction made
+// of the note would end at its first ">", and the rest would be markup.
+QString notedMarkupAsCharacters(QString text)
+{
+    static const QRegExp note(QStringLiteral("\\[ORIG: [^\\]]*\\]"));
+    QRegExp found = note;
+    for (int at = found.indexIn(text); at != -1; at = found.indexIn(text, at)) {
+        QString noted = found.cap(0);
+        noted.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+        noted.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+        text.replace(at, found.matchedLength(), noted);
+        at += noted.size();
+    }
+    return text;
+}
+
 // A reference brought to the form in which two versions count as the same
 // wording: no tags, no blanks, plain dashes and ampersands, capitals.
 QString comparisonForm(QString text)
@@ -89,6 +106,8 @@ void trovRefs::formatReferencesSgml()
                 text += title;
         }
         text = ampersandsAndDashes(text);
+        if (authorHelperRules)
+            text = notedMarkupAsCharacters(text);
         if (titles && !mainWindow && !text.contains(onlineTag)) {
             if (comparisonForm(text) == comparisonForm(reference.originalText)) {
                 text = ampersandsAndDashes(reference.originalText);

@@ -9,10 +9,20 @@
 namespace
 {
 
+QRegExp yearInParentheses()
+{
+    return QRegExp(QStringLiteral("(\\((19|20)\\d\\d(<i>[a-z]</i>|[a-z])?\\)\\.?)"));
+}
+
+QString titleElement(const QString &title)
+{
+    return QLatin1String("<article-title>") + title.trimmed() + QLatin1String("</article-title>");
+}
+
 QString insertTitle(const QString &line, const QString &title)
 {
-    QRegExp year(QStringLiteral("(\\((19|20)\\d\\d(<i>[a-z]</i>|[a-z])?\\)\\.?)"));
-    const QString element = QLatin1String("<article-title>") + title.trimmed() + QLatin1String("</article-title>");
+    QRegExp year = yearInParentheses();
+    const QString element = titleElement(title);
     const int at = year.indexIn(line);
     if (at == -1)
         return line + element;
@@ -20,10 +30,33 @@ QString insertTitle(const QString &line, const QString &title)
     return line.left(end) + QLatin1Char(' ') + element + line.mid(end);
 }
 
-QString plainTitleText(QString text)
+// The author helper's form: the title follows every year in the line, and
+// a line without one gets none. The title is copied as it stands.
+QString titleAfterEveryYear(const QString &line, const QString &title)
+{
+    QRegExp year = yearInParentheses();
+    const QString element = QLatin1Char(' ') + titleElement(title) + QLatin1Char(' ');
+    QString result;
+    int from = 0;
+    for (int at = year.indexIn(line); at != -1; at = year.indexIn(line, from)) {
+        const int end = at + year.matchedLength();
+        result += line.midRef(from, end - from);
+        result += element;
+        from = end;
+    }
+    return result + line.midRef(from);
+}
+
+QString withoutBoldAndItalics(QString text)
 {
     for (const char *tag : {"<b>", "</b>", "<i>", "</i>"})
         text.remove(QLatin1String(tag));
+    return text;
+}
+
+QString plainTitleText(QString text)
+{
+    text = withoutBoldAndItalics(text);
     text.replace(QLatin1String("--"), QLatin1String("-"));
     text.replace(QLatin1String("&ndash;"), QLatin1String("-"));
     return text;
@@ -48,14 +81,31 @@ QString annotation(const QString &typed)
     return QLatin1String("[ORIG: ") + text + QLatin1Char(']');
 }
 
+// The author helper keeps the author's markup but bold and italics, and
+// writes brackets as parentheses, so that the note ends at its own bracket.
+QString helperAnnotation(const QString &typed)
+{
+    QString text = withoutBoldAndItalics(typed);
+    text.replace(QLatin1Char('['), QLatin1Char('('));
+    text.replace(QLatin1Char(']'), QLatin1Char(')'));
+    return QLatin1String("[ORIG: ") + text + QLatin1Char(']');
+}
+
 } // namespace
 
 bool trovRefs::needsAnnotation(const CifReference &reference, bool exact, bool rebuilt, const QString &title,
                                const QString &dotRule, bool journalIndex) const
 {
+    const bool titles = options.contains(QStringLiteral("-rettitles"));
+    // The author helper notes the author's text wherever titles are asked
+    // for, and from an online index also where the match was not exact.
+    if (authorHelperRules && journalIndex)
+        return titles;
     if (options.contains(QStringLiteral("-kestrow")))
         return false;
-    if (!options.contains(QStringLiteral("-rettitles")))
+    if (authorHelperRules)
+        return titles || !exact;
+    if (!titles)
         return !(exact || rebuilt);
     if (!(exact || rebuilt))
         return true;
@@ -63,6 +113,16 @@ bool trovRefs::needsAnnotation(const CifReference &reference, bool exact, bool r
         return true;
     return !titleTyped(title, reference.originalText, dotRule) &&
            (!journalIndex || !reference.title.isEmpty());
+}
+
+QString trovRefs::withTitle(const QString &line, const QString &title) const
+{
+    return authorHelperRules ? titleAfterEveryYear(line, title) : insertTitle(line, title);
+}
+
+QString trovRefs::authorsText(const QString &typed) const
+{
+    return authorHelperRules ? helperAnnotation(typed) : annotation(typed);
 }
 
 void trovRefs::updateFromOnlineIndex(CifReference *reference, CifReference *match, bool exact, bool bothTags)
@@ -96,9 +156,9 @@ void trovRefs::updateFromOnlineIndex(CifReference *reference, CifReference *matc
     }
     title.replace(QLatin1String("&hash;"), QLatin1String("#"));
     if (options.contains(QStringLiteral("-rettitles")))
-        line = insertTitle(line, title);
+        line = withTitle(line, title);
     if (needsAnnotation(*reference, exact, !best.isEmpty() && note.isEmpty(), title, QStringLiteral("[:\\.]?"), false))
-        line += annotation(reference->originalText);
+        line += authorsText(reference->originalText);
     reference->doiTag = doi;
     reference->pubmedTag = pubmed;
     reference->correctedText = corrected;
@@ -121,7 +181,10 @@ void trovRefs::updateFromJournalIndex(CifReference *reference, CifReference *mat
     }
     QString title = titleTag.cap(1);
     QString paperCode = QStringLiteral(" [CNOR]");
-    QRegExp code(QStringLiteral("(\\[CNOR:\\s*[A-Za-z][A-Za-z]\\d\\d\\d\\d\\]|\\[CNOR:\\s*[A-Za-z]\\d\\d\\d\\d\\d\\])$"));
+    // The author helper knows only codes of two letters and four digits.
+    QRegExp code(authorHelperRules
+                     ? QStringLiteral("(\\[CNOR:\\s*[A-Za-z][A-Za-z]\\d\\d\\d\\d\\])$")
+                     : QStringLiteral("(\\[CNOR:\\s*[A-Za-z][A-Za-z]\\d\\d\\d\\d\\]|\\[CNOR:\\s*[A-Za-z]\\d\\d\\d\\d\\d\\])$"));
     const int codeAt = code.indexIn(title);
     if (codeAt != -1) {
         paperCode = QLatin1Char(' ') + code.cap(1);
@@ -132,9 +195,9 @@ void trovRefs::updateFromJournalIndex(CifReference *reference, CifReference *mat
     const QString corrected = line.left(at) + line.mid(at + titleTag.matchedLength());
     line = line.left(at) + paperCode + line.mid(at + titleTag.matchedLength());
     if (options.contains(QStringLiteral("-rettitles")))
-        line = insertTitle(line, title);
+        line = withTitle(line, title);
     if (needsAnnotation(*reference, exact, !best.isEmpty(), title, QStringLiteral("\\.?"), true))
-        line += annotation(reference->originalText);
+        line += authorsText(reference->originalText);
     reference->paperCodeTag = paperCode;
     reference->correctedText = corrected;
     reference->text = corrected;

@@ -16,6 +16,27 @@ namespace {
 const char vexaidPath[] = "/kestrow/application/services/pelm/verifyvexaid.php?pelm=1234&pelmn=Berg";
 const char orcidPath[] = "/kestrow/application/services/pelm/verifyorcid.php?orcid=0000-0002-1825-0097&snm=Berg";
 
+// The converter's reference step for one reference, the service stub giving
+// the answer; the article it wrote and the service's reference searches.
+void checkOneReference(const QString &reference, const QByteArray &answer, bool titles, QString *article,
+                       int *searches)
+{
+    httpStub service(200, answer);
+    refSettings::setServicehost(service.host());
+    refSettings::setTimeout(testwaits::guardMs);
+    QTemporaryDir folder;
+    trovHtmlDoc doc;
+    doc.setFilename(folder.filePath("ab1234.docx"));
+    doc.fileItMode = titles ? 1 : 0;
+    doc.sgmlText = "<art><bibl><bb id=\"bb1\">old</bb></bibl></art>";
+    doc.parseReferences({reference});
+    QSignalSpy finished(&doc, &trovHtmlDoc::referenceCheckFinished);
+    doc.fullReferenceParse(QString());
+    QTRY_COMPARE(finished.count(), 1);
+    *searches = service.paths.filter("/refsearch.php?").size();
+    *article = fileText(folder.filePath("ab1234.sgml"));
+}
+
 } // namespace
 
 // The converter's steps that wait on services: the reference list checked
@@ -83,20 +104,81 @@ private slots:
         QFETCH(QString, reference);
         QFETCH(QByteArray, answer);
         QFETCH(bool, taken);
-        httpStub service(200, answer);
-        refSettings::setServicehost(service.host());
-        refSettings::setTimeout(testwaits::guardMs);
-        QTemporaryDir folder;
-        trovHtmlDoc doc;
-        doc.setFilename(folder.filePath("ab1234.docx"));
-        doc.sgmlText = "<art><bibl><bb id=\"bb1\">old</bb></bibl></art>";
-        doc.parseReferences({reference});
-        QSignalSpy finished(&doc, &trovHtmlDoc::referenceCheckFinished);
-        doc.fullReferenceParse(QString());
-        QTRY_COMPARE(finished.count(), 1);
-        QCOMPARE(service.paths.filter("/refsearch.php?").size(), 1);
-        const QString article = fileText(folder.filePath("ab1234.sgml"));
+        QString article;
+        int searches = 0;
+        checkOneReference(reference, answer, false, &article, &searches);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(searches, 1);
         QVERIFY2(article.contains("10.1000/abc") == taken, qPrintable(article));
+    }
+
+    // A reference the service matched, as the helper's article holds it:
+    // the title after each year and none without one, only paper codes of
+    // two letters and four digits, and the author's own text noted wherever
+    // titles are asked for (and from an online index where the match was
+    // not exact), its markup as characters and its brackets as parentheses.
+    void helperReferenceUpdate_data()
+    {
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("titles");
+        QTest::addColumn<QString>("item");
+        const QString typed = "Smith, J. K. (2005). <i>Zuna Cryst. C</i>, <b>61</b>, 345-350.";
+        const QString typedTitle = "Smith, J. K. (2005). A title. <i>Zuna Cryst. C</i>, <b>61</b>, 345-350.";
+        const QByteArray found = "1\nSmith, J. K. (2005). <i>Zuna Cryst. C</i>, <b>61</b>, 345--351. ";
+        const QByteArray online = "#CDOI10.1000/abc#PMID123#A title\n";
+        const QString corrected = "<bb id=\"bb1\">Smith, J. K. (2005). <it>Zuna Cryst.</it> C<b>61</b>, 345&ndash;351.";
+        const QString titled =
+            "<bb id=\"bb1\">Smith, J. K. (2005). <article-title>A title </article-title><it>Zuna Cryst.</it> C<b>61</b>, "
+            "345&ndash;351.";
+        const QString tags = "<?[DOI: 10.1000/abc]><?[PMID123]>";
+        const QString noted = "<?[ORIG: Smith, J. K. (2005). Zuna Cryst. C, 61, 345-350.]>";
+
+        QTest::newRow("paper code of one letter and five digits")
+            << typed << QByteArray(found + "#ATL:A title[CNOR:A12345]#\n") << false << corrected + "<?[OK]></bb>";
+        QTest::newRow("title after every year")
+            << typed
+            << QByteArray("1\nSmith, J. K. (2005). <i>Zuna Cryst. C</i>, <b>61</b>, 345--351 (2006). " + online)
+            << true
+            << "<bb id=\"bb1\">Smith, J. K. (2005). <article-title>A title </article-title><it>Zuna Cryst.</it> "
+               "C<b>61</b>, 345&ndash;351 (2006). <article-title>A title</article-title>" +
+                   tags + noted + "</bb>";
+        QTest::newRow("no title without a year")
+            << "Smith, J. K. (1899). <i>Zuna Cryst. C</i>, <b>61</b>, 345-350."
+            << QByteArray("1\nSmith, J. K. (1899). <i>Zuna Cryst. C</i>, <b>61</b>, 345--351. " + online) << true
+            << "<bb id=\"bb1\">Smith, J. K. (1899). <it>Zuna Cryst.</it> C<b>61</b>, 345&ndash;351." + tags +
+                   "<?[ORIG: Smith, J. K. (1899). Zuna Cryst. C, 61, 345-350.]></bb>";
+        QTest::newRow("online index, titles asked, title typed")
+            << typedTitle << QByteArray(found + online) << true
+            << titled + tags + "<?[ORIG: Smith, J. K. (2005). A title. Zuna Cryst. C, 61, 345-350.]></bb>";
+        QTest::newRow("online index, initials completed")
+            << typed << QByteArray("1\nSmith, J. (2005). <i>Zuna Cryst. C</i>, <b>61</b>, 345--351. " + online)
+            << false << corrected + tags + noted + "</bb>";
+        QTest::newRow("journal index, initials completed, no titles")
+            << "Smith, J. (2005). <i>Zuna Cryst. C</i>, <b>61</b>, 345-350." << QByteArray(found + "#ATL:A title#\n")
+            << false << corrected + "<?[OK]></bb>";
+        QTest::newRow("journal index, titles asked, title typed")
+            << typedTitle << QByteArray(found + "#ATL:A title#\n") << true
+            << titled + "<?[OK]><?[ORIG: Smith, J. K. (2005). A title. Zuna Cryst. C, 61, 345-350.]></bb>";
+        QTest::newRow("author's markup and brackets")
+            << typed + " [In Zunish, CO<sub>2</sub> a &lt; b.]" << QByteArray(found + online) << true
+            << titled + tags +
+                   "<?[ORIG: Smith, J. K. (2005). Zuna Cryst. C, 61, 345-350. (In Zunish, "
+                   "CO&lt;sub&gt;2&lt;/sub&gt; a &lt; b.)]></bb>";
+    }
+    void helperReferenceUpdate()
+    {
+        QFETCH(QString, reference);
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, titles);
+        QFETCH(QString, item);
+        QString article;
+        int searches = 0;
+        checkOneReference(reference, answer, titles, &article, &searches);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(article, "<art><bibl>" + item + "</bibl></art>");
     }
 
     // Only an answer that names the whole identifier confirms it; an
