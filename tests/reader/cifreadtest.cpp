@@ -17,6 +17,7 @@ class CifreadTest : public QObject
 private slots:
     void initTestCase();
     void listing();
+    void listingNamesTheFileLines();
     void raw();
     void count();
     void out_data();
@@ -76,6 +77,19 @@ void CifreadTest::listing()
                    "    (1 values beyond the last complete row)\nreports 2\n"
                    "-1 INFO - -: 1 data block(s): data_a (4 datanames)\n"
                    "8 ERROR _v data_a: Loop imbalance - unable to check this loop further\n");
+}
+
+// The reader lays an embedded file out as one line; the listing names the
+// lines of the blocks, loops and reports below it as the file has them.
+void CifreadTest::listingNamesTheFileLines()
+{
+    const QString path = writeFile("embedded.cif", "data_a\n_shelx_res_file\n;\nTITL x\nEND\n;\n_x 1\n"
+                                                   "data_b\nloop_ _n _v\n1 2\n3 4\n_x 1\n_x 2\n");
+    QByteArray output;
+    QCOMPARE(run({"--mode", "0", path}, &output), 0);
+    const QString listing = QString::fromUtf8(output);
+    for (const char *line : {"\ndata_b (line 8)\n", "\n  loop_ (line 12) 2 names", "\n13 ERROR _x data_b: Duplicate"})
+        QVERIFY2(listing.contains(QLatin1String(line)), qPrintable(listing));
 }
 
 void CifreadTest::raw()
