@@ -334,6 +334,9 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
         }
     }
 
+    // No line of the text maps past the file's last line.
+    fileLines.close(fileLine());
+
     // The room kept for growth goes back while the text is still this
     // function's own: once a block's text shares it, giving it back would
     // copy it.
