@@ -166,7 +166,6 @@ public:
     // paper says so in the status line and returns true.
     bool refusedForReferenceCheck();
     bool referenceCheckRunning = false; // a check started here has not ended yet
-    QAction *modeBeforeCheck = nullptr; // the link-view mode the check found
     // The checker's options for a code of the options dialog, with the
     // citation rules of the journal style (E, else EX) behind them.
     static QStringList referenceCheckOptions(int code, bool styleE, bool styleEX);
@@ -665,8 +664,8 @@ public slots:
     // citations marked, and the paragraph citing the uncited references.
     void refCheckResults(const QString &report, const QString &referenceHtml, const QStringList &citationKeys,
                          const QStringList &citationTexts, const QString &uncited);
-    // The checker's run has ended, with results or without: a check started
-    // here gives the preprint back as it found it.
+    // The checker's run has ended, with results or without: the preprint
+    // keeps the check's view, and the status line says how to edit again.
     void referenceCheckFinished();
     // The background run of the syntax checker has ended: its report.
     void lexvetFinished();

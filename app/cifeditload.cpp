@@ -345,8 +345,8 @@ void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames,
         fundingDialog = new webDialog(this);
         connect(fundingDialog, &QDialog::finished, this, &cifedit::updateFundingData);
         // The first build may add lines (the dated audit record, the body
-        // sections): the links of the reader's findings move with the pane's
-        // lines they lead to, while the findings name the file's lines.
+        // sections): the reader's findings move with the pane's lines they
+        // name, while the file's lines beside them stay.
         QList<QPair<int, int>> shifts; // from this line on (counted from 0), so many lines lower
         int lines = document->blockCount();
         const auto recordShift = [document, &shifts, &lines](int position, int, int) {

@@ -1,7 +1,7 @@
 // The reference check of the open CIF: the options asked for and the check
 // started on the reference layer's checker, the preprint meanwhile showing
-// the check's view (read-only, nothing written back into the CIF); once the
-// check has ended, the preprint as the check found it.
+// the check's view (read-only, nothing written back into the CIF) until it
+// is built anew or a CIF is loaded.
 #include "app/cifedit.h"
 
 #include "services/prompter.h"
@@ -66,9 +66,6 @@ void cifedit::checkReferences()
         return;
     const QStringList options = referenceCheckOptions(code, modeE, modeEX);
 
-    // The mode to go back to; "View preprint only" ends while the check
-    // runs.
-    modeBeforeCheck = preprintLive ? modeGroup->checkedAction() : nullptr;
     if (navigationMode == 6)
         restoreDefaultMode();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -98,25 +95,12 @@ void cifedit::referenceCheckFinished()
     // A load or a build since the check began has ended its view already.
     if (!refCheckActive || cifClosed || currentFile.isEmpty())
         return;
-    // The check's findings are in the log and its list in the CIF; the
-    // preprint, which showed them meanwhile, is built anew from the CIF in
-    // its style and link mode, as the check found it. The building's own
-    // lines would bury the findings in the log view.
-    const QString findings = logWindow->logText();
-    // The author answered the body-sections question when the paper was
-    // built; the check's end does not ask it again.
-    const int conversion = convertPreference;
-    if (conversion == 0)
-        convertPreference = -1;
-    buildCPreprint(currentModeCode(), QString());
-    convertPreference = conversion;
-    if (modeBeforeCheck && modeBeforeCheck != modeOneAction && preprintLive) {
-        modeBeforeCheck->setChecked(true);
-        setMode(modeBeforeCheck);
-    }
-    logWindow->delMessages();
-    logWindow->setMessage(findings);
-    logmsg(tr("The reference check has ended: its findings are in the log, and the preprint can be edited again"), 1);
+    // The preprint keeps what the check wrote into it, its citations in
+    // their colours, read-only until the author builds it anew or loads a
+    // CIF.
+    logmsg(tr("The reference check has ended: the preprint shows its findings, read-only; build the preprint anew "
+              "(choose a journal style or Synchronize navigation) to edit it again"),
+           1);
 }
 
 bool cifedit::refusedForReferenceCheck()

@@ -72,16 +72,19 @@ void cifedit::refCheckResults(const QString &report, const QString &referenceHtm
 
     logWindow->setMessage(QString());
     logmsg(QStringLiteral("<br><br><p><b>Reference checking</b></p>"), 2);
-    // The preprint shows the results only until the check has ended (it is
-    // then built anew), so the log says where each finding stays.
-    logmsg(QStringLiteral("<p>Any potential errors in the citations throughout the paper are listed, text by text, "
-                          "under <b>Citation comments</b> below [NOTE: citations identified with less confidence "
-                          "are not necessarily incorrect; similarly, a date that is not found in the reference list "
-                          "may or may not be part of a citation]</p>"),
+    // The preprint keeps the citations in their colours until it is built
+    // anew.
+    logmsg(QStringLiteral("<br><br><p>The preprint has been set as 'read only'</p>"), 2);
+    logmsg(QStringLiteral("<p>Any potential errors in the citations throughout the paper are highlighted in "
+                          "<font color=red>red</font> or <font color=blue>blue</font> in the preprint [NOTE: "
+                          "citations in <font color=blue>blue</font> are not necessarily incorrect - Kestrow merely "
+                          "identified them with less confidence; similarly, <font color=red>red</font> indicates "
+                          "that Kestrow found something that looks like a date, which may or may not be part of a "
+                          "citation]</p>"),
            2);
-    logmsg(QStringLiteral("<p>Similarly, references that were not checked in detail or whose journal names were not "
-                          "recognised are listed below [again, this does not necessarily indicate that the "
-                          "reference contains errors]</p>"),
+    logmsg(QStringLiteral("<p>Similarly, any potential errors or unidentified journal names in the reference list "
+                          "will be highlighted in <font color=blue>blue</font> [again, this does not necessarily "
+                          "indicate that the reference contains errors]</p>"),
            2);
     logmsg(QString(87, QLatin1Char('-')), 2);
     logmsg(report, 3);

@@ -193,13 +193,20 @@ void appendFinding(reportSink *out, const zCifReport &report, lastFinding *last)
     out->append(last->shownMessage);
     out->append(itemLink(report, last));
     if (report.line >= 0) {
-        // The link names the file's line and leads to where the pane shows
-        // it.
+        // The line as the pane shows it, as the syntax checker's lines in
+        // the log are, and the file's line beside it where that differs.
+        const int paneLine = report.textLine >= 0 ? report.textLine : report.line;
         out->append(QLatin1String(" (<a href=\"line "));
-        appendNumber(out, report.textLine >= 0 ? report.textLine : report.line);
+        appendNumber(out, paneLine);
         out->append(QLatin1String("\">line "));
-        appendNumber(out, report.line);
-        out->append(QLatin1String("</a>)"));
+        appendNumber(out, paneLine);
+        out->append(QLatin1String("</a>"));
+        if (report.line != paneLine) {
+            out->append(QLatin1String(" [file line "));
+            appendNumber(out, report.line);
+            out->append(QLatin1String("]"));
+        }
+        out->append(QLatin1String(")"));
     }
     out->append(QLatin1String("<br />"));
 }

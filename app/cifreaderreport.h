@@ -8,7 +8,8 @@
 
 // The reader's findings as the HTML report that loading writes into the log
 // window: errors, warnings and automatic corrections under bold headings,
-// each finding with links to its data item or block and to its line. The
+// each finding with links to its data item or block and to its line as the
+// CIF pane shows it, the file's line beside it where that differs. The
 // finding's own text is shown as text, never as markup.
 class cifReaderReport
 {
@@ -26,8 +27,8 @@ public:
     static void tellCif2FormsOnce(QList<zCifReport> *reports, bool ddlmNames);
 
     // The errors in one line of plain text, for a job without a log window:
-    // their count and the first of them in reading order with its line
-    // ("2 errors; line 31: Duplicate data name _cell_length_a"); an error of
+    // their count and the first of them in reading order with its line in
+    // the file ("2 errors; line 31: Duplicate data name _cell_length_a"); an error of
     // the whole text stands first only when none has a line. Empty when
     // there is no error: warnings and corrections are not counted.
     static QString errorsLine(const QList<zCifReport> &reports);

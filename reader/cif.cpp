@@ -169,6 +169,7 @@ bool cif::loadCif(const QString &fileName, const int &mode, const bool &untagged
         blockPointers.append(&block);
     dictionary = parser.dictionary;
     cachedItems = parser.cachedItems;
+    fileLines = parser.fileLines;
     skeletonText = untagged ? QString() : parser.skeletonText;
     return true;
 }

@@ -4,6 +4,7 @@
 #include "reader/pdicdata.h"
 #include "reader/zcifblock.h"
 #include "reader/zcifcacheditem.h"
+#include "reader/zciflinemap.h"
 #include "reader/zcifreport.h"
 
 #include <QList>
@@ -97,6 +98,9 @@ public:
     QMultiHash<QString, pDicData> dictionary;
     QList<zCifCachedItem> cachedItems;
     QList<zCifReport> reports;
+    // The lines of cifText as loaded, which the blocks and loops count,
+    // mapped to the lines of the file.
+    zCifLineMap fileLines;
     QStringList dictionaryFiles;
     int cifVersion = 1;
     int targetVersion = 1; // 1 = CIF 1.1, 2 = CIF 2.0, 0 = the file's own forms

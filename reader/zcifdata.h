@@ -15,9 +15,9 @@ struct zCifData
     QString value;     // single item: the value without its delimiters
     QString delimiter; // "", "'", "\"", ";" or a CIF 2.0 triple quote
     bool looped = false;
-    // Single item: the file's line of the data name (of the value's last
-    // line after a CIF 2.0 list or table); loop entry: index in the block's
-    // loops.
+    // Single item: the line of the data name in the text the reader
+    // returned (of the value's last line after a CIF 2.0 list or table);
+    // loop entry: index in the block's loops.
     int lineOrLoop = -1;
     int startOffset = -1; // single item: where its text starts in the text the reader returned
     int endOffset = -1;   // single item: where reading went on after it

@@ -18,6 +18,11 @@ void zCifLineMap::mark(int textLine, int fileLine)
     marks.append(Mark{textLine, fileLine});
 }
 
+void zCifLineMap::close(int fileLine)
+{
+    lastFileLine = fileLine;
+}
+
 int zCifLineMap::fileLine(int textLine) const
 {
     if (textLine < 0 || marks.isEmpty() || textLine < marks.constFirst().textLine)
@@ -26,6 +31,8 @@ int zCifLineMap::fileLine(int textLine) const
     const auto after = std::upper_bound(marks.cbegin(), marks.cend(), textLine,
                                         [](int line, const Mark &mark) { return line < mark.textLine; });
     const Mark &at = *(after - 1);
-    const int line = at.fileLine + (textLine - at.textLine);
-    return after == marks.cend() ? line : std::min(line, after->fileLine);
+    int line = at.fileLine + (textLine - at.textLine);
+    if (after != marks.cend())
+        line = std::min(line, after->fileLine);
+    return lastFileLine >= 0 ? std::min(line, lastFileLine) : line;
 }

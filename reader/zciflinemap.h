@@ -15,6 +15,8 @@ public:
     // The text's line textLine is the file's line fileLine. Marks come in
     // the order of the text.
     void mark(int textLine, int fileLine);
+    // The file's last line: no line maps beyond it.
+    void close(int lastFileLine);
     // The file's line of the text's line textLine; textLine itself before
     // the first mark and for -1.
     int fileLine(int textLine) const;
@@ -26,6 +28,7 @@ private:
         int fileLine;
     };
     QVector<Mark> marks;
+    int lastFileLine = -1; // -1 until the file's end is known
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include "reader/zcifcacheditem.h"
 #include "reader/zcifdata.h"
 #include "reader/zcifitemreplacement.h"
+#include "reader/zciflinemap.h"
 #include "reader/zciflistform.h"
 #include "reader/zcifreport.h"
 #include "reader/zcifvaluereplacement.h"
@@ -126,6 +127,10 @@ public:
     }
     bool tagging = false;
     QString skeletonText;
+    // The lines of the text the last read returned, which the blocks, their
+    // items and loops and the reports' textLine count, mapped to the lines
+    // of the file read, which the reports' line names.
+    zCifLineMap fileLines;
     // Set before a read, it is given the text laid out so far in pieces of
     // about pieceSize characters while the read goes on, so that a caller
     // on another thread can show the text meanwhile. Each piece ends at a

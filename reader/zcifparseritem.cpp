@@ -287,7 +287,7 @@ zCifData zCifParser::readItem(QTextStream *stream, const QString &source, int st
         }
         *next = after;
         *text = itemText;
-        return zCifData{name, id, QString(), false, entryFileLine, -1, -1};
+        return zCifData{name, id, QString(), false, entryLine, -1, -1};
     }
 
     if (mode > 0 && !dictionary.isEmpty() && !removed) {
@@ -345,7 +345,7 @@ zCifData zCifParser::readItem(QTextStream *stream, const QString &source, int st
     // A long text field grew line by line; keep only what it holds.
     if (value.capacity() > value.size() + 4096)
         value.squeeze();
-    return zCifData{name, value, delimiter, false, reportFileLine, -1, -1};
+    return zCifData{name, value, delimiter, false, reportLine, -1, -1};
 }
 
 bool zCifParser::removedByRules(const QString &dataName)

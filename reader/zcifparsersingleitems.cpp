@@ -103,8 +103,10 @@ QMap<int, zCifItemReplacement> zCifParser::getSingleItemAlternatives(const QStri
 QString zCifParser::processReplacements(const QString &text, const int &mode, QList<zCifReport> *reports)
 {
     // The steps count the lines they add in total; the pass moves each
-    // report line by what the changes above it add, so that a report keeps
-    // pointing at its own line.
+    // report's line in the text by what the changes above it add, so that a
+    // report keeps pointing at its own line there. The file's line of a
+    // report stays: the file did not change.
+    const int reportsBefore = reports->size();
     int addedLines = 0;
     int firstLine = 0;
     // The steps do not know of each other: where two propose a change at
@@ -149,14 +151,26 @@ QString zCifParser::processReplacements(const QString &text, const int &mode, QL
                                        + change.text.trimmed() + QLatin1Char('\n')});
     }
     result += text.midRef(copied);
+    // The steps name the lines of the text they read, which the last read
+    // laid out: their reports name the file's lines too.
+    for (int k = reportsBefore; k < reports->size(); ++k) {
+        zCifReport &found = (*reports)[k];
+        if (found.textLine < 0) {
+            found.textLine = found.line;
+            found.line = fileLines.fileLine(found.line);
+        }
+    }
     for (zCifReport &report : *reports) {
+        // A report that knows one line only knows it in the text.
+        if (report.textLine < 0)
+            report.textLine = report.line;
         int by = 0;
         for (const Moved &move : qAsConst(moves)) {
-            if (report.line > move.lastLine)
+            if (report.textLine > move.lastLine)
                 by += move.lines;
         }
-        if (report.line > 0)
-            report.line += by;
+        if (report.textLine > 0)
+            report.textLine += by;
     }
     return result;
 }

@@ -157,7 +157,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
     readingBlock = -1;
     linesRead = 0;
     fileLineBase = 0;
-    zCifLineMap fileLines; // for what is found in the text once it is laid out
+    fileLines = zCifLineMap();
 
     QString text;
     const int expected = expectedLength(stream);
@@ -239,7 +239,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
                 zCifLoop loop;
                 loop.namesLine = joined;
                 loop.listForm = list;
-                loop.lineNumber = fileLine();
+                loop.lineNumber = lineCounter;
                 loop.startOffset = start;
                 loop.endOffset = text.size() + (next >= 0 ? next : line.size());
                 block.loops.append(loop);
@@ -272,7 +272,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
             else
                 blocks.last().blockText = text.mid(blockStart);
             skeletonText += QLatin1Char('\n') + ZCIF::tag_db + name;
-            blocks.append(zCifBlock(name, fileLine()));
+            blocks.append(zCifBlock(name, lineCounter));
             readingBlock = blocks.size() - 1;
             if (name.startsWith(QLatin1String("data_"), Qt::CaseInsensitive))
                 dataBlock = readingBlock;
@@ -334,6 +334,9 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
         }
     }
 
+    // No line of the text maps past the file's last line.
+    fileLines.close(fileLine());
+
     // The room kept for growth goes back while the text is still this
     // function's own: once a block's text shares it, giving it back would
     // copy it.
@@ -362,7 +365,7 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
 
     // What is found in the text laid out is found on its lines: the reports
     // name the file's lines they came from.
-    const auto fileLinesFrom = [reports, &fileLines](int first) {
+    const auto fileLinesFrom = [this, reports](int first) {
         for (int k = first; k < reports->size(); ++k) {
             zCifReport &found = (*reports)[k];
             found.textLine = found.line;

@@ -140,9 +140,10 @@ bool parseArguments(const QStringList &arguments, Options *options, QString *err
 }
 
 // One line per block element, in the order they stand in the text.
-void printBlock(QTextStream &out, zCifBlock &block)
+// The lines named are the file's, where a reader of the listing finds them.
+void printBlock(QTextStream &out, zCifBlock &block, const zCifLineMap &fileLines)
 {
-    out << block.name << " (line " << block.lineNumber << ")";
+    out << block.name << " (line " << fileLines.fileLine(block.lineNumber) << ")";
     if (!block.kind.isEmpty())
         out << " " << block.kind;
     const QList<QPair<bool, const char *>> flags = {{block.modulated, "modulated"},
@@ -175,7 +176,8 @@ void printBlock(QTextStream &out, zCifBlock &block)
         zCifLoop &loop = block.loops[-1 - entry.second];
         const QStringList names = loop.datanames();
         const QList<QStringList> rows = loop.rows();
-        out << "  loop_ (line " << loop.lineNumber << ") " << names.size() << " names, " << rows.size() << " rows\n";
+        out << "  loop_ (line " << fileLines.fileLine(loop.lineNumber) << ") " << names.size() << " names, "
+            << rows.size() << " rows\n";
         for (const QString &name : names)
             out << "    " << name << "\n";
         for (const QStringList &row : rows) {
@@ -264,7 +266,7 @@ int readFile(QTextStream &out, const QString &fileName, const Options &options)
         << ", check mode " << options.check << "\n";
     out << "CIF version " << document.cifVersion << "\n";
     for (zCifBlock &block : document.blocks)
-        printBlock(out, block);
+        printBlock(out, block, document.fileLines);
     for (const zCifCachedItem &cached : qAsConst(document.cachedItems))
         out << "set aside " << cached.dataName << " " << cached.placeholder << " (" << cached.text.size()
             << " characters)\n";

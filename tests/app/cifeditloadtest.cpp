@@ -42,6 +42,14 @@ QStringList comboEntries(const cifedit *window)
     return entries;
 }
 
+// A finding's line in the log: the pane's line, where the link leads, and
+// the file's line beside it where that differs.
+QString lineLink(int paneLine, int fileLine)
+{
+    const QString link = QStringLiteral("(<a href=\"line %1\">line %1</a>").arg(paneLine);
+    return link + (fileLine == paneLine ? QStringLiteral(")") : QStringLiteral(" [file line %1])").arg(fileLine));
+}
+
 QByteArray numberedLines(int count)
 {
     QByteArray text = "data_long\n";
@@ -138,8 +146,8 @@ void CifeditLoadTest::reportLinesAfterTheFirstBuild()
 {
     // The sample's first build lays out the comparison table, which sets the
     // CIF's text back as it found it, and adds lines above the finding: the
-    // finding still names its line in the file, and its link leads to the
-    // line as the pane shows it.
+    // finding names its line as the pane shows it, where its link leads,
+    // and the file's line beside it.
     windowFixture fixture;
     QByteArray text = sampleBytes();
     QVERIFY(text.contains("\n_cell_length_a "));
@@ -150,7 +158,7 @@ void CifeditLoadTest::reportLinesAfterTheFirstBuild()
     QVERIFY(line > fileLine);
     const QString log = window->logWindow->logText();
     QVERIFY2(log.contains(QStringLiteral("Unexpected string ")), qPrintable(log));
-    QVERIFY2(log.contains(QStringLiteral("<a href=\"line %1\">line %2</a>").arg(line).arg(fileLine)),
+    QVERIFY2(log.contains(lineLink(line, fileLine)),
              qPrintable(QString::number(line) + log.mid(log.indexOf("Unexpected string"), 200)));
 }
 
@@ -167,15 +175,15 @@ void CifeditLoadTest::longReportReachesTheLog()
 
     const QString log = window->logWindow->logText();
     QCOMPARE(log.count(QLatin1String("<a href=\"item many _geom_bond_distance\">")), angles);
-    // The loop's values start on line 5 of the file; the links lead to them
+    // The loop's values start on line 5 of the file; the findings name them
     // as the pane shows them, below the audit record and the body sections
     // the first build added.
     const int first = window->textEdit->document()->find(QStringLiteral("C0 -1")).blockNumber() + 1;
     QVERIFY(first > 5);
     for (const int row : {0, logForm::shownLines, angles - 1})
-        QVERIFY(log.contains(QStringLiteral("<a href=\"line %1\">line %2</a>").arg(first + row).arg(5 + row)));
+        QVERIFY(log.contains(lineLink(first + row, 5 + row)));
     const QString shown = window->logWindow->view()->toPlainText();
-    QVERIFY(!shown.contains(QStringLiteral("(line %1)").arg(4 + angles)));
+    QVERIFY(!shown.contains(QStringLiteral("(line %1 ").arg(first - 1 + angles)));
     // The view names the file that holds the whole report.
     const QString page = window->scratchFolder + QLatin1String("/log-message.htm");
     QVERIFY2(shown.contains(QStringLiteral("more lines of this message not shown here: the log keeps them all, the "
@@ -187,8 +195,7 @@ void CifeditLoadTest::longReportReachesTheLog()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString written = QString::fromUtf8(file.readAll());
     QCOMPARE(written.count(QLatin1String("<a href=\"item many _geom_bond_distance\">")), angles);
-    QVERIFY(written.contains(
-        QStringLiteral("<a href=\"line %1\">line %2</a>").arg(first - 1 + angles).arg(4 + angles)));
+    QVERIFY(written.contains(lineLink(first - 1 + angles, 4 + angles)));
 }
 
 void CifeditLoadTest::reportLinksJump_data()
@@ -200,7 +207,8 @@ void CifeditLoadTest::reportLinksJump_data()
     const QByteArray formatted("# Formatted by Kestrow\n");
     QTest::newRow("formatted before") << QByteArray("_cell_length_a 5.0\n") << formatted << 3 << 3;
     // The first build puts the dated audit record below the data_ line:
-    // the link still names the file's line, and leads to the pane's.
+    // the finding names the pane's line, where its link leads, and the
+    // file's beside it.
     QTest::newRow("first build adds the audit record") << QByteArray("_cell_length_a 5.0\n") << QByteArray() << 3 << 9;
     // The pane shows an embedded file that the reader sets aside as one line.
     QTest::newRow("embedded file set aside")
@@ -221,10 +229,9 @@ void CifeditLoadTest::reportLinksJump()
     const QString log = window->logWindow->logText();
     QVERIFY2(log.contains(QLatin1String("<a href=\"item mydata _cell_")), qPrintable(log));
     QCOMPARE(window->textEdit->document()->find(QStringLiteral("_cell_length_a 6.0")).blockNumber() + 1, paneLine);
-    QVERIFY2(log.contains(QStringLiteral("<a href=\"line %1\">line %2</a>").arg(paneLine).arg(fileLine)),
-             qPrintable(log));
+    QVERIFY2(log.contains(lineLink(paneLine, fileLine)), qPrintable(log));
     if (paneLine != fileLine)
-        QVERIFY2(!log.contains(QStringLiteral(">line %1</a>").arg(paneLine)), qPrintable(log));
+        QVERIFY2(!log.contains(QStringLiteral(">line %1</a>").arg(fileLine)), qPrintable(log));
 
     // The log's links reach the CIF pane's jumps.
     emit window->logWindow->lineclicked(paneLine);

@@ -8,6 +8,7 @@
 #include "refs/trovrefs.h"
 
 #include "testrunner.h"
+#include "testwaits.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -58,6 +60,35 @@ QString frameText(QTextFrame *frame)
     return cursor.selection().toPlainText();
 }
 
+// A window on the CIF, its preprint built in style C, after a reference
+// check without online look-ups has run (the caller checks that it ended).
+cifedit *checkedInStyleC(windowFixture *fixture, const QByteArray &cif)
+{
+    cifedit *window = fixture->open(fixture->file(QStringLiteral("paper.cif"), cif));
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    fixture->answers.onDialog = tick(false, false);
+    window->checkRefsAction->trigger();
+    testwaits::until([window] { return !window->referenceCheckRunning; });
+    return window;
+}
+
+// The links of a frame as "href:text:colour", in order.
+QStringList anchors(QTextFrame *frame)
+{
+    QStringList found;
+    const QTextDocument *document = frame->document();
+    for (QTextBlock block = document->findBlock(frame->firstPosition());
+         block.isValid() && block.position() <= frame->lastPosition(); block = block.next()) {
+        for (QTextBlock::iterator part = block.begin(); !part.atEnd(); ++part) {
+            const QTextFragment fragment = part.fragment();
+            if (fragment.charFormat().isAnchor())
+                found.append(fragment.charFormat().anchorHref() + QLatin1Char(':') + fragment.text() +
+                             QLatin1Char(':') + fragment.charFormat().foreground().color().name());
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 // The main window's reference check, the paper's reference list in the
@@ -70,7 +101,9 @@ private slots:
     void optionLists_data();
     void optionLists();
     void checkRunsAndTakesResults();
-    void checkWithoutReferencesGivesThePaneBack();
+    void checkWithoutReferencesSaysHowToEdit();
+    void checkedViewKept_data();
+    void checkedViewKept();
     void commandsWaitForTheCheck_data();
     void commandsWaitForTheCheck();
     void cancelChangesNothing();
@@ -130,14 +163,11 @@ void CifeditRefCheckTest::checkRunsAndTakesResults()
     QVERIFY(!checked.at(1).cited);
     QVERIFY(readOnlyMeanwhile);
 
-    // The check has ended and leaves the preprint as it found it: built
-    // anew from the CIF, editable and following the CIF, with the findings
-    // in the log view and the status line saying so.
-    QTRY_VERIFY(!window->refCheckActive);
-    QVERIFY(window->preprintLive && window->preprintEditable && !window->updatesSuspended);
-    QVERIFY(window->modeOneAction->isChecked());
+    // The check has ended and the preprint keeps what it wrote, read-only,
+    // with the status line saying how to edit again.
+    QTRY_VERIFY(!window->referenceCheckRunning);
+    QVERIFY(window->refCheckActive && window->textEditV->isReadOnly() && !window->preprintEditable);
     QVERIFY(window->modeE);
-    QVERIFY(!frameText(window->referencesFrame).contains(QLatin1String("bbr002")));
     QVERIFY(frameText(window->referencesFrame).contains(QLatin1String("Lee, C. (1999).")));
     QVERIFY(window->logWindow->view()->toPlainText().contains(QLatin1String("Reference checking")));
     QVERIFY(window->statusLabel->text().contains(QLatin1String("The reference check has ended")));
@@ -147,35 +177,73 @@ void CifeditRefCheckTest::checkRunsAndTakesResults()
     window->textEditV_anchorClicked(QPoint(), QStringLiteral("toggleRef bbr001"));
     QCOMPARE(window->paperRefs.at(0).text, window->paperRefs.at(0).correctedText);
 
-    // Commands act again: the CIF check runs.
+    // Built anew, the preprint is the paper again and commands act: the
+    // CIF check runs.
+    window->zunaEAction->trigger();
+    QVERIFY(!window->refCheckActive && window->preprintEditable);
     window->logWindow->delMessages();
     window->checkCif();
     QVERIFY(window->logWindow->logText().contains(QLatin1String("LEXVET")));
 }
 
-// A check of a paper without references ends at once, and the preprint is
-// given back as it was, not left read-only.
-void CifeditRefCheckTest::checkWithoutReferencesGivesThePaneBack()
+// A check of a paper without references ends at once; the preprint stays
+// read-only, as the check left it, and the status line says how to edit
+// again.
+void CifeditRefCheckTest::checkWithoutReferencesSaysHowToEdit()
 {
     windowFixture fixture;
-    QByteArray cif = paperCif;
-    cif.truncate(cif.indexOf("_publ_section_references"));
-    cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), cif));
-    window->buildCPreprint(QStringLiteral("C"), QString());
-    window->setMode(window->modeFourAction);
-    window->modeFourAction->setChecked(true);
-    // The build asked the body-sections question; "not now" was the answer.
-    QVERIFY(fixture.answers.dialogsRun.contains(QStringLiteral("webDialog")));
-    fixture.answers.dialogsRun.clear();
-    fixture.answers.onDialog = tick(false, false);
-    window->checkRefsAction->trigger();
-    QTRY_VERIFY(!window->refCheckActive);
-    QVERIFY(window->preprintLive && window->preprintEditable);
-    QVERIFY(window->modeFourAction->isChecked());
-    // The body-sections question is not asked again by the rebuild.
-    QCOMPARE(fixture.answers.dialogsRun, QStringList{"RefOptFm"});
-    QVERIFY(!window->followInCif && !window->followInPreprint);
+    cifedit *window = checkedInStyleC(&fixture, paperCif.left(paperCif.indexOf("_publ_section_references")));
+    QVERIFY(!window->referenceCheckRunning);
+    QVERIFY(window->refCheckActive && window->textEditV->isReadOnly());
     QVERIFY(window->logWindow->logText().contains(QLatin1String("No references found")));
+    QVERIFY2(window->statusLabel->text().contains(QLatin1String("build the preprint anew")),
+             qPrintable(window->statusLabel->text()));
+    QVERIFY(window->logWindow->logText().contains(QLatin1String("to edit it again")));
+}
+
+void CifeditRefCheckTest::checkedViewKept_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("a journal style chosen") << "style";
+    QTest::newRow("Synchronize navigation") << "synchronize";
+    QTest::newRow("a CIF loaded") << "load";
+}
+
+// After the check the preprint shows its citations in their colours, a year
+// that cites nothing in red, read-only and with the commands that need the
+// paper saying why they wait, until it is built anew or a CIF is loaded.
+void CifeditRefCheckTest::checkedViewKept()
+{
+    QFETCH(QString, ending);
+    windowFixture fixture;
+    QByteArray cif = paperCif;
+    cif.replace("teh ring is flat.", "teh ring is flat, as in 2005.");
+    cifedit *window = checkedInStyleC(&fixture, cif);
+    QVERIFY(!window->referenceCheckRunning);
+    QVERIFY(window->refCheckActive && window->textEditV->isReadOnly());
+    QStringList citations = anchors(window->commentFrame);
+    QVERIFY2(citations.contains(QLatin1String("bbr000:2005:#ff0000")), qPrintable(citations.join(' ')));
+    QVERIFY2(window->statusLabel->text().contains(QLatin1String("build the preprint anew")),
+             qPrintable(window->statusLabel->text()));
+    const QString log = window->logWindow->logText();
+    QVERIFY2(log.contains(QLatin1String("highlighted in <font color=red>red</font>")), qPrintable(log));
+    QVERIFY(log.contains(QLatin1String("to edit it again")));
+    window->addFigAction->trigger();
+    QVERIFY(!window->insertFigWindow);
+    QVERIFY(window->statusLabel->text().contains(QLatin1String("build the preprint anew")));
+    QVERIFY(window->refCheckActive);
+
+    if (ending == QLatin1String("style"))
+        window->zunaCAction->trigger();
+    else if (ending == QLatin1String("synchronize"))
+        window->modeOneAction->trigger();
+    else
+        QVERIFY(window->loadFile(fixture.file(QStringLiteral("again.cif"), cif)));
+    QVERIFY(!window->refCheckActive);
+    QVERIFY(window->preprintEditable && !window->textEditV->isReadOnly());
+    QVERIFY(window->commentFrame);
+    citations = anchors(window->commentFrame);
+    QVERIFY2(!citations.join(' ').contains(QLatin1String("bbr")), qPrintable(citations.join(' ')));
 }
 
 void CifeditRefCheckTest::commandsWaitForTheCheck_data()

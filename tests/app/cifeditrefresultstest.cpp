@@ -224,8 +224,10 @@ void CifeditRefResultsTest::resultsWrittenBack()
     QCOMPARE(links(window, window->commentFrame), QStringList{"bbr000:2005"});
     const QString log = window->logWindow->logText();
     QVERIFY(log.contains(QLatin1String("Reference checking")));
-    QVERIFY(log.contains(QLatin1String("under <b>Citation comments</b> below")));
-    QVERIFY(log.contains(QLatin1String("journal names were not recognised are listed below")));
+    QVERIFY(log.contains(QLatin1String("The preprint has been set as 'read only'")));
+    QVERIFY(log.contains(QLatin1String("are highlighted in <font color=red>red</font> or <font color=blue>blue</font> "
+                                       "in the preprint")));
+    QVERIFY(log.contains(QLatin1String("unidentified journal names in the reference list will be highlighted")));
     QVERIFY(log.contains(QLatin1String("<p><b>The report</b></p>")));
     // Style C cites no uncited references in the text.
     QVERIFY(fixture.answers.asked.isEmpty());

@@ -21,6 +21,13 @@ zCifReport finding(int line, const char *level, const QString &dataName, const Q
     return report;
 }
 
+// A finding whose line stands elsewhere in the pane than in the file.
+zCifReport inPane(zCifReport report, int textLine)
+{
+    report.textLine = textLine;
+    return report;
+}
+
 const QString frameStart =
     QStringLiteral("<p><b>LEXVETF output</b><br />");
 
@@ -52,6 +59,16 @@ void CifReaderReportTest::report_data()
         << frameStart +
                "<b>Errors</b>:<br />Bad value (<a href=\"item I _cell_length_a\">I _cell_length_a</a>) "
                "(<a href=\"line 12\">line 12</a>)<br /><br /></p>\n"
+        << true;
+    // The pane shows an embedded file set aside as one line: the finding
+    // names the pane's line, where its link leads, and the file's beside it.
+    QTest::newRow("line in the pane and in the file")
+        << QList<zCifReport>{inPane(finding(200, "ERROR", "_cell_length_a", "data_I", "Duplicate"), 180),
+                             inPane(finding(12, "ERROR", "_cell_length_b", "data_I", "Bad value"), 12)}
+        << frameStart + "<b>Errors</b>:<br />Duplicate (<a href=\"item I _cell_length_a\">I _cell_length_a</a>) "
+                        "(<a href=\"line 180\">line 180</a> [file line 200])<br />"
+                        "Bad value (<a href=\"item I _cell_length_b\">I _cell_length_b</a>) "
+                        "(<a href=\"line 12\">line 12</a>)<br /><br /></p>\n"
         << true;
     QTest::newRow("block finding, no line")
         << QList<zCifReport>{finding(-1, "WARNING", "data_I", "data_I", "Empty block")}

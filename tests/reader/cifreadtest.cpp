@@ -17,6 +17,8 @@ class CifreadTest : public QObject
 private slots:
     void initTestCase();
     void listing();
+    void listingNamesTheFileLines_data();
+    void listingNamesTheFileLines();
     void raw();
     void count();
     void out_data();
@@ -76,6 +78,35 @@ void CifreadTest::listing()
                    "    (1 values beyond the last complete row)\nreports 2\n"
                    "-1 INFO - -: 1 data block(s): data_a (4 datanames)\n"
                    "8 ERROR _v data_a: Loop imbalance - unable to check this loop further\n");
+}
+
+void CifreadTest::listingNamesTheFileLines_data()
+{
+    QTest::addColumn<QByteArray>("cif");
+    QTest::addColumn<QStringList>("lines");
+    // The reader lays an embedded file out as one line.
+    QTest::newRow("embedded file") << QByteArray("data_a\n_shelx_res_file\n;\nTITL x\nEND\n;\n_x 1\n"
+                                                 "data_b\nloop_ _n _v\n1 2\n3 4\n_x 1\n_x 2\n")
+                                   << QStringList{"\ndata_b (line 8)\n", "\n  loop_ (line 12) 2 names",
+                                                  "\n13 ERROR _x data_b: Duplicate"};
+    // A CIF 2.0 list is laid out over more lines than the file gives it,
+    // and the loop reads on to the file's end.
+    QTest::newRow("list in the last loop") << QByteArray("#\\#CIF_2.0\ndata_a\nloop_\n_n\n_v\nx [0 0 0]\n\n# end\n")
+                                           << QStringList{"\n  loop_ (line 8) 2 names"};
+}
+
+// The listing names the lines of the blocks, loops and reports as the file
+// has them, whatever the reader's layout made of the lines before them.
+void CifreadTest::listingNamesTheFileLines()
+{
+    QFETCH(QByteArray, cif);
+    QFETCH(QStringList, lines);
+    const QString path = writeFile("lines.cif", cif);
+    QByteArray output;
+    QCOMPARE(run({"--mode", "0", path}, &output), 0);
+    const QString listing = QString::fromUtf8(output);
+    for (const QString &line : qAsConst(lines))
+        QVERIFY2(listing.contains(line), qPrintable(listing));
 }
 
 void CifreadTest::raw()

@@ -187,8 +187,10 @@ void ZCifItemReaderTest::setAside()
     QCOMPARE(text, "data_x\n_shelx_hkl_file\n" + cached.placeholder + "\n_a 1\n");
     QCOMPARE(parser.blocks.at(0).items.value("_shelx_hkl_file").value, cached.placeholder);
     QVERIFY(parser.blocks.at(0).reflections);
-    // The item's line is the file's, not that of the text as it now stands.
-    QCOMPARE(parser.blocks.at(0).items.value("_a").lineOrLoop, 7);
+    // The item's line is that of the text as it now stands, as the pane
+    // shows it; the reader knows the file's line of it.
+    QCOMPARE(parser.blocks.at(0).items.value("_a").lineOrLoop, 4);
+    QCOMPARE(parser.fileLines.fileLine(4), 7);
 
     // Check mode 0 (a dictionary read) sets nothing aside.
     read(&parser, "data_x\n_shelx_hkl_file\n;\nx\n;\n", &reports, 0);

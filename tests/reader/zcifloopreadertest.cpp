@@ -367,7 +367,8 @@ void ZCifLoopReaderTest::setAside()
     QVERIFY(cached.looped);
     QCOMPARE(text, "data_x\n_kestrow_protected_refln_index_h " + cached.placeholder + "\n_a 1\n");
     QVERIFY(parser.blocks.first().loops.isEmpty());
-    QCOMPARE(parser.blocks.first().items.value("_a").lineOrLoop, 7);
+    QCOMPARE(parser.blocks.first().items.value("_a").lineOrLoop, 3);
+    QCOMPARE(parser.fileLines.fileLine(3), 7);
 }
 
 void ZCifLoopReaderTest::aliases()

@@ -22,6 +22,7 @@ private slots:
     void pass();
     void alternativesKeepTheirOrder();
     void laterChangesKeepTheirPlace();
+    void reportLinesMove_data();
     void reportLinesMove();
     void realFilesReadAgain();
 };
@@ -268,27 +269,49 @@ void ZCifReplacementsTest::laterChangesKeepTheirPlace()
     QCOMPARE(reports.size(), 2);
 }
 
-// Lines that a change adds move the reports of the lines below it, the
-// pass's own included, but never a report without a line.
+void ZCifReplacementsTest::reportLinesMove_data()
+{
+    QTest::addColumn<QString>("head"); // what stands between the data_ line and the items changed
+    // Each report with a line as "level data name: file's line/text's line".
+    QTest::addColumn<QStringList>("reports");
+    // The weighting scheme adds four lines, which move every report below
+    // it in the text; the range adds one below its own line.
+    QTest::newRow("the text's lines are the file's")
+        << QString()
+        << QStringList{"ERROR _cell_length_a: 5/10", "REPLACED _refine_ls_weighting_scheme: 2/2",
+                       "REPLACED _chemical_melting_point: 3/7"};
+    // The file's lines stay: the pass changed the text, not the file.
+    QTest::newRow("an embedded file set aside above")
+        << QStringLiteral("_shelx_res_file\n;\nTITL x\nEND\n;\n")
+        << QStringList{"ERROR _cell_length_a: 10/12", "REPLACED _refine_ls_weighting_scheme: 7/4",
+                       "REPLACED _chemical_melting_point: 8/9"};
+}
+
+// Lines that a change adds move the reports of the lines below it in the
+// text, the pass's own included, but never a report without a line.
 void ZCifReplacementsTest::reportLinesMove()
 {
+    QFETCH(QString, head);
+    QFETCH(QStringList, reports);
     zCifParser parser(0, QString());
-    QList<zCifReport> reports;
+    QList<zCifReport> found;
     const QString text = read(&parser,
-                              "data_x\n_refine_ls_weighting_scheme 'calc w=1'\n_chemical_melting_point '423-425 K'\n",
-                              &reports);
-    reports = {zCifReport{-1, "INFO", QString(), QString(), "whole text"},
-               zCifReport{3, "WARNING", "_a", "data_x", "later"}};
-    parser.processReplacements(text, 2, &reports);
-    // The weighting scheme on line 2 adds four lines, which move every
-    // report below it; the range adds one below its own line 3.
-    QCOMPARE(reports.size(), 4);
-    QCOMPARE(reports.at(0).line, -1);
-    QCOMPARE(reports.at(1).line, 7);
-    QCOMPARE(reports.at(2).dataName, QStringLiteral("_refine_ls_weighting_scheme"));
-    QCOMPARE(reports.at(2).line, 2);
-    QCOMPARE(reports.at(3).dataName, QStringLiteral("_chemical_melting_point"));
-    QCOMPARE(reports.at(3).line, 7);
+                              "data_x\n" + head +
+                                  "_refine_ls_weighting_scheme 'calc w=1'\n_chemical_melting_point '423-425 K'\n"
+                                  "_cell_length_a 5\n_cell_length_a 5\n",
+                              &found);
+    parser.processReplacements(text, 2, &found);
+    QStringList named;
+    for (const zCifReport &report : qAsConst(found)) {
+        if (report.line < 0)
+            QCOMPARE(report.textLine, -1);
+        else
+            named.append(QStringLiteral("%1 %2: %3/%4")
+                             .arg(report.level, report.dataName)
+                             .arg(report.line)
+                             .arg(report.textLine));
+    }
+    QCOMPARE(named, reports);
 }
 
 // Real CIFs come out of the correcting pass as CIFs with the same blocks,
