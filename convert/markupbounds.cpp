@@ -216,8 +216,8 @@ struct TableChanges {
 // width go on in rows of that width, the widest that keeps the empty cells
 // within the bound; a span is then no wider than that width. A row span
 // pushes the cells of the rows it goes down into on to the columns after
-// it, as Qt's reader places them; where that would make more empty cells
-// or cells spanned by rows than the bound, the row spans are read as no
+// it, as Qt's reader places them; where that would add more places to the
+// grid than markupBounds::rowSpanPlaces, the row spans are read as no
 // longer than the longest that keeps them within it. A table's own rows
 // are counted apart from those of tables in its cells.
 TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
@@ -244,13 +244,13 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
             spans->append(span);
         }
     };
-    // Whether the rows, each a list of cells of their column spans, take
-    // no more than the bound of grid places beyond those of the columns
-    // their cells span, where each row span is read as no longer than
-    // longest: Qt's reader places a cell after the columns that cells of
-    // earlier rows still span, and the layout makes every row as wide as
-    // the widest.
-    const auto rowSpansWithin = [](const QVector<QVector<cell>> &rows, int longest) {
+    // The places of the grid the rows make beyond those of the columns
+    // their cells span, each a list of cells of their column spans, where
+    // each row span is read as no longer than longest: Qt's reader places
+    // a cell after the columns that cells of earlier rows still span, and
+    // the layout makes every row as wide as the widest. More than limit:
+    // limit + 1.
+    const auto rowSpanPadding = [](const QVector<QVector<cell>> &rows, int longest, qint64 limit) {
         qint64 written = 0;
         for (const QVector<cell> &each : rows) {
             for (const cell &one : each)
@@ -271,8 +271,8 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
                     // Places of the grid apart from those written.
                     passed += qMax(1, columns.at(at).span);
                     at += qMax(1, columns.at(at).span);
-                    if (passed > markupBounds::tablePadding)
-                        return false;
+                    if (passed > limit)
+                        return limit + 1;
                 }
                 if (columns.size() < at + one.span)
                     columns.resize(at + one.span);
@@ -282,9 +282,9 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
             }
             widest = qMax(widest, at);
         }
-        return qint64(rows.size()) * widest - written <= markupBounds::tablePadding;
+        return qMin(limit + 1, qint64(rows.size()) * widest - written);
     };
-    const auto finish = [&changes, &spansWithin, &rowSpansWithin](const QVector<row> &rows) {
+    const auto finish = [&changes, &spansWithin, &rowSpanPadding](const QVector<row> &rows) {
         int widest = 0;
         for (const row &each : rows)
             widest = qMax(widest, int(each.cells.size()));
@@ -355,13 +355,18 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
             for (const cell &one : each)
                 longest = qMax(longest, qMin(one.rowSpan, int(set.size())));
         }
-        if (longest == 1 || rowSpansWithin(set, longest))
+        if (longest == 1)
             return;
-        // Row spans of one row only are the rows above: within the bound.
+        // What the row spans add to the places of the rows without them.
+        const qint64 limit = rowSpanPadding(set, 1, markupBounds::tablePadding) + markupBounds::rowSpanPlaces;
+        const auto within = [&](int rowSpan) { return rowSpanPadding(set, rowSpan, limit) <= limit; };
+        if (within(longest))
+            return;
+        // Row spans of one row only are the rows without them.
         int low = 1;
         while (longest - low > 1) {
             const int middle = low + (longest - low) / 2;
-            if (rowSpansWithin(set, middle))
+            if (within(middle))
                 low = middle;
             else
                 longest = middle;
@@ -588,7 +593,7 @@ QString markupBounds::forPrint(const QString &page, QStringList *notes, const QS
     if (longRowSpans)
         note(notes, QStringLiteral("The print reads the row spans of a table that would push its cells on by more than %1 "
                                    "places as spanning fewer rows.")
-                        .arg(tablePadding));
+                        .arg(rowSpanPlaces));
     if (manyPictures)
         note(notes, QStringLiteral("The print sets a paragraph of more than %1 pictures as several paragraphs.")
                         .arg(paragraphPictures));

@@ -75,13 +75,15 @@ public:
     //
     // Qt's layout makes every row of a table as wide as its widest, adding
     // empty cells, each of which costs it about as much as a cell written
-    // (some 65 microseconds and 1 kB at the printer's resolution), and a
-    // place that a cell of an earlier row spans costs as much. More empty
-    // cells than this in one table: its rows wider than the widest width
-    // that keeps them within the bound go on in rows of that width; more
-    // places spanned by rows besides: its row spans are read as no longer
-    // than the longest that keeps them within it.
+    // (some 65 microseconds and 1 kB at the printer's resolution). More
+    // empty cells than this in one table: its rows wider than the widest
+    // width that keeps them within the bound go on in rows of that width.
     static constexpr int tablePadding = 10000;
+    // Each place of a table's grid that a row span pushes a cell past costs
+    // the layout more than an empty cell: row spans that add more such
+    // places, or empty ones, than this to those of the rows without them
+    // are read as no longer than the longest that keeps them within it.
+    static constexpr int rowSpanPlaces = 2500;
     // The room of a picture in the print: the text area of the print's page
     // (609.7 by 793.7 points less margins of 60 and 72 points), in pixels of
     // 1/96 inch as Qt reads a picture's size, less a tenth of its height for

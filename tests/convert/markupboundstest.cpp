@@ -150,10 +150,10 @@ void MarkupBoundsTest::printWithinBounds_data()
     const QString rowSpans = QStringLiteral("row spans");
     QTest::newRow("row spans pushing cells on")
         << "<table>" + QStringLiteral("<tr><td rowspan=\"150\">x</td></tr>").repeated(150) + "</table>" << -1
-        << 150 + markupBounds::tablePadding << rowSpans;
+        << 150 + markupBounds::rowSpanPlaces << rowSpans;
     QTest::newRow("row spans of two cells a row")
         << "<table>" + QStringLiteral("<tr><td rowspan=\"80\">x</td><td colspan=\"1\" rowspan=\" 80\">y</td></tr>").repeated(80) + "</table>"
-        << -1 << 160 + markupBounds::tablePadding << rowSpans;
+        << -1 << 160 + markupBounds::rowSpanPlaces << rowSpans;
     QTest::newRow("a row span beside many rows")
         << "<table><tr><td rowspan=\"5000\">x</td><td>y</td></tr>" + QStringLiteral("<tr><td>y</td></tr>").repeated(4999) +
                "</table>"
