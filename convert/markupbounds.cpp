@@ -4,6 +4,7 @@
 
 #include <QLatin1String>
 #include <QSet>
+#include <QtNumeric>
 
 #include <algorithm>
 
@@ -177,14 +178,17 @@ QStringRef valueAt(const QString &page, const Token &token, int at)
     return page.midRef(attribute.valueFrom, attribute.valueTo - attribute.valueFrom).trimmed();
 }
 
-// The number a tag's attribute of that name gives, as Qt's reader reads it,
-// or -1 where there is none; the attribute's index in *at, or -1.
+// The number a tag's attribute of that name gives, as Qt's reader reads it
+// ("inf" as a number larger than any room), or -1 where there is none; the
+// attribute's index in *at, or -1.
 double numberOf(const QString &page, const Token &token, QLatin1String name, int *at)
 {
     *at = attributeAt(page, token, name);
     bool read = false;
     const double value = valueAt(page, token, *at).toDouble(&read);
-    return read ? value : -1;
+    if (!read || qIsNaN(value))
+        return -1;
+    return qIsInf(value) && value > 0 ? 1e18 : value;
 }
 
 // The column or row span a cell's tag asks for, as Qt's reader reads it.

@@ -165,7 +165,8 @@ void MarkupBoundsTest::printWithinBounds_data()
         << 0 << QStringLiteral("%1 pictures").arg(markupBounds::paragraphPictures);
     QTest::newRow("pictures taller and wider than the page")
         << QStringLiteral("<p>a <img src=\"f.png\" height=\"100000\"> b <img src=\"f.png\" width=\"3000000\" height=\"3000000\">"
-                          " c <img src=\"f.png\" width=\"100000\" height=\"10\"> d <img src=\"f.png\" width=700></p>")
+                          " c <img src=\"f.png\" width=\"100000\" height=\"10\"> d <img src=\"f.png\" width=700>"
+                          " e <img src=\"f.png\" width=\"inf\" height=\"10\"></p>")
         << 0 << 0 << QStringLiteral("larger than the page");
 
     // A row of many cells over many short rows: the layout would make all
