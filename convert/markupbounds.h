@@ -55,10 +55,10 @@ public:
     // measured again for each (the journal's abstract and title join the
     // paragraphs of their CIF text); a column span is laid out as that many
     // cells in every row of its table; each place of a table's grid that a
-    // row span covers costs the layout as much as a cell; and a line holding
-    // a picture taller than the page is not printed. Only the print documents
-    // are held to these: the pane, the pages and the CIF keep the text as
-    // written.
+    // row span pushes a later cell past costs the layout more than an empty
+    // cell; and a line holding a picture taller than the page is not
+    // printed. Only the print documents are held to these: the pane, the
+    // pages and the CIF keep the text as written.
     //
     // More characters than this in one paragraph: the paragraph goes on in
     // another at the next word end (at the next character where a word runs
