@@ -20,12 +20,16 @@
 // paragraph (20 000 and 40 000 times), a pre of 30 000 and 60 000 lines,
 // one paragraph of words of 1 and 2 MB, and "a^b~c~^" in CIF codes (a
 // superscript holding a subscript, 20 000 and 40 000 times), and a row of
-// 2 000 and 4 000 cells over 300 and 600 rows of one cell. Handed on,
+// 2 000 and 4 000 cells over 300 and 600 rows of one cell, 250 and 500
+// rows of a cell spanning as many rows (Qt places each row's cell after
+// those above that span down into it), and 5 000 and 10 000 pictures in
+// paragraphs of 100 that the journal's abstract joins. Handed on,
 // 32 tables took 147 s, 38 000 line breaks, 80 000 lines of a pre and 4 MB
 // of words over 300 s, 40 000 of the codes 210 s, and the row of 4 000
-// cells 273 s and 3 GB (the layout pads every row to the widest). Targets: the larger
-// size in at most 2.6 times the smaller one's time, and each within 10
-// times the print of the sample in the same run. Last, abstracts of 250 kB
+// cells 273 s and 3 GB (the layout pads every row to the widest), the 250
+// rows of row spans 31 s and 500 more than 200 s, 10 000 pictures 12 s.
+// Targets: the larger size in at most 2.6 times the smaller one's time,
+// and each within 10 times the print of the sample in the same run. Last, abstracts of 250 kB
 // to 4 MB from a seeded generator that mixes these shapes with the markup
 // the filter of CIF text keeps (long, ragged and wide tables, paragraphs
 // and a pre in cells among them): each twice as long as the one before in at
@@ -100,6 +104,8 @@ const LargeShape largeShapes[] = {
     {"a paragraph of words (kB)", nullptr, {1024, 2048}},
     {"superscripts holding subscripts", "a^b~c~^", {20000, 40000}},
     {"a row of many cells over short rows", nullptr, {2000, 4000}},
+    {"rows pushed on by row spans", nullptr, {250, 500}},
+    {"pictures of paragraphs the abstract joins", nullptr, {5000, 10000}},
 };
 
 // A table of one row of cells cells over rows rows of one cell, in lines of
@@ -131,6 +137,12 @@ QByteArray largeShapeText(const LargeShape &shape, int n)
         return "<pre>\n" + QByteArray("x\n").repeated(n) + "</pre>";
     if (QByteArray(shape.name) == "a row of many cells over short rows") // n cells, 3n/20 rows
         return raggedTable(n, 3 * n / 20);
+    if (QByteArray(shape.name) == "rows pushed on by row spans") // n rows of one cell spanning n rows
+        return "<table>\n" + ("<tr><td rowspan=\"" + QByteArray::number(n) + "\">x</td></tr>\n").repeated(n) + "</table>";
+    if (QByteArray(shape.name) == "pictures of paragraphs the abstract joins") { // paragraphs of 100
+        const QByteArray paragraph = (QByteArray("<img src=\"f0.png\">").repeated(4) + "\n").repeated(25);
+        return (paragraph + "\n").repeated(n / 100);
+    }
     if (!shape.text) // words, n kB, in lines of 80 characters
         return (QByteArray("word ").repeated(16) + "\n").repeated(n * 1024 / 81);
     const QByteArray each(shape.text);

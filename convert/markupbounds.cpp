@@ -4,6 +4,9 @@
 
 #include <QLatin1String>
 #include <QSet>
+#include <QtNumeric>
+
+#include <algorithm>
 
 namespace
 {
@@ -155,49 +158,78 @@ QString nameOf(const QString &page, const Token &token)
     return htmlTokens::normalName(page.midRef(token.nameFrom, token.nameTo - token.nameFrom));
 }
 
-// The column span a cell's tag asks for, as Qt's reader reads it; the
-// attribute's index in *at, or -1 for none.
-int spanOf(const QString &page, const Token &token, int *at)
+// The index of a tag's attribute of that name, or -1 for none.
+int attributeAt(const QString &page, const Token &token, QLatin1String name)
 {
-    *at = -1;
     for (int k = 0; k < token.attributes.size(); ++k) {
         const htmlTokens::Attribute &attribute = token.attributes.at(k);
-        if (htmlTokens::normalName(page.midRef(attribute.nameFrom, attribute.nameTo - attribute.nameFrom)) !=
-            QLatin1String("colspan"))
-            continue;
-        *at = k;
-        bool read = false;
-        const int span = attribute.valueFrom < 0
-                             ? 1
-                             : page.midRef(attribute.valueFrom, attribute.valueTo - attribute.valueFrom).trimmed().toInt(&read);
-        return read ? span : 1;
+        if (htmlTokens::normalName(page.midRef(attribute.nameFrom, attribute.nameTo - attribute.nameFrom)) == name)
+            return k;
     }
-    return 1;
+    return -1;
 }
 
-// What the print writes anew of a page's tables: the column spans, by the
-// index of their cell's tag, and the rows that go on in another row before
-// a cell's tag (the text written there).
+// The value of the attribute at (none: -1, or written without "=").
+QStringRef valueAt(const QString &page, const Token &token, int at)
+{
+    if (at < 0 || token.attributes.at(at).valueFrom < 0)
+        return QStringRef();
+    const htmlTokens::Attribute &attribute = token.attributes.at(at);
+    return page.midRef(attribute.valueFrom, attribute.valueTo - attribute.valueFrom).trimmed();
+}
+
+// The number a tag's attribute of that name gives, as Qt's reader reads it
+// ("inf" as a number larger than any room), or -1 where there is none; the
+// attribute's index in *at, or -1.
+double numberOf(const QString &page, const Token &token, QLatin1String name, int *at)
+{
+    *at = attributeAt(page, token, name);
+    bool read = false;
+    const double value = valueAt(page, token, *at).toDouble(&read);
+    if (!read || qIsNaN(value))
+        return -1;
+    return qIsInf(value) && value > 0 ? 1e18 : value;
+}
+
+// The column or row span a cell's tag asks for, as Qt's reader reads it.
+int spanOf(const QString &page, const Token &token, QLatin1String name, int *at)
+{
+    *at = attributeAt(page, token, name);
+    bool read = false;
+    const int span = valueAt(page, token, *at).toInt(&read);
+    return read ? qMax(1, span) : 1;
+}
+
+// What the print writes anew of a page's tables: the column and row spans,
+// by the index of their cell's tag, and the rows that go on in another row
+// before a cell's tag (the text written there).
 struct TableChanges {
     QHash<int, int> spans;
+    QHash<int, int> rowSpans;
     QHash<int, QString> folds;
     // The spans made narrower for the rows they go on in alone.
     QSet<int> foldedSpans;
 };
 
-// No row of a table is wider than the number of cells of its widest row,
-// so that the cells the layout makes stay in proportion to those written.
-// Where the rows differ so much that the empty cells the layout adds to
-// make every row as wide as the widest would pass markupBounds::tablePadding,
-// the rows wider than some width go on in rows of that width, the widest
-// that keeps the empty cells within the bound; a span is then no wider
-// than that width. A table's own rows are counted apart from those of
-// tables in its cells.
+// No span of a table is wider than the number of cells of its widest row,
+// nor do the spans of one row add more columns than that, so that the
+// cells the layout makes stay in proportion to those written; the table is
+// as wide as its widest row with its spans. Where the rows differ so much
+// that the empty cells the layout adds to make every row as wide as the
+// widest would pass markupBounds::tablePadding, the rows wider than some
+// width go on in rows of that width, the widest that keeps the empty cells
+// within the bound; a span is then no wider than that width. A row span
+// pushes the cells of the rows it goes down into on to the columns after
+// it, as Qt's reader places them; where that would add more places to the
+// grid than markupBounds::rowSpanPlaces, the row spans are read as no
+// longer than the longest that keeps them within it. A table's own rows
+// are counted apart from those of tables in its cells.
 TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
 {
     struct cell {
         int token;
         int span;
+        int rowSpan;
     };
     struct row {
         QString startTag; // as written, or empty where the cells begin a row
@@ -205,57 +237,110 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
     };
     QVector<QVector<row>> open; // the tables open, the innermost last
     TableChanges changes;
-    // The spans of a row within room more columns than its cells.
-    const auto spansWithin = [](const row &each, int room, QVector<int> *spans) {
+    // The spans of a row, each no wider than widest and together adding no
+    // more than widest columns to its cells.
+    const auto spansWithin = [](const row &each, int widest, QVector<int> *spans) {
         spans->clear();
+        int room = widest;
         for (const cell &one : each.cells) {
-            const int span = 1 + qMin(one.span - 1, room);
+            const int span = 1 + qMin(qMin(one.span, widest) - 1, room);
             room -= span - 1;
             spans->append(span);
         }
     };
-    const auto finish = [&changes, &spansWithin](const QVector<row> &rows) {
+    // The places of the grid the rows make beyond those of the columns
+    // their cells span, each a list of cells of their column spans, where
+    // each row span is read as no longer than longest: Qt's reader places
+    // a cell after the columns that cells of earlier rows still span, and
+    // the layout makes every row as wide as the widest. More than limit:
+    // limit + 1.
+    const auto rowSpanPadding = [](const QVector<QVector<cell>> &rows, int longest, qint64 limit) {
+        qint64 written = 0;
+        for (const QVector<cell> &each : rows) {
+            for (const cell &one : each)
+                written += one.span;
+        }
+        struct taken {
+            int row = 0;
+            int rowSpan = 0;
+            int span = 0;
+        };
+        QVector<taken> columns; // what spans each column, last placed
+        qint64 passed = 0;      // places of earlier rows' cells passed over
+        int widest = 0;
+        for (int r = 0; r < rows.size(); ++r) {
+            int at = 0;
+            for (const cell &one : rows.at(r)) {
+                while (at < columns.size() && qint64(columns.at(at).row) + columns.at(at).rowSpan > r) {
+                    // Places of the grid apart from those written.
+                    passed += qMax(1, columns.at(at).span);
+                    at += qMax(1, columns.at(at).span);
+                    if (passed > limit)
+                        return limit + 1;
+                }
+                if (columns.size() < at + one.span)
+                    columns.resize(at + one.span);
+                for (int c = at; c < at + one.span; ++c)
+                    columns[c] = {r, qMin(one.rowSpan, longest), one.span};
+                at += one.span;
+            }
+            widest = qMax(widest, at);
+        }
+        return qMin(limit + 1, qint64(rows.size()) * widest - written);
+    };
+    const auto finish = [&changes, &spansWithin, &rowSpanPadding](const QVector<row> &rows) {
         int widest = 0;
         for (const row &each : rows)
             widest = qMax(widest, int(each.cells.size()));
         QVector<QVector<int>> spans(rows.size());
         qint64 written = 0;
+        int columnsWritten = 0;
         for (int r = 0; r < rows.size(); ++r) {
-            spansWithin(rows.at(r), widest - int(rows.at(r).cells.size()), &spans[r]);
+            spansWithin(rows.at(r), widest, &spans[r]);
+            int columns = 0;
             for (int span : spans.at(r))
-                written += span;
+                columns += span;
+            written += columns;
+            columnsWritten = qMax(columnsWritten, columns);
         }
         // The cells the layout makes of the rows set at most width columns
         // wide, each row going on in another before the cell that would
-        // pass width; spans no wider than width.
+        // pass width; spans no wider than width. Written, the rows as set.
+        QVector<QVector<cell>> set;
         const auto laidOut = [&](int width, bool write) {
             qint64 rowsMade = 0;
             for (int r = 0; r < rows.size(); ++r) {
                 int columns = 0;
                 ++rowsMade;
+                if (write)
+                    set.append(QVector<cell>());
                 for (int k = 0; k < spans.at(r).size(); ++k) {
+                    const cell &one = rows.at(r).cells.at(k);
                     const int span = qMin(spans.at(r).at(k), width);
                     if (columns > 0 && columns + span > width) {
                         ++rowsMade;
                         columns = 0;
                         if (write) {
                             const QString &start = rows.at(r).startTag;
-                            changes.folds.insert(rows.at(r).cells.at(k).token,
-                                                 QLatin1String("</tr>") + (start.isEmpty() ? QStringLiteral("<tr>") : start));
+                            changes.folds.insert(one.token, QLatin1String("</tr>") +
+                                                                (start.isEmpty() ? QStringLiteral("<tr>") : start));
+                            set.append(QVector<cell>());
                         }
                     }
                     columns += span;
-                    const int token = rows.at(r).cells.at(k).token;
-                    if (write && span != rows.at(r).cells.at(k).span)
-                        changes.spans.insert(token, span);
-                    if (write && span != spans.at(r).at(k))
-                        changes.foldedSpans.insert(token);
+                    if (write) {
+                        set.last().append({one.token, span, one.rowSpan});
+                        if (span != one.span)
+                            changes.spans.insert(one.token, span);
+                        if (span != spans.at(r).at(k))
+                            changes.foldedSpans.insert(one.token);
+                    }
                 }
             }
             return rowsMade * width;
         };
-        int width = widest;
-        if (laidOut(widest, false) - written > markupBounds::tablePadding) {
+        int width = columnsWritten;
+        if (laidOut(width, false) - written > markupBounds::tablePadding) {
             // One column keeps every row within the bound: no empty cell.
             int low = 1;
             while (width - low > 1) {
@@ -268,6 +353,34 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
             width = low;
         }
         laidOut(width, true);
+
+        int longest = 1;
+        for (const QVector<cell> &each : set) {
+            for (const cell &one : each)
+                longest = qMax(longest, qMin(one.rowSpan, int(set.size())));
+        }
+        if (longest == 1)
+            return;
+        // What the row spans add to the places of the rows without them.
+        const qint64 limit = rowSpanPadding(set, 1, markupBounds::tablePadding) + markupBounds::rowSpanPlaces;
+        const auto within = [&](int rowSpan) { return rowSpanPadding(set, rowSpan, limit) <= limit; };
+        if (within(longest))
+            return;
+        // Row spans of one row only are the rows without them.
+        int low = 1;
+        while (longest - low > 1) {
+            const int middle = low + (longest - low) / 2;
+            if (within(middle))
+                low = middle;
+            else
+                longest = middle;
+        }
+        for (const QVector<cell> &each : set) {
+            for (const cell &one : each) {
+                if (one.rowSpan > low)
+                    changes.rowSpans.insert(one.token, low);
+            }
+        }
     };
     for (int i = 0; i < tokens.size(); ++i) {
         const Token &token = tokens.at(i);
@@ -288,8 +401,9 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
                 if (open.last().isEmpty())
                     open.last().append(row());
                 int at;
-                const int span = spanOf(page, token, &at);
-                open.last().last().cells.append({i, qMax(1, span)});
+                const int span = spanOf(page, token, QLatin1String("colspan"), &at);
+                const int rowSpan = spanOf(page, token, QLatin1String("rowspan"), &at);
+                open.last().last().cells.append({i, span, rowSpan});
             }
         }
     }
@@ -308,11 +422,10 @@ void note(QStringList *notes, const QString &line)
 
 } // namespace
 
-QString markupBounds::forPrint(const QString &page, QStringList *notes)
+QString markupBounds::forPrint(const QString &page, QStringList *notes, const QSizeF &pictureRoom)
 {
     const QVector<Token> tokens = htmlTokens::readPage(page);
     const TableChanges tables = boundedTables(page, tokens);
-    const QHash<int, int> &spans = tables.spans;
     QString out;
     int copied = 0; // the page is copied up to here
     const auto copyTo = [&](int to) {
@@ -328,9 +441,22 @@ QString markupBounds::forPrint(const QString &page, QStringList *notes)
     int characters = 0; // of the paragraph
     int lineBreaks = 0;
     int typeChanges = 0; // within the word
+    int pictures = 0;
     int preformatted = 0;
-    bool longParagraphs = false, manyLineBreaks = false, richWords = false, wideSpans = false, foldedRows = false;
-    const auto newParagraph = [&] { characters = lineBreaks = typeChanges = 0; };
+    bool longParagraphs = false, manyLineBreaks = false, richWords = false, wideSpans = false, foldedRows = false,
+         longRowSpans = false, manyPictures = false, largePictures = false;
+    const auto newParagraph = [&] { characters = lineBreaks = typeChanges = pictures = 0; };
+    // The values of a tag written anew: the range of each, and its text.
+    struct edit {
+        int from;
+        int to;
+        QString text;
+    };
+    QVector<edit> edits;
+    const auto editValue = [&](const Token &token, int at, const QString &text) {
+        const htmlTokens::Attribute &attribute = token.attributes.at(at);
+        edits.append({attribute.valueFrom, attribute.valueTo, text});
+    };
     for (int i = 0; i < tokens.size(); ++i) {
         const Token &token = tokens.at(i);
         if (token.kind == Token::Text) {
@@ -387,6 +513,33 @@ QString markupBounds::forPrint(const QString &page, QStringList *notes)
             }
         } else if (isInline(name)) {
             ++typeChanges;
+            if (name == QLatin1String("img") && token.kind == Token::StartTag) {
+                if (++pictures > paragraphPictures) {
+                    copyTo(token.from);
+                    out.append(paragraphBreak);
+                    newParagraph();
+                    pictures = 1;
+                    manyPictures = true;
+                }
+                // A picture larger than the room is set at its size there,
+                // its proportions kept; a size that is not given follows
+                // the given one in the picture's own proportions.
+                int widthAt, heightAt;
+                const double width = numberOf(page, token, QLatin1String("width"), &widthAt);
+                const double height = numberOf(page, token, QLatin1String("height"), &heightAt);
+                double scale = 1;
+                if (width > 0 && pictureRoom.width() > 0)
+                    scale = qMin(scale, pictureRoom.width() / width);
+                if (height > 0 && pictureRoom.height() > 0)
+                    scale = qMin(scale, pictureRoom.height() / height);
+                if (scale < 1) {
+                    if (width > 0)
+                        editValue(token, widthAt, QString::number(qMax(1, int(width * scale))));
+                    if (height > 0)
+                        editValue(token, heightAt, QString::number(qMax(1, int(height * scale))));
+                    largePictures = true;
+                }
+            }
         } else {
             newParagraph();
             if (name == QLatin1String("pre"))
@@ -398,18 +551,31 @@ QString markupBounds::forPrint(const QString &page, QStringList *notes)
             out.append(fold.value());
             foldedRows = true;
         }
-        const auto span = spans.constFind(i);
-        if (span != spans.constEnd()) {
-            int at;
-            spanOf(page, token, &at);
-            const htmlTokens::Attribute &attribute = token.attributes.at(at);
-            copyTo(attribute.valueFrom);
-            out.append(QString::number(span.value()));
-            copied = attribute.valueTo;
+        int at;
+        const auto span = tables.spans.constFind(i);
+        if (span != tables.spans.constEnd()) {
+            spanOf(page, token, QLatin1String("colspan"), &at);
+            editValue(token, at, QString::number(span.value()));
             wideSpans = wideSpans || !tables.foldedSpans.contains(i);
         }
+        const auto rowSpan = tables.rowSpans.constFind(i);
+        if (rowSpan != tables.rowSpans.constEnd()) {
+            spanOf(page, token, QLatin1String("rowspan"), &at);
+            editValue(token, at, QString::number(rowSpan.value()));
+            longRowSpans = true;
+        }
+        if (!edits.isEmpty()) {
+            std::sort(edits.begin(), edits.end(), [](const edit &a, const edit &b) { return a.from < b.from; });
+            for (const edit &each : qAsConst(edits)) {
+                copyTo(each.from);
+                out.append(each.text);
+                copied = each.to;
+            }
+            edits.clear();
+        }
     }
-    if (!longParagraphs && !manyLineBreaks && !richWords && !wideSpans && !foldedRows)
+    if (!longParagraphs && !manyLineBreaks && !richWords && !wideSpans && !foldedRows && !longRowSpans &&
+        !manyPictures && !largePictures)
         return page;
     copyTo(page.size());
     if (longParagraphs)
@@ -422,10 +588,20 @@ QString markupBounds::forPrint(const QString &page, QStringList *notes)
         note(notes, QStringLiteral("The print lets a line break within a word of more than %1 changes of type.")
                         .arg(wordTypeChanges));
     if (wideSpans)
-        note(notes, QStringLiteral("The print reads a column span wider than its table as the columns of the table's widest row."));
+        note(notes, QStringLiteral("The print reads a column span wider than its table as no wider than the table's "
+                                   "widest row."));
     if (foldedRows)
         note(notes, QStringLiteral("The print sets the rows of a table whose rows differ by more than %1 cells in all as "
                                    "several rows each, in the order of their cells.")
                         .arg(tablePadding));
+    if (longRowSpans)
+        note(notes, QStringLiteral("The print reads the row spans of a table that would push its cells on by more than %1 "
+                                   "places as spanning fewer rows.")
+                        .arg(rowSpanPlaces));
+    if (manyPictures)
+        note(notes, QStringLiteral("The print sets a paragraph of more than %1 pictures as several paragraphs.")
+                        .arg(paragraphPictures));
+    if (largePictures)
+        note(notes, QStringLiteral("The print sets a picture larger than the page at the page's size, in its proportions."));
     return out;
 }

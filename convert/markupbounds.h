@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QLatin1String>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -44,37 +45,60 @@ public:
 
     // The print's own bounds. Qt's layout of a paragraph that reaches past
     // 2^23 device units (about 630 pages at the printer's 1200 dpi, some
-    // 36 000 lines) never ends, so the characters and line breaks of one
-    // paragraph are bounded; a word of many changes of type (bold, a
-    // superscript and its subscript: "a^b~c~^" over and over) is shaped
-    // again for each of them while the line looks for its end, in the
-    // square of their number; and a column span is laid out as that many
-    // cells in every row of its table. Only the print documents are held to
-    // these: the pane, the pages and the CIF keep the text as written.
+    // 36 000 lines or 1.8 million characters) never ends, so the characters
+    // and line breaks of one paragraph are bounded, far below that and above
+    // any paragraph of a paper (a paragraph of 1.6 million characters is laid
+    // out in time in proportion to it); a word of many changes of type
+    // (bold, a superscript and its subscript: "a^b~c~^" over and over) is
+    // shaped again for each of them while the line looks for its end, in the
+    // square of their number; the pictures of one paragraph have its text
+    // measured again for each (the journal's abstract and title join the
+    // paragraphs of their CIF text); a column span is laid out as that many
+    // cells in every row of its table; each place of a table's grid that a
+    // row span pushes a later cell past costs the layout more than an empty
+    // cell; and a line holding a picture taller than the page is not
+    // printed. Only the print documents are held to these: the pane, the
+    // pages and the CIF keep the text as written.
     //
     // More characters than this in one paragraph: the paragraph goes on in
     // another at the next word end (at the next character where a word runs
     // on to twice as many).
-    static constexpr int paragraphCharacters = 10000;
-    // More line breaks than this in one paragraph: the next one begins
-    // another.
-    static constexpr int paragraphLineBreaks = 1000;
+    static constexpr int paragraphCharacters = 200000;
+    // More line breaks than this in one paragraph (as many lines as a
+    // paragraph of paragraphCharacters): the next one begins another.
+    static constexpr int paragraphLineBreaks = 4000;
     // More changes of type than this within one word: the line may break
     // there, as at a word end (a zero-width space).
     static constexpr int wordTypeChanges = 64;
+    // More pictures than paragraphPictures in one paragraph of the print:
+    // the next one begins another.
+    //
     // Qt's layout makes every row of a table as wide as its widest, adding
     // empty cells, each of which costs it about as much as a cell written
     // (some 65 microseconds and 1 kB at the printer's resolution). More
     // empty cells than this in one table: its rows wider than the widest
     // width that keeps them within the bound go on in rows of that width.
     static constexpr int tablePadding = 10000;
+    // Each place of a table's grid that a row span pushes a cell past costs
+    // the layout more than an empty cell: row spans that add more such
+    // places, or empty ones, than this to those of the rows without them
+    // are read as no longer than the longest that keeps them within it.
+    static constexpr int rowSpanPlaces = 2500;
+    // The room of a picture in the print: the text area of the print's page
+    // (609.7 by 793.7 points less margins of 60 and 72 points), in pixels of
+    // 1/96 inch as Qt reads a picture's size, less a tenth of its height for
+    // the line the picture stands in.
+    static QSizeF printPictureRoom() { return QSizeF(652, 780); }
 
     // A page of the print (its HTML) within these bounds and within the
     // columns of its tables (a column span is read as no more than the
-    // columns of its table's widest row, or of the rows it goes on in). The text stays whole and in its
-    // order. Each kind of change made is appended to *notes once, as the
-    // line the log gives it, where notes does not hold it yet.
-    static QString forPrint(const QString &page, QStringList *notes);
+    // cells of its table's widest row, the spans of a row adding no more
+    // columns than that, or as the columns of the rows it goes on in), its
+    // pictures no larger than pictureRoom (a width or height given larger
+    // makes both smaller in their proportion). The text stays whole and in
+    // its order. Each kind of change made is appended to *notes once, as
+    // the line the log gives it, where notes does not hold it yet.
+    static QString forPrint(const QString &page, QStringList *notes, const QSizeF &pictureRoom = printPictureRoom());
 
 private:
     int tables = 0;

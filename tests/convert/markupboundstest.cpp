@@ -6,7 +6,9 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFragment>
 #include <QTextFrame>
+#include <QTextImageFormat>
 #include <QTextTable>
 
 #include <algorithm>
@@ -104,15 +106,24 @@ void MarkupBoundsTest::printWithinBounds_data()
         << QStringLiteral("<p class=\"x\">In the title compound, C<sub>13</sub>H<sub>11</sub>NO<sub>2</sub>, the "
                           "<i>a</i>-carbon<br>lies out of the plane.</p><table><tr><td colspan=\"3\">Table 1</td></tr>"
                           "<tr><td>a</td><td colspan=2>b</td></tr><tr><td>c</td><td>d</td><td>e</td></tr></table>"
-                          "<pre>a\nb</pre>")
+                          "<pre>a\nb</pre><table><tr><td rowspan=\"2\">a</td><td>b</td></tr><tr><td>c</td></tr></table>"
+                          "<p><img src=\"f.png\" width=\"600\" height=\"700\"></p>")
         << 3 << 9 << QString();
+    // The columns are the spans of the widest row, not its cells.
+    QTest::newRow("spans over rows of fewer cells")
+        << QStringLiteral("<table><tr><td colspan=\"2\">Group AA</td><td>ColX</td></tr><tr><td>cellA</td>"
+                          "<td colspan=\"2\">cellBC</td></tr><tr><td>r3a</td><td>r3b</td></tr></table>")
+        << 3 << 9 << QString();
+    QTest::newRow("a column span beyond a table of three cells")
+        << QStringLiteral("<table><tr><td>a</td><td>b</td><td>c</td></tr><tr><td colspan=\"10000\">x</td></tr></table>")
+        << 3 << 6 << spans;
     QTest::newRow("column spans beyond the table")
         << QStringLiteral("<table><tr><td colspan=\"10000\">x</td></tr><tr><td>y</td></tr></table>").repeated(3) << 1 << 2
         << spans;
     QTest::newRow("spans of a row adding up beyond it")
         << QStringLiteral("<table><tr><td colspan=\" 400\">x</td><td colspan=400>y</td></tr>"
                           "<tr><td>a</td><td>b</td><td>c</td></tr></table>")
-        << 3 << 6 << spans;
+        << 5 << 10 << spans;
     QTest::newRow("a table in a cell counted apart")
         << QStringLiteral("<table><tr><td>a</td><td>b</td><td><table><tr><td colspan=\"5000\">x</td></tr></table></td></tr>"
                           "<tr><td colspan=\"5000\">y</td></tr></table>")
@@ -123,6 +134,9 @@ void MarkupBoundsTest::printWithinBounds_data()
     QTest::newRow("a paragraph of words")
         << "<p align=\"justify\">" + QStringLiteral("word ").repeated(characters) + "</p>" << 0 << 0
         << QStringLiteral("%1 characters").arg(characters);
+    // 2 200 words, as a long paragraph of a paper.
+    QTest::newRow("a paragraph of a paper") << "<p>" + QStringLiteral("paragraph ").repeated(2200) + "</p>" << 0 << 0
+                                            << QString();
     QTest::newRow("a word without end") << "<p>" + QStringLiteral("w").repeated(5 * characters) + "</p>" << 0 << 0
                                         << QStringLiteral("%1 characters").arg(characters);
     QTest::newRow("superscripts holding subscripts, in a word")
@@ -130,6 +144,30 @@ void MarkupBoundsTest::printWithinBounds_data()
         << QStringLiteral("%1 changes of type").arg(changes);
     QTest::newRow("changes of type between words") << "<p>" + QStringLiteral("a <b>b</b> ").repeated(4 * changes) + "</p>"
                                                    << 0 << 0 << QString();
+
+    // Each row's cell placed after those of the rows above that span down
+    // into it: the layout would make every row as wide as the table is long.
+    const QString rowSpans = QStringLiteral("row spans");
+    QTest::newRow("row spans pushing cells on")
+        << "<table>" + QStringLiteral("<tr><td rowspan=\"150\">x</td></tr>").repeated(150) + "</table>" << -1
+        << 150 + markupBounds::rowSpanPlaces << rowSpans;
+    QTest::newRow("row spans of two cells a row")
+        << "<table>" + QStringLiteral("<tr><td rowspan=\"80\">x</td><td colspan=\"1\" rowspan=\" 80\">y</td></tr>").repeated(80) + "</table>"
+        << -1 << 160 + markupBounds::rowSpanPlaces << rowSpans;
+    QTest::newRow("a row span beside many rows")
+        << "<table><tr><td rowspan=\"5000\">x</td><td>y</td></tr>" + QStringLiteral("<tr><td>y</td></tr>").repeated(4999) +
+               "</table>"
+        << 2 << 10000 << QString();
+    // The journal joins the paragraphs of an abstract: pictures many
+    // paragraphs of the CIF held.
+    QTest::newRow("pictures of joined paragraphs")
+        << "<p>" + QStringLiteral("<img src=\"f.png\"> a ").repeated(3 * markupBounds::paragraphPictures + 1) + "</p>" << 0
+        << 0 << QStringLiteral("%1 pictures").arg(markupBounds::paragraphPictures);
+    QTest::newRow("pictures taller and wider than the page")
+        << QStringLiteral("<p>a <img src=\"f.png\" height=\"100000\"> b <img src=\"f.png\" width=\"3000000\" height=\"3000000\">"
+                          " c <img src=\"f.png\" width=\"100000\" height=\"10\"> d <img src=\"f.png\" width=700>"
+                          " e <img src=\"f.png\" width=\"inf\" height=\"10\"></p>")
+        << 0 << 0 << QStringLiteral("larger than the page");
 
     // A row of many cells over many short rows: the layout would make all
     // of them as wide as the one.
@@ -167,6 +205,17 @@ void MarkupBoundsTest::printWithinBounds()
         QVERIFY(block.text().count(QChar::LineSeparator) <= markupBounds::paragraphLineBreaks);
     }
     QVERIFY(mostTypeChangesInAWord(doc) <= markupBounds::wordTypeChanges + 1);
+    const QSizeF room = markupBounds::printPictureRoom();
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        QVERIFY(block.text().count(QChar::ObjectReplacementCharacter) <= markupBounds::paragraphPictures);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextImageFormat picture = it.fragment().charFormat().toImageFormat();
+            if (!picture.isValid())
+                continue;
+            QVERIFY2(picture.width() <= room.width() && picture.height() <= room.height(),
+                     qPrintable(QStringLiteral("%1 by %2").arg(picture.width()).arg(picture.height())));
+        }
+    }
     if (columns >= 0)
         QCOMPARE(widestTable(doc.rootFrame()), columns);
     QVERIFY2(widestTable(doc.rootFrame(), true) <= cells, qPrintable(QString::number(widestTable(doc.rootFrame(), true))));

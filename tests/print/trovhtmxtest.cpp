@@ -77,6 +77,8 @@ private slots:
     void lineNumbersRestartThenContinue();
     void imageLabels_data();
     void imageLabels();
+    void picturesLargerThanThePageKeepTheirText_data();
+    void picturesLargerThanThePageKeepTheirText();
     void equationStandsOnItsBaseLine_data();
     void equationStandsOnItsBaseLine();
     void listTableIsBalanced();
@@ -1188,6 +1190,35 @@ void TrovHtmXTest::imageLabels()
     QVERIFY2(text.contains(label), qPrintable(text));
     if (!absent.isEmpty())
         QVERIFY2(!text.contains(absent), qPrintable(text));
+}
+
+// Qt prints nothing of a line taller than the page: such a picture is set
+// at the page's size, named once, and its line and paragraph keep their
+// words.
+void TrovHtmXTest::picturesLargerThanThePageKeepTheirText_data()
+{
+    QTest::addColumn<QString>("pictures");
+    QTest::newRow("tall pictures in a line")
+        << QStringLiteral("<img src=\"%1\" height=\"100000\"> ").repeated(20);
+    QTest::newRow("a picture far taller and wider")
+        << QStringLiteral("<img src=\"%1\" width=\"3000000\" height=\"3000000\">");
+}
+
+void TrovHtmXTest::picturesLargerThanThePageKeepTheirText()
+{
+    QFETCH(QString, pictures);
+    QTemporaryDir dir;
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const QString path = dir.path() + QStringLiteral("/picture.png");
+    QVERIFY(image.save(path));
+    trovHtmX dialog({QStringLiteral("<p>Before</p><p>first-words ") + pictures.arg(path) +
+                     QStringLiteral(" last-words</p><p>After</p>")},
+                    QStringLiteral("Kestrow"), QString());
+    const QString text = printedText(dialog, dir.path()).simplified();
+    for (const char *word : {"Before", "first-words", "last-words", "After"})
+        QVERIFY2(text.contains(QLatin1String(word)), qPrintable(word + (": " + text)));
+    QCOMPARE(dialog.boundedNotes.filter(QStringLiteral("picture larger than the page")).size(), 1);
 }
 
 void TrovHtmXTest::equationStandsOnItsBaseLine_data()
