@@ -373,6 +373,8 @@ QString ampersandsOfText(const QString &text)
 {
     if (!text.contains(QLatin1Char('&')))
         return text;
+    if (!text.contains(QLatin1Char('<')))
+        return QString(text).replace(QLatin1Char('&'), QLatin1String("&amp;"));
     QString out;
     out.reserve(text.size() + text.size() / 8);
     int copied = 0;

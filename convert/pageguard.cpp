@@ -7,9 +7,11 @@
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 #include <QVector>
 
 #include <algorithm>
+#include <functional>
 
 namespace pageGuard {
 
@@ -323,12 +325,13 @@ bool listed(const char *const (&list)[N], const QString &name)
     return std::any_of(std::begin(list), std::end(list), [&name](const char *each) { return name == QLatin1String(each); });
 }
 
-// The names of a script as the script reader reads them, its string,
-// number and expression literals and its comments passed over; false where
-// it holds what none of the program's scripts writes and the reader could
-// read otherwise: a template literal, an escape or a letter beyond ASCII
-// outside a literal, a literal or comment without its end.
-bool scriptNames(QStringView code, QStringList *names)
+// Whether every name of a script, as the script reader reads them (its
+// string, number and expression literals and its comments passed over), is
+// known; false also where it holds what none of the program's scripts
+// writes and the reader could read otherwise: a template literal, an
+// escape or a letter beyond ASCII outside a literal, a literal or comment
+// without its end.
+bool scriptNames(QStringView code, const std::function<bool(QStringView name)> &known)
 {
     bool lineStart = true; // only blanks and comments since the last line end
     bool operand = false;  // the last token ends an operand: a "/" divides
@@ -387,10 +390,12 @@ bool scriptNames(QStringView code, QStringList *names)
             const int from = i;
             while (i < code.size() && isIdentifierCharacter(code.at(i)))
                 ++i;
-            const QString name = code.mid(from, i - from).toString();
-            names->append(name);
+            const QStringView name = code.mid(from, i - from);
+            if (!known(name))
+                return false;
             lineStart = false;
-            operand = !listed(beforeExpression, name);
+            operand = std::none_of(std::begin(beforeExpression), std::end(beforeExpression),
+                                   [&name](const char *each) { return name == QLatin1String(each); });
         } else if (c == QLatin1Char('`') || c == QLatin1Char('\\') || c.unicode() > 127) {
             return false;
         } else if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && rest.startsWith(QString(2, c))) {
@@ -409,9 +414,10 @@ bool scriptNames(QStringView code, QStringList *names)
 // Whether a script's content is of the program's own: only its names.
 bool isOwnScript(QStringView code)
 {
-    QStringList names;
-    return scriptNames(code, &names) &&
-           std::all_of(names.begin(), names.end(), [](const QString &name) { return listed(ownScriptNames, name); });
+    return scriptNames(code, [](QStringView name) {
+        return std::any_of(std::begin(ownScriptNames), std::end(ownScriptNames),
+                           [&name](const char *each) { return name == QLatin1String(each); });
+    });
 }
 
 // Whether a style sheet's content is of the program's kind: rules of
@@ -634,7 +640,7 @@ public:
         QString className;
         bool equivalent = false;
         QString content;
-        QVector<QPair<QString, QStringView>> attributes;
+        QVarLengthArray<QPair<QString, QStringView>, 16> attributes;
         for (const Attribute &attribute : tag.attributes) {
             const QString attributeName =
                 htmlTokens::normalName(page.midRef(attribute.nameFrom, attribute.nameTo - attribute.nameFrom));
@@ -643,11 +649,11 @@ public:
             attributes.append({attributeName, written});
             // A value with references of other names is none of these.
             bool plain = true;
-            if (attributeName == QLatin1String("class") && className.isNull())
+            if (attributeName == QLatin1String("class") && className.isNull() && name == QLatin1String("span"))
                 className = referencesRead(written, &plain).trimmed();
             else if (attributeName == QLatin1String("http-equiv"))
                 equivalent = true;
-            else if (attributeName == QLatin1String("content") && content.isNull())
+            else if (attributeName == QLatin1String("content") && content.isNull() && name == QLatin1String("meta"))
                 content = referencesRead(written, &plain);
             if (!plain)
                 (attributeName == QLatin1String("class") ? className : content) = QStringLiteral("?");

@@ -367,6 +367,14 @@ QString withSymbolFont(const QString &html, const QString &declaration)
     const QString family = QStringLiteral("font-family:Standard Symbols l");
     if (!html.contains(family))
         return html;
+    // Mostly the family stands in the symbol spans alone, as the conversion
+    // writes them: their "<" no text holds.
+    const QString span = QLatin1String("<span style=\"") + family + QLatin1String("\">");
+    if (!QString(html).remove(span).contains(family)) {
+        QString named = html;
+        const QString written = QString(declaration).replace(QLatin1Char('"'), QLatin1String("&quot;"));
+        return named.replace(span, QLatin1String("<span style=\"") + written + QLatin1String("\">"));
+    }
     page edited(html);
     inStyles(edited, family, declaration);
     return edited.html();

@@ -118,6 +118,17 @@ QString nameSymbolFont(const QString &html, const QString &font)
 {
     if (fontNamed(html, font) == html)
         return html;
+    // Mostly the spans the conversion writes, whose "<" no text holds, are
+    // all the mentions.
+    const QLatin1String span("<span style=\"font-family:Standard Symbols l\">");
+    QString others = html;
+    others.remove(span);
+    if (fontNamed(others, font) == others) {
+        QString named = html;
+        return named.replace(span, QLatin1String("<span style=\"font-family:") +
+                                       QString(font).replace(QLatin1Char('"'), QLatin1String("&quot;")) +
+                                       QLatin1String("\">"));
+    }
     pageEdit::page page(html);
     QVector<int> all(page.pieces().size());
     std::iota(all.begin(), all.end(), 0);
