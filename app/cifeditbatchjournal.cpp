@@ -4,6 +4,7 @@
 // supporting-information page over a paper's supporting CIFs ("-htmSup").
 #include "app/cifedit.h"
 
+#include "convert/pagetidy.h"
 #include "print/exportimages.h"
 #include "print/trovhtm.h"
 #include "reader/cif.h"
@@ -168,8 +169,8 @@ void cifedit::batchSupportingPage(const QString &stylesheet)
     foot += QStringLiteral("<!-- ENDOFBODY --></div></body>\n</html>");
 
     QString page = tidyHtml(head + body + foot);
-    page.replace(QLatin1String("font-family:Standard Symbols l"), QLatin1String("font-family:Times"));
+    page = pageTidy::withSymbolFont(page, QStringLiteral("font-family:Times"));
     if (!listing.isEmpty())
         page = trovHtm::withDataFiles(page, listing);
-    batchWrite(guardedPage(page, pageGuard::Exit::Page));
+    batchWrite(guardedPage(page, pageGuard::Exit::Page, {stylesheet}));
 }

@@ -9,6 +9,7 @@
 
 #include "common/cifloop.h"
 #include "common/textescape.h"
+#include "convert/pagetidy.h"
 #include "core/ciffiletext.h"
 
 #include <QCoreApplication>
@@ -174,8 +175,7 @@ void cifedit::batchComparisonTable(const QString &option)
         }
     }
     html = replacedAll(html, QStringLiteral("<tr[^>]+>"), QStringLiteral("<tr>"));
-    html.replace(QLatin1String("font-family:Standard Symbols l"),
-                 QLatin1String("font-family:'Nimbus Roman No9 L', 'Standard Symbols L', 'Standard Symbols l', Times"));
+    html = pageTidy::withSymbolFont(html, QStringLiteral("font-family:'Nimbus Roman No9 L', 'Standard Symbols L', 'Standard Symbols l', Times"));
     html = tidyHtml(html);
     html = replacedAll(html, QStringLiteral("&(?!#\\d\\d|amp|lt;|gt;|quot;)"), QStringLiteral("&amp;"));
 

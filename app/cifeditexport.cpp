@@ -9,6 +9,7 @@
 #include "print/exportimages.h"
 #include "convert/pagetidy.h"
 #include "print/trovhtmx.h"
+#include "services/cifeditsettings.h"
 #include "services/prompter.h"
 
 #include <QAction>
@@ -115,6 +116,10 @@ QString cifedit::guardedPage(const QString &page, pageGuard::Exit exit, const QS
         folders << QFileInfo(paper).absolutePath() + QLatin1Char('/');
     if (!scratchFolder.isEmpty())
         folders << scratchFolder + QLatin1Char('/');
+    // The style sheets the pages link on the web.
+    folders << cifeditSettings::journalsite() << cifeditSettings::supstylesheet()
+            << QStringLiteral("http://") + cifeditSettings::previewhost() + QLatin1Char('/')
+            << QStringLiteral("http://") + previewHost + QLatin1Char('/') << stylesheetAddress;
     folders << alsoFrom;
     QStringList intruders;
     const QString checked = pageGuard::checked(page, exit, folders, &intruders);

@@ -7,6 +7,7 @@
 
 #include "common/textescape.h"
 #include "convert/ciftohtm.h"
+#include "convert/pagetidy.h"
 #include "dialogs/logform.h"
 #include "print/trovhtmx.h"
 #include "services/cifeditsettings.h"
@@ -209,8 +210,7 @@ QStringList cifedit::comparisonPrintDocuments(QString *wholePage)
         }
     }
     page.replace(QRegularExpression(QStringLiteral("<tr[^>]+>")), QStringLiteral("<tr>"));
-    page.replace(QLatin1String("font-family:Standard Symbols l"),
-                 QLatin1String("font-family:'Nimbus Roman No9 L', 'Standard Symbols L', 'Standard Symbols l', Times"));
+    page = pageTidy::withSymbolFont(page, QStringLiteral("font-family:'Nimbus Roman No9 L', 'Standard Symbols L', 'Standard Symbols l', Times"));
     page = cifPreprints::tidyHtml(page);
     page.replace(QRegularExpression(QStringLiteral("&(?!#\\d\\d|amp|lt;|gt;|quot;)")), QStringLiteral("&amp;"));
     *wholePage = QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "

@@ -2,6 +2,8 @@
 
 #include "convert/textsearch.h"
 
+#include <QRandomGenerator>
+
 #include <algorithm>
 
 namespace pageEdit {
@@ -241,7 +243,8 @@ namespace {
 
 // The start tag "&lt;name attributes&gt;" or end tag "&lt;/name&gt;" of
 // one of the forms at html[at], as a tag again; its length in *length.
-QString builtTagAt(const QString &html, int at, std::initializer_list<builtTag> forms, int *length)
+QString builtTagAt(const QString &html, int at, std::initializer_list<builtTag> forms, const QString &keyMark,
+                   int *length)
 {
     static const QLatin1String lt("&lt;"), gt("&gt;"), quot("&quot;");
     int k = at + lt.size();
@@ -259,6 +262,12 @@ QString builtTagAt(const QString &html, int at, std::initializer_list<builtTag> 
     }
     if (!form || name.isEmpty())
         return QString();
+    // The builder's key stands first; it is no attribute of the page's.
+    if (!keyMark.isEmpty()) {
+        if (html.midRef(k, keyMark.size()) != keyMark)
+            return QString();
+        k += keyMark.size();
+    }
     QString tag = QLatin1String(end ? "</" : "<") + name;
     // No form holds an escaped "<": the tag ends before the next one, and
     // no search for its parts goes beyond it, so that reading every tag of
@@ -317,13 +326,15 @@ QString builtTagAt(const QString &html, int at, std::initializer_list<builtTag> 
 
 } // namespace
 
-QString builtTagsRestored(const QString &converted, std::initializer_list<builtTag> forms)
+QString builtTagsRestored(const QString &converted, std::initializer_list<builtTag> forms, const QString &key)
 {
+    // The key as the conversion writes the mark of builtTagsMarked.
+    const QString keyMark = key.isEmpty() ? QString() : QStringLiteral(" built=&quot;") + key + QStringLiteral("&quot;");
     QString out;
     int copied = 0;
     for (int at = textSearch::find(converted, u"&lt;"); at >= 0; at = textSearch::find(converted, u"&lt;", at + 1)) {
         int length = 0;
-        const QString tag = builtTagAt(converted, at, forms, &length);
+        const QString tag = builtTagAt(converted, at, forms, keyMark, &length);
         if (tag.isEmpty())
             continue;
         out += converted.midRef(copied, at - copied);
@@ -334,6 +345,58 @@ QString builtTagsRestored(const QString &converted, std::initializer_list<builtT
     if (copied == 0)
         return converted;
     return out + converted.midRef(copied);
+}
+
+QString builtTagKey()
+{
+    static const QString key = [] {
+        QString letters;
+        for (int i = 0; i < 24; ++i)
+            letters += QChar(u'a' + QRandomGenerator::system()->bounded(26));
+        return letters;
+    }();
+    return key;
+}
+
+QString builtTagsMarked(const QString &own, const QString &key)
+{
+    if (key.isEmpty())
+        return own;
+    QString marked = own;
+    const QString mark = QStringLiteral(" built=\"") + key + QLatin1Char('"');
+    marked.replace(QLatin1String("<div "), QLatin1String("<div") + mark + QLatin1Char(' '));
+    marked.replace(QLatin1String("</div>"), QLatin1String("</div") + mark + QLatin1Char('>'));
+    return marked;
+}
+
+QString ampersandsOfText(const QString &text)
+{
+    if (!text.contains(QLatin1Char('&')))
+        return text;
+    if (!text.contains(QLatin1Char('<')))
+        return QString(text).replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    int copied = 0;
+    const auto escapedUpTo = [&](int to) {
+        for (int at = copied; at < to; ++at) {
+            const QChar c = text.at(at);
+            if (c == QLatin1Char('&'))
+                out += QLatin1String("&amp;");
+            else
+                out += c;
+        }
+        copied = to;
+    };
+    for (const Token &token : htmlTokens::read(text)) {
+        if (token.kind != Token::StartTag && token.kind != Token::EndTag)
+            continue;
+        escapedUpTo(token.from);
+        out += QStringView(text).mid(token.from, token.to - token.from);
+        copied = token.to;
+    }
+    escapedUpTo(text.size());
+    return out;
 }
 
 } // namespace pageEdit

@@ -164,7 +164,26 @@ struct builtTag {
     const char *element;
     std::initializer_list<const char *> attributes;
 };
-QString builtTagsRestored(const QString &converted, std::initializer_list<builtTag> forms);
+//
+// With a key (builtTagKey), only tags that the builder marked with it
+// (builtTagsMarked) come back, the key left out: a tag that CIF text wrote,
+// in the builder's words or not, stays text.
+QString builtTagsRestored(const QString &converted, std::initializer_list<builtTag> forms,
+                          const QString &key = QString());
+// A key that no CIF text holds: letters drawn at random once a run.
+QString builtTagKey();
+// Markup of the builder's own, never CIF text, with each division's start
+// and end tag marked with the key for builtTagsRestored
+// ("<div built=\"KEY\" class=...", "</div built=\"KEY\">"); without a key as
+// it is.
+QString builtTagsMarked(const QString &own, const QString &key);
+
+// CIF text with its ampersands written "&amp;" in its text, comments and
+// declarations, where the CIF's "&" is a character, while the values of its
+// tags keep theirs as written: the filter reads those as a browser does, so
+// that a picture's alternative text "&#945;" means the character, as a
+// link's title does.
+QString ampersandsOfText(const QString &text);
 
 } // namespace pageEdit
 

@@ -7,9 +7,11 @@
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 #include <QVector>
 
 #include <algorithm>
+#include <functional>
 
 namespace pageGuard {
 
@@ -304,10 +306,132 @@ bool isOneOf(const char *const (&own)[N], const QString &code)
            });
 }
 
+// The names that the program's own scripts use: the page scripts' arrays
+// and records of the CIF and its geometry, and the words and functions of
+// the language they are written with. A script of other names is none of
+// the program's.
+const char *const ownScriptNames[] = {
+    "Array", "angles", "bonds", "cifangle", "cifblock", "cifblocks", "cifbond", "cifcontact", "cifhinteraction",
+    "ciftorsion", "contacts", "hinteractions", "length", "new", "push", "slice", "torsions", "var",
+};
+
+// Words after which a "/" begins a regular expression, not a division.
+const char *const beforeExpression[] = {"return", "typeof", "case", "do", "else", "in", "instanceof",
+                                        "new", "delete", "void", "throw"};
+
 template <std::size_t N>
 bool listed(const char *const (&list)[N], const QString &name)
 {
     return std::any_of(std::begin(list), std::end(list), [&name](const char *each) { return name == QLatin1String(each); });
+}
+
+// Whether every name of a script, as the script reader reads them (its
+// string, number and expression literals and its comments passed over), is
+// known; false also where it holds what none of the program's scripts
+// writes and the reader could read otherwise: a template literal, an
+// escape or a letter beyond ASCII outside a literal, a literal or comment
+// without its end.
+bool scriptNames(QStringView code, const std::function<bool(QStringView name)> &known)
+{
+    bool lineStart = true; // only blanks and comments since the last line end
+    bool operand = false;  // the last token ends an operand: a "/" divides
+    for (int i = 0; i < code.size();) {
+        const QChar c = code.at(i);
+        const QStringView rest = code.mid(i);
+        if (isLineTerminator(c)) {
+            lineStart = true;
+            ++i;
+        } else if (c.isSpace()) {
+            ++i;
+        } else if (rest.startsWith(QLatin1String("//")) || rest.startsWith(QLatin1String("<!--")) ||
+                   (lineStart && rest.startsWith(QLatin1String("-->")))) {
+            while (i < code.size() && !isLineTerminator(code.at(i)))
+                ++i;
+        } else if (rest.startsWith(QLatin1String("/*"))) {
+            const int end = rest.indexOf(QLatin1String("*/"), 2);
+            if (end < 0)
+                return false;
+            const QStringView comment = rest.left(end);
+            if (std::any_of(comment.begin(), comment.end(), isLineTerminator))
+                lineStart = true;
+            i += end + 2;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || (c == QLatin1Char('/') && !operand)) {
+            // A string, or a regular expression with its classes and flags.
+            bool inClass = false;
+            int j = i + 1;
+            for (; j < code.size(); ++j) {
+                const QChar d = code.at(j);
+                if (d == QLatin1Char('\\')) {
+                    ++j;
+                    continue;
+                }
+                if (isLineTerminator(d))
+                    return false;
+                if (c == QLatin1Char('/') && d == QLatin1Char('['))
+                    inClass = true;
+                else if (c == QLatin1Char('/') && d == QLatin1Char(']'))
+                    inClass = false;
+                else if (d == c && !inClass)
+                    break;
+            }
+            if (j >= code.size())
+                return false;
+            i = j + 1;
+            while (c == QLatin1Char('/') && i < code.size() && isAsciiAlnum(code.at(i)))
+                ++i;
+            lineStart = false;
+            operand = true;
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < code.size() && code.at(i + 1).isDigit())) {
+            while (i < code.size() && (isIdentifierCharacter(code.at(i)) || code.at(i) == QLatin1Char('.')))
+                ++i;
+            lineStart = false;
+            operand = true;
+        } else if (isIdentifierCharacter(c)) {
+            const int from = i;
+            while (i < code.size() && isIdentifierCharacter(code.at(i)))
+                ++i;
+            const QStringView name = code.mid(from, i - from);
+            if (!known(name))
+                return false;
+            lineStart = false;
+            operand = std::none_of(std::begin(beforeExpression), std::end(beforeExpression),
+                                   [&name](const char *each) { return name == QLatin1String(each); });
+        } else if (c == QLatin1Char('`') || c == QLatin1Char('\\') || c.unicode() > 127) {
+            return false;
+        } else if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && rest.startsWith(QString(2, c))) {
+            // An increment ends the operand it stands behind, as it found it.
+            lineStart = false;
+            i += 2;
+        } else {
+            lineStart = false;
+            operand = c == QLatin1Char(')') || c == QLatin1Char(']') || c == QLatin1Char('}');
+            ++i;
+        }
+    }
+    return true;
+}
+
+// Whether a script's content is of the program's own: only its names.
+bool isOwnScript(QStringView code)
+{
+    return scriptNames(code, [](QStringView name) {
+        return std::any_of(std::begin(ownScriptNames), std::end(ownScriptNames),
+                           [&name](const char *each) { return name == QLatin1String(each); });
+    });
+}
+
+// Whether a style sheet's content is of the program's kind: rules of
+// selectors and declarations, without an address, an import, a font
+// fetched, an escape that could hide one, or script.
+bool isOwnSheet(QStringView sheet)
+{
+    const QString lower = sheet.toString().toLower();
+    for (const char *never : {"url(", "@import", "@font-face", "@namespace", "expression", "\\", "javascript:",
+                              "behavior", "binding", "-qt-", "</"}) {
+        if (lower.contains(QLatin1String(never)))
+            return false;
+    }
+    return true;
 }
 
 // Whether a path below a folder never steps up out of it.
@@ -361,6 +485,38 @@ bool isOwnAddress(const QString &value, const QStringList &folders, Exit exit)
     return false;
 }
 
+// Whether an address is on the web: the program writes such addresses in
+// links, and in the style sheets of its own places on the web alone.
+bool isWebAddress(const QString &value)
+{
+    const QString scheme = htmlAddress::schemeOf(htmlAddress::asRead(value));
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// The elements on which the program hides what they hold ("display:none"):
+// its divisions and paragraphs of data and script records, the CIF's copies
+// in a pre or text area, and the spans of section numbers.
+bool hidesOn(const QString &elementName, const QString &className)
+{
+    return elementName == QLatin1String("div") || elementName == QLatin1String("p") ||
+           elementName == QLatin1String("pre") || elementName == QLatin1String("textarea") ||
+           (elementName == QLatin1String("span") && className == QLatin1String("section_number"));
+}
+
+// The elements on which Qt writes its own properties ("-qt-block-indent")
+// into the HTML of its documents: blocks, lists and tables, never a page
+// that a browser shows.
+bool qtPropertiesOn(const QString &elementName, Exit exit)
+{
+    static const QSet<QString> blocks{QStringLiteral("body"), QStringLiteral("p"),   QStringLiteral("div"),
+                                      QStringLiteral("li"),   QStringLiteral("ul"),  QStringLiteral("ol"),
+                                      QStringLiteral("table"), QStringLiteral("tr"), QStringLiteral("td"),
+                                      QStringLiteral("th"),   QStringLiteral("pre"), QStringLiteral("blockquote"),
+                                      QStringLiteral("h1"),   QStringLiteral("h2"),  QStringLiteral("h3"),
+                                      QStringLiteral("h4"),   QStringLiteral("h5"),  QStringLiteral("h6")};
+    return exit != Exit::Page && blocks.contains(elementName);
+}
+
 bool isMargin(const QString &property)
 {
     return property == QLatin1String("margin") || property.startsWith(QLatin1String("margin-"));
@@ -368,12 +524,12 @@ bool isMargin(const QString &property)
 
 // Whether a declaration of one of the program's layout properties is of
 // the program's own kind on the element.
-bool isOwnLayout(const QString &property, const QString &value, const QString &elementName)
+bool isOwnLayout(const QString &property, const QString &value, const QString &elementName, const QString &className)
 {
     if (!listed(layoutProperties, property))
         return false;
     if (property == QLatin1String("display"))
-        return value.trimmed() == QLatin1String("none");
+        return value.trimmed() == QLatin1String("none") && hidesOn(elementName, className);
     if (property == QLatin1String("width") || property == QLatin1String("height"))
         return elementName == QLatin1String("img") || elementName == QLatin1String("textarea");
     if (isMargin(property))
@@ -386,7 +542,7 @@ bool isOwnLayout(const QString &property, const QString &value, const QString &e
 // colours: of the look of text what CIF text may carry by the filter's
 // rules, of the layout of boxes the program's own kind, and what Qt writes
 // into the HTML of its documents.
-bool isOwnStyle(const QString &style, const QString &elementName)
+bool isOwnStyle(const QString &style, const QString &elementName, const QString &className, Exit exit)
 {
     const QString lower = style.toLower();
     for (const char *never : {"url(", "expression", "\\", "/*", "@", "javascript:", "behavior", "binding", "<"}) {
@@ -409,9 +565,12 @@ bool isOwnStyle(const QString &style, const QString &elementName)
             if (function != QLatin1String("rgb") && function != QLatin1String("rgba"))
                 return false;
         }
-        if (!property.startsWith(QLatin1String("-qt-")) && !safeHtml::isTextDeclaration(declaration) &&
-            !isOwnLayout(property, value, elementName))
+        if (property.startsWith(QLatin1String("-qt-"))) {
+            if (!qtPropertiesOn(elementName, exit))
+                return false;
+        } else if (!safeHtml::isTextDeclaration(declaration) && !isOwnLayout(property, value, elementName, className)) {
             return false;
+        }
     }
     return true;
 }
@@ -463,6 +622,8 @@ public:
             if ((folder.startsWith(QLatin1Char('/')) && folder.size() > 1) ||
                 (folder.startsWith(QLatin1String("../")) && folder.size() > 3))
                 this->folders << folder;
+            else if (isWebAddress(folder) && folder.indexOf(QLatin1Char('/'), folder.indexOf(QLatin1String("//")) + 2) > 0)
+                webPlaces << htmlAddress::asRead(folder);
         }
     }
 
@@ -474,15 +635,53 @@ public:
         const element *kept = find(name, exit);
         if (!kept)
             return false;
+        // The class, which decides where the program hides text; a meta
+        // tag's pair of names and values.
+        QString className;
+        bool equivalent = false;
+        QString content;
+        QVarLengthArray<QPair<QString, QStringView>, 16> attributes;
         for (const Attribute &attribute : tag.attributes) {
             const QString attributeName =
                 htmlTokens::normalName(page.midRef(attribute.nameFrom, attribute.nameTo - attribute.nameFrom));
             const QStringView written =
                 attribute.valueFrom < 0 ? QStringView() : QStringView(page).mid(attribute.valueFrom, attribute.valueTo - attribute.valueFrom);
-            if (!ownAttribute(name, *kept, attributeName, written))
+            attributes.append({attributeName, written});
+            // A value with references of other names is none of these.
+            bool plain = true;
+            if (attributeName == QLatin1String("class") && className.isNull() && name == QLatin1String("span"))
+                className = referencesRead(written, &plain).trimmed();
+            else if (attributeName == QLatin1String("http-equiv"))
+                equivalent = true;
+            else if (attributeName == QLatin1String("content") && content.isNull() && name == QLatin1String("meta"))
+                content = referencesRead(written, &plain);
+            if (!plain)
+                (attributeName == QLatin1String("class") ? className : content) = QStringLiteral("?");
+        }
+        for (const auto &attribute : qAsConst(attributes)) {
+            if (!ownAttribute(name, *kept, attribute.first, attribute.second, className))
                 return false;
         }
+        // The content type the program's pages declare, UTF-8 text.
+        if (equivalent && content.simplified().remove(QLatin1Char(' ')).toLower() != QLatin1String("text/html;charset=utf-8"))
+            return false;
         return true;
+    }
+
+    // Whether a start tag opens a script or style sheet, whose content is
+    // judged as well.
+    bool opensContent(const Token &tag) const
+    {
+        const QString name = htmlTokens::normalName(page.midRef(tag.nameFrom, tag.nameTo - tag.nameFrom));
+        return name == QLatin1String("script") || name == QLatin1String("style");
+    }
+
+    // Whether the content of a script or style sheet is of the program's
+    // own (an empty one is).
+    bool ownContent(const Token &tag, QStringView content) const
+    {
+        const QString name = htmlTokens::normalName(page.midRef(tag.nameFrom, tag.nameTo - tag.nameFrom));
+        return name == QLatin1String("script") ? isOwnScript(content) : isOwnSheet(content);
     }
 
     bool ownEndTag(const Token &tag) const
@@ -491,7 +690,8 @@ public:
     }
 
 private:
-    bool ownAttribute(const QString &elementName, const element &kept, const QString &name, QStringView written) const
+    bool ownAttribute(const QString &elementName, const element &kept, const QString &name, QStringView written,
+                      const QString &className) const
     {
         const bool handler = name.startsWith(QLatin1String("on"));
         const bool known = handler || onEveryElement(name) || name.startsWith(QLatin1String("data-")) ||
@@ -501,7 +701,8 @@ private:
             return false;
         const bool text = name == QLatin1String("title") || name == QLatin1String("class");
         const bool checked = handler || text || isAddressAttribute(name) || name == QLatin1String("style") ||
-                             (elementName == QLatin1String("meta") && name == QLatin1String("http-equiv")) ||
+                             (elementName == QLatin1String("meta") &&
+                              (name == QLatin1String("http-equiv") || name == QLatin1String("charset"))) ||
                              (elementName == QLatin1String("link") && name == QLatin1String("rel")) ||
                              (elementName == QLatin1String("input") && name == QLatin1String("type"));
         if (!checked)
@@ -515,22 +716,40 @@ private:
             return false;
         if (handler)
             return exit == Exit::Page && isOneOf(ownHandlers, value);
-        if (isAddressAttribute(name))
+        if (isAddressAttribute(name)) {
+            // On the web only a link, or a style sheet of the program's
+            // own places there: no picture, script, form or frame.
+            if (isWebAddress(value) && elementName != QLatin1String("a"))
+                return elementName == QLatin1String("link") && isOwnWebSheet(htmlAddress::asRead(value));
             return isOwnAddress(value, folders, exit);
+        }
         if (name == QLatin1String("style"))
-            return isOwnStyle(value, elementName);
+            return isOwnStyle(value, elementName, className, exit);
         const QString lower = value.trimmed().toLower();
         if (name == QLatin1String("http-equiv"))
             return lower == QLatin1String("content-type");
+        if (name == QLatin1String("charset"))
+            return lower == QLatin1String("utf-8");
         if (name == QLatin1String("rel"))
             return lower == QLatin1String("stylesheet");
         return lower == QLatin1String("hidden") || lower == QLatin1String("button") || lower == QLatin1String("text") ||
                lower == QLatin1String("submit") || lower == QLatin1String("checkbox") || lower == QLatin1String("radio");
     }
 
+    // A style sheet's address on the web that is one the program writes, or
+    // lies below one of its places there (those ending in "/").
+    bool isOwnWebSheet(const QString &address) const
+    {
+        return std::any_of(webPlaces.begin(), webPlaces.end(), [&address](const QString &place) {
+            return place.endsWith(QLatin1Char('/')) ? address.startsWith(place) && noStepUp(address.mid(place.size()))
+                                                    : address == place;
+        });
+    }
+
     const QString &page;
     const Exit exit;
     QStringList folders;
+    QStringList webPlaces; // beginnings of the addresses of the program's style sheets on the web
 };
 
 // A tag as the log names it: at most a line.
@@ -547,13 +766,46 @@ QString checked(const QString &page, Exit exit, const QStringList &folders, QStr
 {
     const guard reader(page, exit, folders);
     // A tag that is made text opens no raw text: what follows it is read as
-    // the markup a browser then reads it as.
-    const QVector<Token> tokens =
-        htmlTokens::readPage(page, [&reader](const Token &start) { return reader.ownStartTag(start); });
+    // the markup a browser then reads it as. A script or style sheet is the
+    // program's own by its content too; what a refused one held is read
+    // again as markup, in which a further one may begin. Past a few such
+    // readings no script or sheet stays, so that the time stays in
+    // proportion to the page.
+    QSet<int> foreign;
+    bool none = false;
+    const auto stays = [&](const Token &start) {
+        if (!reader.ownStartTag(start))
+            return false;
+        return !reader.opensContent(start) || (!none && !foreign.contains(start.from));
+    };
+    QVector<Token> tokens;
+    for (int reading = 0;; ++reading) {
+        tokens = htmlTokens::readPage(page, stays);
+        bool more = false;
+        for (int k = 0; k + 1 < tokens.size(); ++k) {
+            const Token &start = tokens.at(k);
+            if (start.kind != Token::StartTag || !reader.opensContent(start) || foreign.contains(start.from) ||
+                !reader.ownStartTag(start))
+                continue;
+            const Token &content = tokens.at(k + 1);
+            const QStringView text = content.kind == Token::RawText
+                                         ? QStringView(page).mid(content.from, content.to - content.from)
+                                         : QStringView();
+            if (!reader.ownContent(start, text)) {
+                foreign.insert(start.from);
+                more = true;
+            }
+        }
+        if (!more || none)
+            break;
+        if (reading == 3)
+            none = true;
+    }
     QString out;
     int copied = 0;
     for (const Token &token : tokens) {
-        const bool own = token.kind == Token::StartTag ? reader.ownStartTag(token)
+        const bool own = token.kind == Token::StartTag
+                             ? reader.ownStartTag(token) && !(reader.opensContent(token) && (none || foreign.contains(token.from)))
                          : token.kind == Token::EndTag ? reader.ownEndTag(token)
                                                        : true;
         if (own)

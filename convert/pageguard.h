@@ -10,9 +10,13 @@
 // (htmlTokens::readPage) and may hold only what the program's own
 // templates and builders write: their elements, each with its attributes;
 // event handlers that call the page scripts' own functions with literal
-// arguments; addresses within the paper's folder, on the web, to mail, to
-// the pane's own commands and the program's own script forms; styles of the
-// properties the program sets, without addresses. Anything else is made
+// arguments; scripts of the names of the program's own and style sheets
+// without addresses; addresses within the paper's folder, to mail, to the
+// pane's own commands and the program's own script forms, on the web only
+// in links and in the style sheets of the program's places there; styles
+// of the properties the program sets, without addresses, hidden text only
+// on the elements the program hides and Qt's own properties only in the
+// window's documents. Anything else is made
 // text (its "<" as "&lt;") and named, so that a step that one day re-forms
 // markup out of CIF text is caught here. The time is in proportion to the
 // page's length.
@@ -31,8 +35,10 @@ enum class Exit {
 
 // The page as it may leave the program. folders are those from which a
 // picture named by a whole path or file address may come (the paper's, the
-// program's, the user folder), each ending in "/". What was made text is
-// appended to *intruders, one line each: its tag, cut short.
+// program's, the user folder), each ending in "/"; a web address among them
+// is a style sheet the program links, or with a "/" at its end the place
+// of its sheets on the web. What was made text is appended to *intruders,
+// one line each: its tag, cut short.
 QString checked(const QString &page, Exit exit, const QStringList &folders, QStringList *intruders);
 
 // The line the log gives one of them.

@@ -323,9 +323,9 @@ bool replaceDeclarations(QString &style, const QString &search, const QString &r
 
 } // namespace
 
-void inStyles(page &html, const QString &search, const QString &replacement)
+void inStyleValues(page &html, const QVector<int> &places, const std::function<bool(QString *value)> &edit)
 {
-    html.edit(html.holding({search}), [&](const piece &each, int, writer &out) {
+    html.edit(places, [&](const piece &each, int, writer &out) {
         if (each.kind != piece::StartTag)
             return false;
         const QStringView tag = html.source(each);
@@ -336,16 +336,16 @@ void inStyles(page &html, const QString &search, const QString &replacement)
             if (name != QLatin1String("style") || attribute.valueFrom < 0)
                 continue;
             QString value = tag.mid(attribute.valueFrom, attribute.valueTo - attribute.valueFrom).toString();
-            if (!replaceDeclarations(value, search, replacement))
+            if (!edit(&value))
                 continue;
             // A value is written anew in double quotes, which nothing of the
             // replacement can end.
+            value.replace(QLatin1Char('"'), QLatin1String("&quot;"));
             if (attribute.quote == QLatin1Char('"')) {
                 cuts.append({attribute.valueFrom, attribute.valueTo, value});
                 continue;
             }
             const bool single = attribute.quote == QLatin1Char('\'');
-            value.replace(QLatin1Char('"'), QLatin1String("&quot;"));
             cuts.append({attribute.valueFrom - (single ? 1 : 0), attribute.valueTo + (single ? 1 : 0),
                          QLatin1Char('"') + value + QLatin1Char('"')});
         }
@@ -354,6 +354,30 @@ void inStyles(page &html, const QString &search, const QString &replacement)
         out.tag(pageEdit::tagWith(tag, cuts));
         return true;
     });
+}
+
+void inStyles(page &html, const QString &search, const QString &replacement)
+{
+    inStyleValues(html, html.holding({search}),
+                  [&](QString *value) { return replaceDeclarations(*value, search, replacement); });
+}
+
+QString withSymbolFont(const QString &html, const QString &declaration)
+{
+    const QString family = QStringLiteral("font-family:Standard Symbols l");
+    if (!html.contains(family))
+        return html;
+    // Mostly the family stands in the symbol spans alone, as the conversion
+    // writes them: their "<" no text holds.
+    const QString span = QLatin1String("<span style=\"") + family + QLatin1String("\">");
+    if (!QString(html).remove(span).contains(family)) {
+        QString named = html;
+        const QString written = QString(declaration).replace(QLatin1Char('"'), QLatin1String("&quot;"));
+        return named.replace(span, QLatin1String("<span style=\"") + written + QLatin1String("\">"));
+    }
+    page edited(html);
+    inStyles(edited, family, declaration);
+    return edited.html();
 }
 
 void firstSteps(page &html, bool patterns, bool closed)

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 
 // The steps of the preprint pages' clean-ups (cifPreprints::tidyHtml and
@@ -53,6 +54,13 @@ void blankEmptyElements(page &html, const char *tag);
 // search, whole, replaced; one that goes on behind it (a longer font
 // family) stays.
 void inStyles(page &html, const QString &search, const QString &replacement);
+// In the style attributes of the start tags at the places, each value that
+// edit changes (true) written anew in double quotes.
+void inStyleValues(page &html, const QVector<int> &places, const std::function<bool(QString *value)> &edit);
+// The page with the symbol-font spans' family, "font-family:Standard
+// Symbols l", replaced by the declaration in the style attributes of its
+// tags: the same words in its text or in another attribute stay.
+QString withSymbolFont(const QString &html, const QString &declaration);
 
 // The runs of steps that both clean-ups share, in their order; closed as
 // for wrapSymbols, patterns false for a page in which the pattern engine

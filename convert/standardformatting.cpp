@@ -4,6 +4,7 @@
 
 #include "convert/ciftohtm.h"
 #include "convert/journalstyle.h"
+#include "convert/pageedit.h"
 
 #include <QHash>
 #include <QLatin1String>
@@ -263,7 +264,7 @@ QString cifToHtm::StandardFormatting(const QString &dataName, const QString &val
         text = text.mid(1).trimmed();
     if (text.endsWith(QLatin1Char(';')))
         text = text.left(text.length() - 1).trimmed();
-    text = text.isEmpty() ? QStringLiteral("&unitsp;") : findreplace(text, QStringLiteral("&"), QStringLiteral("&amp;"));
+    text = text.isEmpty() ? QStringLiteral("&unitsp;") : pageEdit::ampersandsOfText(text);
 
     const Rule *rule = firstRule(name);
     if (!rule)

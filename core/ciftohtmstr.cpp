@@ -1,10 +1,14 @@
 #include "core/cifcore.h"
 
 #include "convert/htmsymboltable.h"
+#include "convert/pageedit.h"
+#include "convert/pagetidy.h"
 #include "convert/textsearch.h"
 
 #include <QRegExp>
 #include <QStringList>
+
+#include <numeric>
 
 namespace {
 
@@ -86,7 +90,7 @@ int symbolFamilyAt(const QString &html, int at)
 
 // Every mention of the family "Standard Symbols l", in any letter case and
 // with any white space between the words, names the given font instead.
-QString nameSymbolFont(const QString &html, const QString &font)
+QString fontNamed(const QString &html, const QString &font)
 {
     QString out;
     int copied = 0;
@@ -105,6 +109,37 @@ QString nameSymbolFont(const QString &html, const QString &font)
         return html;
     out += html.midRef(copied);
     return out;
+}
+
+// The same in the style attributes of the text's tags, the symbol-font
+// spans: the words in its text, a title or an alternative text stay as
+// the CIF has them.
+QString nameSymbolFont(const QString &html, const QString &font)
+{
+    if (fontNamed(html, font) == html)
+        return html;
+    // Mostly the spans the conversion writes, whose "<" no text holds, are
+    // all the mentions.
+    const QLatin1String span("<span style=\"font-family:Standard Symbols l\">");
+    QString others = html;
+    others.remove(span);
+    if (fontNamed(others, font) == others) {
+        QString named = html;
+        return named.replace(span, QLatin1String("<span style=\"font-family:") +
+                                       QString(font).replace(QLatin1Char('"'), QLatin1String("&quot;")) +
+                                       QLatin1String("\">"));
+    }
+    pageEdit::page page(html);
+    QVector<int> all(page.pieces().size());
+    std::iota(all.begin(), all.end(), 0);
+    pageTidy::inStyleValues(page, all, [&font](QString *value) {
+        const QString named = fontNamed(*value, font);
+        if (named == *value)
+            return false;
+        *value = named;
+        return true;
+    });
+    return page.html();
 }
 
 } // namespace

@@ -92,6 +92,13 @@ public:
     // The number without its standard uncertainty, or "null".
     static QString parseOutSu(const QString &value);
 
+    // The key that marks the divisions the tagged geometry tables write,
+    // while a page is built whose conversion of them must tell those
+    // from CIF text (pageEdit::builtTagsMarked); empty otherwise.
+    QString builtKey;
+    // Markup of the builders' own, never CIF text, marked with it.
+    QString built(const QString &own) const;
+
     // --- extra tables (cifzunageomextratables.cpp) ---
     QString getExtraTable(const QString &block, const QString &letter, const QString &options);
     QString getExtraTables(const QString &options, QHash<QString, QString> *tables, QStringList *keys);

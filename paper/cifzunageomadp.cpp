@@ -85,9 +85,9 @@ QString cifZunaGeom::printAtomSiteDP(const QString &block, const QList<CifAtomDP
 
 QString cifZunaGeom::printAtomSiteDPTagged(const QString &block, const QList<CifAtomDP> &dps, const int &number)
 {
-    QString table = "<div class=\"tableheadwrap\"><p class=\"tablehead\"><a name=\"adps\"></a>Atomic displacement "
-                    "parameters (\\%A^2^)" +
-                    forComment(block) + "</p></div><!-- endtableheadwrapdiv --><table>";
+    QString table = built("<div class=\"tableheadwrap\"><p class=\"tablehead\"><a name=\"adps\"></a>Atomic "
+                          "displacement parameters (\\%A^2^)") +
+                    forComment(block) + built("</p></div><!-- endtableheadwrapdiv --><table>");
     if (dps.isEmpty()) {
         logmsg(noAnisoData + block.toHtmlEscaped() + "?", 1);
         return QString();
@@ -100,5 +100,5 @@ QString cifZunaGeom::printAtomSiteDPTagged(const QString &block, const QList<Cif
             table += "</td><td>" + FormatNumbers(component->toHtmlEscaped(), 6);
         table += "</td></tr>";
     }
-    return "<div class=\"tablewrapadps\">" + table + "</table></div><!-- endtablewrapadpsdiv -->";
+    return built("<div class=\"tablewrapadps\">") + table + built("</table></div><!-- endtablewrapadpsdiv -->");
 }

@@ -3,6 +3,7 @@
 #include "common/cifblock.h"
 #include "common/textescape.h"
 #include "common/cifdataitem.h"
+#include "convert/pageedit.h"
 
 #include <QRegExp>
 
@@ -41,14 +42,14 @@ void collectCodes(const QString &row, const QHash<QString, int> &numeralIndex, Q
     }
 }
 
-QString finishFootnote(QString text, int count)
+QString finishFootnote(QString text, int count, const QString &key)
 {
     if (text.isEmpty())
         return text;
     text.remove(QRegExp(";\\s*$"));
     text = (count == 1 ? "Symmetry code: " : "Symmetry codes: ") + text;
-    return "<div class=\"tablefootnotewrap\"><p class=\"tablefootnote\" >" + text +
-           ".</p></div><!-- endtablefootnotewrapdiv -->";
+    return pageEdit::builtTagsMarked("<div class=\"tablefootnotewrap\"><p class=\"tablefootnote\" >", key) + text +
+           pageEdit::builtTagsMarked(".</p></div><!-- endtablefootnotewrapdiv -->", key);
 }
 
 void addEntry(QString *text, int *count, const QString &numeral, const QString &operation)
@@ -60,7 +61,7 @@ void addEntry(QString *text, int *count, const QString &numeral, const QString &
 }
 
 // Numerals as the cells carry them; empty entries leave gaps.
-QString directFootnote(const QStringList &codes)
+QString directFootnote(const QStringList &codes, const QString &key)
 {
     QString text;
     int count = 0;
@@ -68,11 +69,11 @@ QString directFootnote(const QStringList &codes)
         if (!codes.at(i).isEmpty())
             addEntry(&text, &count, cifStringF::intToRomNum(i + 1), codes.at(i));
     }
-    return finishFootnote(text, count);
+    return finishFootnote(text, count, key);
 }
 
 // Renumbers the marks of a published table in order of use and lists them.
-QString renumberedFootnote(const QStringList &codes, const QList<int> &usedCodes, QString *table)
+QString renumberedFootnote(const QStringList &codes, const QList<int> &usedCodes, QString *table, const QString &key)
 {
     QString text;
     int count = 0;
@@ -85,7 +86,7 @@ QString renumberedFootnote(const QStringList &codes, const QList<int> &usedCodes
         table->replace(mark, "^" + numeral + "^");
         addEntry(&text, &count, numeral, codes.at(k));
     }
-    return finishFootnote(text, count);
+    return finishFootnote(text, count, key);
 }
 
 struct KindRows {
@@ -157,14 +158,16 @@ struct HbondTables {
 // head (and its note) and footnotes; the published one continues the
 // numbering of the published geometry table.
 HbondTables hbondTables(const QStringList &rows, const QString &forComment, const QString &note, const QString &id,
-                        const QStringList &extra, const QStringList &codes, const QList<int> &usedCodes)
+                        const QStringList &extra, const QStringList &codes, const QList<int> &usedCodes,
+                        const QString &key)
 {
     QString header = rows.first();
     const int columnCount = header.count(QLatin1String("<td>"));
-    const QString head = "<div class=\"tableheadwrap\"><p class=\"tablehead\" ><a name=\"hgeom\"></a><!-- tnum "
-                         "-->Hydrogen-bond geometry " +
-                         cifZunaGeom::hbondUnits(&header) + forComment + "</p></div><!-- endtableheadwrapdiv -->" +
-                         note;
+    const QString head = pageEdit::builtTagsMarked("<div class=\"tableheadwrap\"><p class=\"tablehead\" ><a "
+                                                   "name=\"hgeom\"></a><!-- tnum -->Hydrogen-bond geometry ",
+                                                   key) +
+                         cifZunaGeom::hbondUnits(&header) + forComment +
+                         pageEdit::builtTagsMarked("</p></div><!-- endtableheadwrapdiv -->", key) + note;
     QString headerRow = "<tr>" + header + "</tr>";
     QString all;
     QString selected;
@@ -175,24 +178,32 @@ HbondTables hbondTables(const QStringList &rows, const QString &forComment, cons
     }
     const QString columnGroup = cifZunaGeom::hbondColumnGroup(columnCount, {&headerRow, &all, &selected});
     HbondTables tables;
-    tables.all = "<div class=\"tablewraphbondssup\">" + head + "<table>" + columnGroup + headerRow + all + "</table>" +
-                 directFootnote(extra) + "</div><!-- endtablewraphbondssupdiv -->";
+    tables.all = pageEdit::builtTagsMarked("<div class=\"tablewraphbondssup\">", key) + head + "<table>" + columnGroup +
+                 headerRow + all + "</table>" + directFootnote(extra, key) +
+                 pageEdit::builtTagsMarked("</div><!-- endtablewraphbondssupdiv -->", key);
     if (selected.isEmpty())
         return tables;
     QString text = head + "<table>" + columnGroup + headerRow + selected + "</table>";
-    text += renumberedFootnote(codes, usedCodes, &text);
-    tables.published = "<div class=\"tablewraphbonds\" id=\"" + id + " _geom_hbonds\" >" + text +
-                       "</div><!-- endtablewraphbondsdiv -->";
+    text += renumberedFootnote(codes, usedCodes, &text, key);
+    tables.published = pageEdit::builtTagsMarked("<div class=\"tablewraphbonds\" id=\"", key) + id + " _geom_hbonds\" >" +
+                       text + pageEdit::builtTagsMarked("</div><!-- endtablewraphbondsdiv -->", key);
     return tables;
 }
 
-QString tableHead(const QString &anchor, const QString &heading, const QString &forComment)
+QString tableHead(const QString &anchor, const QString &heading, const QString &forComment, const QString &key)
 {
-    return "<div class=\"tableheadwrap\"><p class=\"tablehead\" ><a name=\"" + anchor + "\"></a><!-- tnum -->" +
-           heading + forComment + "</p></div><!-- endtableheadwrapdiv -->";
+    return pageEdit::builtTagsMarked("<div class=\"tableheadwrap\"><p class=\"tablehead\" ><a name=\"" + anchor +
+                                         "\"></a><!-- tnum -->" + heading,
+                                     key) +
+           forComment + pageEdit::builtTagsMarked("</p></div><!-- endtableheadwrapdiv -->", key);
 }
 
 } // namespace
+
+QString cifZunaGeom::built(const QString &own) const
+{
+    return pageEdit::builtTagsMarked(own, builtKey);
+}
 
 QStringList cifZunaGeom::getGeometryTablesHtmTagged(const QString &, Cifblock *block, const int &structureIndex,
                                                     QString *scriptOut, QMultiHash<QString, QString> *valueIndex,
@@ -263,10 +274,10 @@ QStringList cifZunaGeom::getGeometryTablesHtmTagged(const QString &, Cifblock *b
         QString text = tableHead(QStringLiteral("geom"),
                                  geometryHeading(!bondRows.isEmpty(), !contactRows.isEmpty(), !angleRows.isEmpty(),
                                                  !torsionRows.isEmpty()),
-                                 headComment) +
-                       "<table>" + headerRow + allRows + "</table>" + directFootnote(codes);
+                                 headComment, builtKey) +
+                       "<table>" + headerRow + allRows + "</table>" + directFootnote(codes, builtKey);
         text.replace(blankRow + "</table>", QLatin1String("</table>"));
-        geomSupTable = "<div class=\"tablewrapgeomsup\">" + text + "</div><!-- endtablewrapgeomsupdiv -->";
+        geomSupTable = built("<div class=\"tablewrapgeomsup\">") + text + built("</div><!-- endtablewrapgeomsupdiv -->");
     }
     QString geomSelTable;
     if (!selRows.isEmpty()) {
@@ -274,11 +285,11 @@ QStringList cifZunaGeom::getGeometryTablesHtmTagged(const QString &, Cifblock *b
                                           !kinds.at(2).published.isEmpty(), !kinds.at(3).published.isEmpty());
         heading = "Selected " + heading.left(1).toLower() + heading.mid(1);
         QString text =
-            tableHead(QStringLiteral("geom"), heading, headComment) + "<table>" + headerRow + selRows + "</table>";
-        text += renumberedFootnote(codes, usedCodes, &text);
+            tableHead(QStringLiteral("geom"), heading, headComment, builtKey) + "<table>" + headerRow + selRows + "</table>";
+        text += renumberedFootnote(codes, usedCodes, &text, builtKey);
         text.replace(blankRow + "</table>", QLatin1String("</table>"));
-        geomSelTable = "<div class=\"tablewrapgeom\" id=\"" + id + " _geom_bonds\" >" + text +
-                       "</div><!-- endtablewrapgeomdiv -->";
+        geomSelTable = built("<div class=\"tablewrapgeom\" id=\"") + id + " _geom_bonds\" >" + text +
+                       built("</div><!-- endtablewrapgeomdiv -->");
     }
 
     HbondTables hbonds;
@@ -289,15 +300,16 @@ QStringList cifZunaGeom::getGeometryTablesHtmTagged(const QString &, Cifblock *b
             getCifData(blockName, QStringLiteral("_vexa_geom_hbonds_special_details"), QString(), QString(), 1, 0, 1);
         const QString note = nullvalue(details.value)
                                  ? QString()
-                                 : "<div class=\"tableheadnotewrap\"><p class=\"tableheadnote\" >" +
+                                 : built("<div class=\"tableheadnotewrap\"><p class=\"tableheadnote\" >") +
                                        textEscape::htmlText(details.value) +
-                                       "</p></div><!-- endtableheadnotewrapdiv -->";
-        hbonds = hbondTables(hbondRows, headComment, note, id, hbondExtra, hbondCodes, usedCodes);
+                                       built("</p></div><!-- endtableheadnotewrapdiv -->");
+        hbonds = hbondTables(hbondRows, headComment, note, id, hbondExtra, hbondCodes, usedCodes, builtKey);
     }
 
     const QStringList result = {
-        atomSiteHtml + adpHtml + "<div id=\"" + id + " _geom_all\">" + geomSupTable + hbonds.all + "</div>",
-        "<div class=\"geomtables\" id=\"" + id + " _geom_publ\">" + geomSelTable + hbonds.published + "</div>"};
+        atomSiteHtml + adpHtml + built("<div id=\"") + id + " _geom_all\">" + geomSupTable + hbonds.all + built("</div>"),
+        built("<div class=\"geomtables\" id=\"") + id + " _geom_publ\">" + geomSelTable + hbonds.published +
+            built("</div>")};
     if (scriptWanted)
         scriptOut->append(blockScriptRecord(block, structureIndex, scriptLines, averageLayout));
     return result;

@@ -45,10 +45,10 @@ QString hydrogenNote(int refined, int total, const QString &treatment)
 
 QString cifZunaGeom::printAtomSiteDataTagged(const QString &block, const QList<CifAtomSite> &sites, const int &number)
 {
-    const QString heading = "<div class=\"tableheadwrap\"><p class=\"tablehead\"><a name=\"coords\"></a>Fractional "
-                            "atomic coordinates and isotropic or equivalent isotropic displacement parameters "
-                            "(\\%A^2^)" +
-                            forComment(block) + "</p></div><!-- endtableheadwrapdiv -->";
+    const QString heading = built("<div class=\"tableheadwrap\"><p class=\"tablehead\"><a name=\"coords\"></a>Fractional "
+                                  "atomic coordinates and isotropic or equivalent isotropic displacement parameters "
+                                  "(\\%A^2^)") +
+                            forComment(block) + built("</p></div><!-- endtableheadwrapdiv -->");
     if (sites.isEmpty()) {
         logmsg("No atom site data in datablock " + block.toHtmlEscaped() + "?", 1);
         return QString();
@@ -127,7 +127,8 @@ QString cifZunaGeom::printAtomSiteDataTagged(const QString &block, const QList<C
     }
     QString notes = hydrogenText + disorderNotes + unrefinedNotes;
     if (!notes.isEmpty())
-        notes = "<div class=\"trovcheck_sites\" style=\"display:none;\">" + notes + "</div>";
+        notes = built("<div class=\"trovcheck_sites\" style=\"display:none;\">") + notes + built("</div>");
 
-    return "<div class=\"tablewrapcoords\">" + heading + notes + head + rows + "</div><!-- endtablewrapcoordsdiv -->";
+    return built("<div class=\"tablewrapcoords\">") + heading + notes + head + rows +
+           built("</div><!-- endtablewrapcoordsdiv -->");
 }

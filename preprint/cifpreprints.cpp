@@ -7,6 +7,7 @@
 
 #include "common/textescape.h"
 #include "convert/safehtml.h"
+#include "convert/pagetidy.h"
 #include "common/cifdataitem.h"
 #include "services/cifeditsettings.h"
 
@@ -71,7 +72,7 @@ QString cifPreprints::getZunaCPreprintHtml(const QString &mode, const QString &o
     QString page = buildZunaCPreprintHtml(mode, outputName);
     cifDocument = pane;
     page = tidyHtml(page);
-    page.replace(QLatin1String("font-family:Standard Symbols l"), QLatin1String("font-family:Times"));
+    page = pageTidy::withSymbolFont(page, QStringLiteral("font-family:Times"));
     symbolFont = savedSymbolFont;
     exportMode = savedExportMode;
     return texEquationImages(page, QFileInfo(outputName).path());

@@ -48,19 +48,24 @@ void cifPreprintsC::geometryStepC(BlockBuild *build, Cifblock *block)
     interactiveText::progress(this, QStringLiteral("Getting geometry data..."));
     atomSiteList = block->atomSites;
     QString fragment;
+    // The builder marks its divisions, which the conversion escapes, so that
+    // they alone are made tags again: none that CIF text of the tables wrote.
+    const QString key = pageEdit::builtTagKey();
+    builtKey = key;
     const QStringList tables =
         getGeometryTablesHtmTagged(QStringLiteral("C+-"), block, build->structureIndex, build->script ? &fragment : nullptr,
                                    build->script ? &geomValueAnchors : nullptr, build->script ? &atomChainAnchors : nullptr);
+    builtKey.clear();
     build->scriptText += fragment;
 
     // The builder's HTML goes through the markup conversion like any CIF
-    // text; the division and symmetry-code spans it writes are let through.
-    auto converted = [this](const QString &part, bool article) {
+    // text; the divisions it writes are let through.
+    auto converted = [this, &key](const QString &part, bool article) {
         if (part == QLatin1String("?") || part.isEmpty())
             return QStringLiteral("&nbsp;");
         bool wellFormed = true;
         QString html = cifToHtmStr(part, QString(), &wellFormed);
-        html = pageEdit::builtTagsRestored(html, {{"div", {"class", "id", "style=display:none;"}}, {"span", {"name=sc_*"}}});
+        html = pageEdit::builtTagsRestored(html, {{"div", {"class", "id", "style=display:none;"}}}, key);
         if (!wellFormed)
             html = interactiveText::withoutItalicBold(html);
         if (article)
@@ -84,10 +89,12 @@ void cifPreprintsC::geometryStepC(BlockBuild *build, Cifblock *block)
 
 QString cifPreprintsC::extraTablesC(const QString &format, bool editable)
 {
+    // The builder converts the CIF's values alone and writes its divisions
+    // as tags: a division that the conversion escaped is CIF text and stays
+    // text.
     QString tables = getExtraTablesHtmTagged(format);
     if (tables == QLatin1String("<p>&nbsp;</p>"))
         return QStringLiteral("<div id=\"extratables\"></div>");
-    tables = pageEdit::builtTagsRestored(tables, {{"div", {"class", "id"}}});
     tables.replace(QRegExp(QStringLiteral("<td[^>]*>\\s*[\\?\\.]\\s*</td>")), QStringLiteral("<td>&nbsp;</td>"));
     tables.replace(QRegExp(QStringLiteral("<td[^>]*>\\s*</td>")), QStringLiteral("<td>&nbsp;</td>"));
     if (editable) {

@@ -1,6 +1,7 @@
 #include "preprint/cifpreprintsc.h"
 
 #include "common/cifdataitem.h"
+#include "convert/pageedit.h"
 #include "preprint/interactivetext.h"
 
 
@@ -27,7 +28,7 @@ QString cifPreprintsC::getCifDataHtmlC(CifDataItem *item, const QString &block, 
     } else if (full) {
         text = formatBonds(StandardFormatting(item->dataname, text));
     } else {
-        text = formatBonds(text.replace(QLatin1String("&"), QLatin1String("&amp;")));
+        text = formatBonds(pageEdit::ampersandsOfText(text));
     }
     text = interactiveText::pageHtml(this, text, format);
     if (full && !empty)

@@ -2,6 +2,7 @@
 
 #include "common/cifloop.h"
 #include "common/cifdataitem.h"
+#include "convert/pageedit.h"
 #include "preprint/interactivetext.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,7 @@ void cifPreprintsC::pageTitleBlocks(PreprintRun *run)
 
 QString cifPreprintsC::bodyFormatted(const QString &input, const QString &format)
 {
-    return interactiveText::pageHtml(this, formatBonds(QString(input).replace(QLatin1String("&"), QLatin1String("&amp;"))),
+    return interactiveText::pageHtml(this, formatBonds(pageEdit::ampersandsOfText(input)),
                                      format);
 }
 

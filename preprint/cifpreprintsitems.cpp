@@ -4,6 +4,7 @@
 #include "preprint/preprinthtml.h"
 
 #include "common/cifdataitem.h"
+#include "convert/pageedit.h"
 
 #include <QRegExp>
 #include <QTextCursor>
@@ -47,7 +48,7 @@ QString cifPreprints::getCifDataHtml(CifDataItem *item, const QString &block, co
     } else if (full) {
         text = formatBonds(StandardFormatting(item->dataname, text));
     } else {
-        text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+        text = pageEdit::ampersandsOfText(text);
     }
     bool ok = true;
     text = cifToHtmStr(text, format, &ok);

@@ -6,6 +6,7 @@
 
 #include "common/cifdataitem.h"
 #include "common/textescape.h"
+#include "convert/pageedit.h"
 
 #include <QCoreApplication>
 #include <QRegExp>
@@ -123,8 +124,7 @@ QString cifPreprints::getPreprintHtmlMain(const QString &mode, const QString &fo
 
     auto convert = [&](const QString &cell, bool *converted) {
         QString text = cell;
-        text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-        text = formatBonds(text);
+        text = formatBonds(pageEdit::ampersandsOfText(text));
         removeLinks(text);
         bool ok = true;
         text = cifToHtmStr(text, format, &ok);

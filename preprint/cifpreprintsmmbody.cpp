@@ -7,6 +7,7 @@
 
 #include "common/cifloop.h"
 #include "common/cifdataitem.h"
+#include "convert/pageedit.h"
 #include "refs/cifreference.h"
 
 #include <QRegularExpression>
@@ -102,7 +103,7 @@ QString cifPreprints::getMMCifPreprintBody(const QStringList &options)
         } else if (format == QLatin1String("fullformat")) {
             text = formatBonds(StandardFormatting(QStringLiteral("_publ_body.contents"), text));
         } else {
-            text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+            text = pageEdit::ampersandsOfText(text);
         }
         bool ok = true;
         text = cifToHtmStr(text, format, &ok);

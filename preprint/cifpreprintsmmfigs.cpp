@@ -5,6 +5,7 @@
 #include "common/folderfile.h"
 #include "common/cifloop.h"
 #include "common/textescape.h"
+#include "convert/pagetidy.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,8 +138,7 @@ QString cifPreprints::getMMCifPreprintFigs(const QStringList &options)
         if (sgmlOutput)
             sgmlFigures += markup + figureLinks + QStringLiteral("</fig>");
     }
-    html.replace(QLatin1String("font-family:Standard Symbols l"),
-                 QLatin1String("font-family:'Nimbus Roman No9 L', 'Standard Symbols L', 'Standard Symbols l', Times"));
+    html = pageTidy::withSymbolFont(html, QStringLiteral("font-family:'Nimbus Roman No9 L', 'Standard Symbols L', 'Standard Symbols l', Times"));
     return tidyHtml(html);
 }
 

@@ -6,6 +6,7 @@
 #include "preprint/cifpreprintsmm.h"
 
 #include "common/cifdataitem.h"
+#include "convert/pagetidy.h"
 #include "paper/cifauthor.h"
 
 #include <QDate>
@@ -44,8 +45,7 @@ bool mmPage::missingHtml(const QString &html)
 
 QString mmPage::fixSymbolFont(QString html)
 {
-    html.replace(QLatin1String("font-family:Standard Symbols l"),
-                 QLatin1String("font-family:'Nimbus Roman No9 L', 'Standard Symbols L', 'Standard Symbols l', Times"));
+    html = pageTidy::withSymbolFont(html, QStringLiteral("font-family:'Nimbus Roman No9 L', 'Standard Symbols L', 'Standard Symbols l', Times"));
     return html;
 }
 

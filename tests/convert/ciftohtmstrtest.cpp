@@ -37,7 +37,7 @@ private slots:
     void unbalancedTagsAreLogged();
     void unpairedMarkerSuspendsUpdates();
     void fullFormatQuotesOnlyThePipelinesPictures();
-    void symbolFontAsTheExpressionReads();
+    void symbolFontInSpansOnly();
     void lookBehindAndAddressesAsTheExpressionsRead_data();
     void lookBehindAndAddressesAsTheExpressionsRead();
 
@@ -89,6 +89,9 @@ void CifToHtmStrTest::cifToHtmStr_data()
                                       << "a=1.234(5)";
     QTest::newRow("user's symbol font") << R"(\a)" << QString() << true << "Times New Roman"
                                         << "<span style=\"font-family:Times New Roman\">&#945;</span>";
+    QTest::newRow("user's symbol font in the spans, not in the words of the text")
+        << R"(\a font-family:Standard Symbols l)" << QString() << true << "Times New Roman"
+        << "<span style=\"font-family:Times New Roman\">&#945;</span> font-family:Standard Symbols l";
     QTest::newRow("symbol font in other case") << R"(\a)" << QString() << true << "Standard Symbols L"
                                                << "<span style=\"font-family:Standard Symbols l\">&#945;</span>";
     QTest::newRow("symbol picture with the application folder")
@@ -170,35 +173,31 @@ void CifToHtmStrTest::fullFormatQuotesOnlyThePipelinesPictures()
     QVERIFY2(html.contains(picture("esdsp.png")), qPrintable(html));
 }
 
-// The family is found by a scan for its first letter; on any text the
-// result is what a case-insensitive search for "standard" gives, with the
-// expression judging each place found.
-void CifToHtmStrTest::symbolFontAsTheExpressionReads()
+// The user's symbol font is named in the symbol-font spans alone: on any
+// text the result is that of the usual family with the spans' family
+// renamed, and the family's words in the text, in any case and with any
+// blanks, stay as written.
+void CifToHtmStrTest::symbolFontInSpansOnly()
 {
     const QStringList pieces = {"standard", "Standard", "STANDARD", QString(QChar(0x17f)) + "tandard", " ", "  ", "\t",
                                 "symbols", "Symbols", "SYMBOLS", "symbol", "l", "L", "s", "x", "\\a", "\n"};
     QWidget owner;
     cifCore layer(&owner);
     setUp(&layer, QStringLiteral("Font s"));
-    QRegExp family(R"(^[Ss][Tt][Aa][Nn][Dd][Aa][Rr][Dd]\s+[Ss][Yy][Mm][Bb][Oo][Ll][Ss]\s+[Ll])");
     QRandomGenerator random(4711);
     bool ok = false;
+    int spans = 0;
     for (int round = 0; round < 2000; ++round) {
         const QString value = generatedText(random, pieces, 12);
         layer.symbolFont = QStringLiteral("Standard Symbols l");
         QString expected = layer.cifToHtmStr(value, QString(), &ok);
-        int from = 0;
-        for (int at = expected.indexOf("standard", 0, Qt::CaseInsensitive); at >= 0;
-             at = expected.indexOf("standard", from, Qt::CaseInsensitive)) {
-            from = at + 1;
-            if (family.indexIn(expected, at, QRegExp::CaretAtOffset) == at) {
-                expected.replace(at, family.matchedLength(), QStringLiteral("Font s"));
-                from = at + 6;
-            }
-        }
+        spans += expected.count(QLatin1String("<span style=\"font-family:Standard Symbols l\">"));
+        expected.replace(QLatin1String("<span style=\"font-family:Standard Symbols l\">"),
+                         QLatin1String("<span style=\"font-family:Font s\">"));
         layer.symbolFont = QStringLiteral("Font s");
         QCOMPARE(layer.cifToHtmStr(value, QString(), &ok), expected);
     }
+    QVERIFY(spans > 100);
 }
 
 void CifToHtmStrTest::lookBehindAndAddressesAsTheExpressionsRead_data()

@@ -54,6 +54,9 @@ private slots:
     void rawText();
     void builtTags_data();
     void builtTags();
+    void markedBuiltTags();
+    void ampersandsOfText_data();
+    void ampersandsOfText();
 };
 
 // What scripts, styles and text areas hold is no markup: the tags that
@@ -113,6 +116,43 @@ void PageEditTest::builtTags()
 {
     QFETCH(QString, converted);
     QTEST(pageEdit::builtTagsRestored(converted, {{"div", {"class", "id", "style=display:none;"}}}), "restored");
+}
+
+// With a key, only what the builder marked comes back, in its own words;
+// the same tags of CIF text, as the conversion escapes both, stay text.
+void PageEditTest::markedBuiltTags()
+{
+    const QString key = pageEdit::builtTagKey();
+    QCOMPARE(key.size(), 24);
+    const QString marked = pageEdit::builtTagsMarked(QStringLiteral("<div class=\"a\" id=\"b\" >x</div>"), key);
+    QCOMPARE(marked, "<div built=\"" + key + "\" class=\"a\" id=\"b\" >x</div built=\"" + key + "\">");
+    const auto escaped = [](QString html) {
+        return html.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('"', "&quot;");
+    };
+    const QString cif = QStringLiteral("C6 <div class=\"zzhide\" id=\"zzid1\" style=\"display:none;\"></div>");
+    const QString forged = QStringLiteral("<div built=\"abcdefghijklmnopqrstuvwx\" class=\"z\">");
+    const QString converted = escaped(marked + cif + forged);
+    QCOMPARE(pageEdit::builtTagsRestored(converted, {{"div", {"class", "id", "style=display:none;"}}}, key),
+             "<div class=\"a\" id=\"b\" >x</div>" + escaped(cif + forged));
+    QCOMPARE(pageEdit::builtTagsMarked(QStringLiteral("<div class=\"a\">"), QString()), QStringLiteral("<div class=\"a\">"));
+}
+
+// CIF text's ampersands are characters in its text, and references in the
+// values of its tags.
+void PageEditTest::ampersandsOfText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("text") << "Smith & Jones &#945;" << "Smith &amp; Jones &amp;#945;";
+    QTest::newRow("a picture's alternative text") << "a <img src=\"a.png\" alt=\"&#945; & b\" /> &#945;"
+                                                  << "a <img src=\"a.png\" alt=\"&#945; & b\" /> &amp;#945;";
+    QTest::newRow("a comment and a lone angle bracket") << "a < b & c <!-- & -->" << "a < b &amp; c <!-- &amp; -->";
+}
+
+void PageEditTest::ampersandsOfText()
+{
+    QFETCH(QString, text);
+    QTEST(pageEdit::ampersandsOfText(text), "written");
 }
 
 KESTROW_TEST(PageEditTest)

@@ -12,7 +12,10 @@ Q_DECLARE_METATYPE(pageGuard::Exit)
 namespace
 {
 
-const QStringList folders{QStringLiteral("/paper/"), QStringLiteral("/app/")};
+// The paper's and the program's folder, and the program's style sheets on
+// the web: one place and one sheet.
+const QStringList folders{QStringLiteral("/paper/"), QStringLiteral("/app/"), QStringLiteral("https://journal.example.org/"),
+                          QStringLiteral("http://preview.example.org/css/preview.css")};
 
 // The start tags of a page as a browser reads them, each with its
 // attributes: "img src onerror".
@@ -68,7 +71,11 @@ void PageGuardTest::programsOwnMarkupPasses()
     const QString page = QStringLiteral(
         "<!DOCTYPE html><html xmlns=\"http://www.w3.org/1999/xhtml\"><head><meta http-equiv=\"Content-Type\" "
         "content=\"text/html; charset=utf-8\" /><link rel=\"stylesheet\" type=\"text/css\" href=\"kestrowC.css\" />"
-        "<script type=\"text/javascript\">if (a < b) { x = '<img src=y onerror=z()>'; }</script></head><body>"
+        "<link rel=\"stylesheet\" href=\"https://journal.example.org/e/styles/k.css\" /><link rel=\"stylesheet\" "
+        "href=\"http://preview.example.org/css/preview.css\" /><style type=\"text/css\">\n<!--\np.a { margin:0 0 3pt 0; "
+        "font-family:\"Times New Roman\",serif; }\n//-->\n</style><script type=\"text/javascript\">\n/*\nvar cifblocks=new "
+        "Array();\n*/\n var bonds=new Array();\nbonds.push(new cifbond('<img src=y onerror=z()>', \"alert(1)\", 1.5));\n"
+        "bonds.length=0;\n</script></head><body>"
         "<div class=\"tablewrapgeom\" id=\"I _geom_bonds\" ><table style=\"table-layout:fixed;\" width=\"100%\">"
         "<tr><td width=\"30%\" bgcolor=\"#e0e3ff\"><a class=\"cifitem\" onclick=\"itemclicked(event, this); return "
         "false;\" name=\"I _cell_length_a\">7.1</a></td></tr></table></div><p class=\"abstract\"><i>R</i><sub>int</sub> "
@@ -153,6 +160,62 @@ void PageGuardTest::intrudersMadeText_data()
                                              << "&lt;span style=\"color:red;background:url(kq.png)\">x</span>";
     QTest::newRow("a refresh") << page << "<meta http-equiv=\"refresh\" content=\"0;url=http://x/\">"
                                << "&lt;meta http-equiv=\"refresh\" content=\"0;url=http://x/\">";
+    QTest::newRow("another character set")
+        << page << "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-7\"><meta charset=\"utf-7\">"
+        << "&lt;meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-7\">&lt;meta charset=\"utf-7\">";
+    // A script is the program's by the names it uses, its literals being
+    // data; one that is not is made text, and what it held is read as the
+    // markup a browser then reads. An end tag alone opens nothing.
+    QTest::newRow("a script of other names") << page << "<script>var bonds=new Array();alert(document.cookie)</script>"
+                                             << "&lt;script>var bonds=new Array();alert(document.cookie)</script>";
+    QTest::newRow("a refused script's content read as markup")
+        << page << "<script>kq('<img src=x onerror=kq()>')</script>"
+        << "&lt;script>kq('&lt;img src=x onerror=kq()>')</script>";
+    QTest::newRow("names behind an expression literal")
+        << page << "<script>bonds.length++ /1; kq(); var x = bonds.length/ 2</script>"
+        << "&lt;script>bonds.length++ /1; kq(); var x = bonds.length/ 2</script>";
+    QTest::newRow("names behind an unended comment or a template")
+        << page << "<script>var bonds=new Array(); /* kq()</script><script>var x=`${kq()}`</script>"
+        << "&lt;script>var bonds=new Array(); /* kq()</script>&lt;script>var x=`${kq()}`</script>";
+    QTest::newRow("an escaped name") << page << "<script>var \\u006bq=1</script>"
+                                     << "&lt;script>var \\u006bq=1</script>";
+    QTest::newRow("a script from the web") << page << "<script src=\"https://kq.example/k.js\"></script>"
+                                           << "&lt;script src=\"https://kq.example/k.js\"></script>";
+    QTest::newRow("a style sheet with an address")
+        << page << "<style>p { background:url(https://kq.example/k.png) }</style>"
+        << "&lt;style>p { background:url(https://kq.example/k.png) }</style>";
+    QTest::newRow("a style sheet that imports one") << page << "<style>@import 'https://kq.example/k.css';</style>"
+                                                    << "&lt;style>@import 'https://kq.example/k.css';</style>";
+    QTest::newRow("a style sheet on the web")
+        << page << "<link rel=\"stylesheet\" href=\"https://kq.example/k.css\"><link rel=\"stylesheet\" "
+                   "href=\"http://preview.example.org/css/preview.css.kq\"><link rel=\"stylesheet\" "
+                   "href=\"https://journal.example.org/../kq.css\">"
+        << "&lt;link rel=\"stylesheet\" href=\"https://kq.example/k.css\">&lt;link rel=\"stylesheet\" "
+           "href=\"http://preview.example.org/css/preview.css.kq\">&lt;link rel=\"stylesheet\" "
+           "href=\"https://journal.example.org/../kq.css\">";
+    QTest::newRow("a picture and a form on the web")
+        << page << "<img src=\"https://kq.example/k.png\"><form action=\"https://kq.example/\"></form>"
+        << "&lt;img src=\"https://kq.example/k.png\">&lt;form action=\"https://kq.example/\"></form>";
+    QTest::newRow("a picture on the web in the print")
+        << Exit::Print << "<img src=\"http://kq.example/k.png\">" << "&lt;img src=\"http://kq.example/k.png\">";
+    // Hidden text and Qt's properties only where the program writes them.
+    QTest::newRow("hidden text of a link, a cell and a span")
+        << page << "<a href=\"#c0\" style=\"display:none\">x</a><td style=\"display:none\">y</td>"
+                   "<span class=\"zz\" style=\"display:none;\">z</span>"
+        << "&lt;a href=\"#c0\" style=\"display:none\">x</a>&lt;td style=\"display:none\">y</td>"
+           "&lt;span class=\"zz\" style=\"display:none;\">z</span>";
+    QTest::newRow("hidden data and section numbers")
+        << page << "<div class=\"trovcheck_sites\" style=\"display:none;\">x</div><span style=\"display:none;\" "
+                   "class=\"section_number\">1.</span>"
+        << "<div class=\"trovcheck_sites\" style=\"display:none;\">x</div><span style=\"display:none;\" "
+           "class=\"section_number\">1.</span>";
+    QTest::newRow("Qt's properties in a page") << page << "<p style=\"-qt-block-indent:0;\">x</p>"
+                                               << "&lt;p style=\"-qt-block-indent:0;\">x</p>";
+    QTest::newRow("Qt's properties on a span of the pane")
+        << Exit::Pane << "<span style=\"-qt-block-indent:0;\">x</span>" << "&lt;span style=\"-qt-block-indent:0;\">x</span>";
+    QTest::newRow("Qt's properties on a paragraph of the pane")
+        << Exit::Pane << "<p style=\"margin-top:0px; -qt-block-indent:0; text-indent:0px;\">x</p>"
+        << "<p style=\"margin-top:0px; -qt-block-indent:0; text-indent:0px;\">x</p>";
     QTest::newRow("a pane command in the print document")
         << Exit::Print << "<a href=\"delSecAction 1\">x</a>" << "&lt;a href=\"delSecAction 1\">x</a>";
     QTest::newRow("a pane command in the pane") << Exit::Pane << "<a href=\"delSecAction 1\">x</a>"
