@@ -283,9 +283,10 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
     int from = 0;
     for (QRegularExpressionMatch m = body.match(text, from); m.hasMatch(); m = body.match(text, from)) {
         numbers << m.captured(1);
-        // A citation in a footnote leaves its field's text there.
-        *footnotes << trovArticleForms::balancedFormats(tidyHtml(
-            withFields(m.captured(2), citationFields).remove(backReference), QStringList(QStringLiteral("p"))));
+        // A citation in a footnote leaves its field's text there; its
+        // formulas take the article's names as a paragraph's do.
+        *footnotes << trovArticleForms::balancedFormats(plainNames(tidyHtml(
+            withFields(m.captured(2), citationFields).remove(backReference), QStringList(QStringLiteral("p")))));
         from = m.capturedStart();
         text.remove(from, m.capturedLength());
     }

@@ -323,6 +323,16 @@ private slots:
             << body("<p><table frame=\"topbot\" colsep=\"0\" rowsep=\"0\" pgwide=\"0\" id=\"table1\"><tbcaption>Empty"
                     "</tbcaption></table></p>")
             << 0;
+        const auto note = [](int n, const QString &text) {
+            return QString("<div id=ftn%1><p class=MsoFootnoteText><a href=\"#_ftnref%1\" name=\"_ftn%1\">[%1]</a>%2"
+                           "</p></div>")
+                .arg(n)
+                .arg(text);
+        };
+        const auto reference = [](int n) { return QString("<a href=\"#_ftn%1\" name=\"_ftnref%1\">[%1]</a>").arg(n); };
+        QTest::newRow("formula in a footnote")
+            << "<p>A" + reference(1) + " b</p>" + note(1, " N &lt;sgmlfi&gt;x^2&lt;/sgmlfi&gt;.")
+            << body("<p>A<fnr id=\"fn1\"> b<fn id=\"fn1\"><p>N <fi type=\"tex\">x^2</fi>.</p></fn></p>") << 0;
         QTest::newRow("style that keeps a list open")
             << "<p class=Vexalist>a</p><p class=MsoVexalist>b</p><p>c</p>"
             << body("<p><l type=\"unord\" id=\"l1\"><li id=\"l1li1\"><p>a</p><p>b</p></li></l>c</p>") << 0;
