@@ -316,9 +316,11 @@ QString trovHtmlDoc::normalizeAndGetElementClass(QString *element)
     for (QRegularExpressionMatch m = reference.match(text, from); m.hasMatch(); m = reference.match(text, from)) {
         const int n = m.captured(1).toInt();
         const QString number = QString::number(n + 1);
-        if (n >= 0 && n < footnoteList.size())
+        if (n >= 0 && n < footnoteList.size() && !footnotesWritten.contains(n)) {
+            footnotesWritten.insert(n);
             footnotes += QStringLiteral("<div class=\"fn\" id=\"fn") + number + QStringLiteral("\" >") + footnoteList.at(n) +
                          QStringLiteral("</div><!-- fn -->");
+        }
         const QString span = QStringLiteral("<span class=\"fnr\" id=\"fn") + number + QStringLiteral("\" >") + number +
                              QStringLiteral("</span>");
         text.replace(m.capturedStart(), m.capturedLength(), span);

@@ -333,6 +333,10 @@ private slots:
         QTest::newRow("formula in a footnote")
             << "<p>A" + reference(1) + " b</p>" + note(1, " N &lt;sgmlfi&gt;x^2&lt;/sgmlfi&gt;.")
             << body("<p>A<fnr id=\"fn1\"> b<fn id=\"fn1\"><p>N <fi type=\"tex\">x^2</fi>.</p></fn></p>") << 0;
+        QTest::newRow("footnote referred to again")
+            << "<p>A" + reference(1) + " b" + reference(1) + "</p><p>c" + reference(1) + "</p>" + note(1, " N.")
+            << body("<p>A<fnr id=\"fn1\"> b<fnr id=\"fn1\"><fn id=\"fn1\"><p>N.</p></fn></p><p>c<fnr id=\"fn1\"></p>")
+            << 0;
         QTest::newRow("style that keeps a list open")
             << "<p class=Vexalist>a</p><p class=MsoVexalist>b</p><p>c</p>"
             << body("<p><l type=\"unord\" id=\"l1\"><li id=\"l1li1\"><p>a</p><p>b</p></li></l>c</p>") << 0;
