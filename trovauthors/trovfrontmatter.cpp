@@ -34,7 +34,10 @@ QString frontMatter(const Texts &texts, bool chapterMode)
         return QLatin1String("<fm><ch-title>") + texts.title +
                QLatin1String("</ch-title><shortch-title></shortch-title><shortpart-title></shortpart-title>") +
                texts.authors + abstractElement;
-    return QLatin1String("<fm><atl>") + texts.title + QLatin1String("</atl><shortatl>") + texts.title +
+    // The title holds its footnotes; the short title, where the type allows
+    // none, is the title's text alone.
+    return QLatin1String("<fm><atl>") + texts.title + QLatin1String("</atl><shortatl>") +
+           trovArticleForms::withoutFootnotes(texts.title) +
            QLatin1String("</shortatl>") + texts.authors + texts.received + texts.accepted + texts.editedBy +
            texts.datafiles + texts.submissionPdb + QLatin1String("<synopsis><p>") + synopsis.trimmed() +
            QLatin1String("</p></synopsis>") + abstractElement;
