@@ -191,6 +191,10 @@ private:
                          const QString &dotRule, bool journalIndex) const;
     // The returned title in the line, and the author's own text as a note.
     QString withTitle(const QString &line, const QString &title) const;
+    // A matched line or title of the service as the reference holds it: for
+    // the author helper, whose references keep plain ampersands that its
+    // article escapes once, without the escapes the answer was read with.
+    QString serviceText(const QString &text) const;
     QString authorsText(const QString &typed) const;
     void startCifRun(const QStringList &runOptions);
     void readCifBlocks(const QList<zCifBlock *> &blocks);

@@ -90,7 +90,9 @@ void trovRefs::httpRefBatchSearchDone(const QString &status)
             for (const QString &line : lines) {
                 if (numberLine.indexIn(line) != -1)
                     continue;
-                CifReference candidate = parseRef(withoutTagPart(line));
+                // The line as written in the messages; its parts as the
+                // references hold their text.
+                CifReference candidate = parseRef(withoutTagPart(serviceText(line)));
                 candidate.text = line;
                 candidates.append(candidate);
             }
@@ -129,7 +131,7 @@ void trovRefs::httpRefBatchSearchDone(const QString &status)
                     if (at > 0) {
                         const QString line = candidate.text.left(at) + QLatin1Char('(') + working.year +
                                              candidate.text.mid(at + 5);
-                        candidate = parseRef(withoutTagPart(line));
+                        candidate = parseRef(withoutTagPart(serviceText(line)));
                         candidate.text = line;
                     }
                 }

@@ -120,6 +120,11 @@ QString trovRefs::withTitle(const QString &line, const QString &title) const
     return authorHelperRules ? titleAfterEveryYear(line, title) : insertTitle(line, title);
 }
 
+QString trovRefs::serviceText(const QString &text) const
+{
+    return authorHelperRules ? QString(text).replace(QLatin1String("&amp;"), QLatin1String("&")) : text;
+}
+
 QString trovRefs::authorsText(const QString &typed) const
 {
     return authorHelperRules ? helperAnnotation(typed) : annotation(typed);
@@ -155,6 +160,8 @@ void trovRefs::updateFromOnlineIndex(CifReference *reference, CifReference *matc
         line = best + tagsShown;
     }
     title.replace(QLatin1String("&hash;"), QLatin1String("#"));
+    line = serviceText(line);
+    title = serviceText(title);
     if (options.contains(QStringLiteral("-rettitles")))
         line = withTitle(line, title);
     if (needsAnnotation(*reference, exact, !best.isEmpty() && note.isEmpty(), title, QStringLiteral("[:\\.]?"), false))
@@ -193,7 +200,8 @@ void trovRefs::updateFromJournalIndex(CifReference *reference, CifReference *mat
     title.remove(QRegExp(QLatin1String("\\.?") + QRegExp::escape(serviceBase.section(QLatin1Char('/'), 0, 2)) +
                          QLatin1String("/cgi-bin/paper\\?[A-Za-z0-9]+")));
     const QString corrected = line.left(at) + line.mid(at + titleTag.matchedLength());
-    line = line.left(at) + paperCode + line.mid(at + titleTag.matchedLength());
+    line = serviceText(line.left(at) + paperCode + line.mid(at + titleTag.matchedLength()));
+    title = serviceText(title);
     if (options.contains(QStringLiteral("-rettitles")))
         line = withTitle(line, title);
     if (needsAnnotation(*reference, exact, !best.isEmpty(), title, QStringLiteral("\\.?"), true))

@@ -1,5 +1,7 @@
 #include "trovauthors/trovarticlebody.h"
 
+#include "trovauthors/trovarticleforms.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -133,6 +135,11 @@ void trovArticleBody::heading(const QString &elementClass, const QString &elemen
     }
 
     QString text = elementText;
+    // A heading holds no footnote: its reference stays, its text follows
+    // the heading as a paragraph of its own.
+    QString notes = trovArticleForms::takeFootnoteTexts(&text);
+    if (!notes.isEmpty())
+        notes = QStringLiteral("<p>") + notes + QStringLiteral("</p>");
     text.remove(QLatin1String("<b>"));
     text.remove(QLatin1String("</b>"));
     text = text.trimmed();
@@ -143,7 +150,7 @@ void trovArticleBody::heading(const QString &elementClass, const QString &elemen
             number += QLatin1Char('.') + QString::number(sectionCounters[k]);
         removeAll(&text, "^\\s*[\\d\\.\\s]+\\s");
         bodyText += QStringLiteral("<div class=\"sec\" id=\"sec") + number + QStringLiteral("\"><h") + levelText +
-                    QLatin1Char('>') + text + QStringLiteral("</h") + levelText + QLatin1Char('>');
+                    QLatin1Char('>') + text + QStringLiteral("</h") + levelText + QLatin1Char('>') + notes;
     } else {
         QString number = appendixLetters(sectionCounters[0]);
         if (level > 1)
@@ -156,7 +163,7 @@ void trovArticleBody::heading(const QString &elementClass, const QString &elemen
         const QString word = level == 1 ? QStringLiteral("app") : QStringLiteral("sec");
         appendixText += QStringLiteral("<div class=\"") + word + QStringLiteral("\" id=\"") + word + number +
                         QStringLiteral("\"><h") + levelText + QLatin1Char('>') + text + QStringLiteral("</h") +
-                        levelText + QLatin1Char('>');
+                        levelText + QLatin1Char('>') + notes;
     }
     sectionLevel = level;
 }

@@ -144,6 +144,34 @@ QString balancedFormats(const QString &text)
     return out;
 }
 
+QString takeFootnoteTexts(QString *text)
+{
+    // A note's own markup is inline and paragraphs only: its end is the
+    // first division end after its start.
+    static const QRegularExpression note(QStringLiteral("<div class=\"fn\" id=\"fn\\d+\" >.*?</div><!-- fn -->"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    QString notes;
+    QString kept;
+    int copied = 0;
+    for (QRegularExpressionMatchIterator it = note.globalMatch(*text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        notes += m.capturedRef(0);
+        kept += text->midRef(copied, m.capturedStart() - copied);
+        copied = m.capturedEnd();
+    }
+    if (copied > 0)
+        *text = kept + text->midRef(copied);
+    return notes;
+}
+
+QString withoutFootnotes(const QString &text)
+{
+    static const QRegularExpression reference(QStringLiteral("<span class=\"fnr\" id=\"fn\\d+\" >\\d+</span>"));
+    QString kept = text;
+    takeFootnoteTexts(&kept);
+    return kept.remove(reference);
+}
+
 namespace
 {
 

@@ -18,6 +18,14 @@ namespace trovArticleForms
 // the runs between "p" tags; no other markup is changed.
 QString balancedFormats(const QString &text);
 
+// The footnote texts of a paragraph's text (as
+// trovHtmlDoc::normalizeAndGetElementClass attaches them, each a
+// "<div class="fn" ...>" to its "</div><!-- fn -->"), taken out of *text
+// in their order; their references stay. Empty when it has none.
+QString takeFootnoteTexts(QString *text);
+// The paragraph's text without its footnotes: their references and texts.
+QString withoutFootnotes(const QString &text);
+
 // The article without the characters that its document type refuses: the
 // control characters but tab, line feed and carriage return, DEL, the C1
 // controls, the noncharacters and surrogates that pair with nothing. *note

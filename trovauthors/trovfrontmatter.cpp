@@ -34,7 +34,10 @@ QString frontMatter(const Texts &texts, bool chapterMode)
         return QLatin1String("<fm><ch-title>") + texts.title +
                QLatin1String("</ch-title><shortch-title></shortch-title><shortpart-title></shortpart-title>") +
                texts.authors + abstractElement;
-    return QLatin1String("<fm><atl>") + texts.title + QLatin1String("</atl><shortatl>") + texts.title +
+    // The title holds its footnotes; the short title, where the type allows
+    // none, is the title's text alone.
+    return QLatin1String("<fm><atl>") + texts.title + QLatin1String("</atl><shortatl>") +
+           trovArticleForms::withoutFootnotes(texts.title) +
            QLatin1String("</shortatl>") + texts.authors + texts.received + texts.accepted + texts.editedBy +
            texts.datafiles + texts.submissionPdb + QLatin1String("<synopsis><p>") + synopsis.trimmed() +
            QLatin1String("</p></synopsis>") + abstractElement;
@@ -44,9 +47,11 @@ namespace
 {
 
 // The keywords between the separators ",", ";" and ":" of the text; one
-// inside a tag (the colour of coloured content) separates nothing.
+// inside a tag (the colour of coloured content) or ending a character
+// reference ("&alpha;", "&#946;") separates nothing.
 QStringList keywordParts(const QString &keywords)
 {
+    static const QRegularExpression reference(QStringLiteral("&(#[0-9]+|#[xX][0-9A-Fa-f]+|[A-Za-z][A-Za-z0-9]*);"));
     QStringList parts;
     bool inTag = false;
     int from = 0;
@@ -56,7 +61,12 @@ QStringList keywordParts(const QString &keywords)
             inTag = true;
         else if (c == QLatin1Char('>'))
             inTag = false;
-        else if (!inTag && (c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char(':'))) {
+        else if (!inTag && c == QLatin1Char('&')) {
+            const QRegularExpressionMatch m =
+                reference.match(keywords, k, QRegularExpression::NormalMatch, QRegularExpression::AnchoredMatchOption);
+            if (m.hasMatch())
+                k = m.capturedEnd() - 1;
+        } else if (!inTag && (c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char(':'))) {
             if (k > from)
                 parts.append(keywords.mid(from, k - from));
             from = k + 1;

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -72,7 +73,9 @@ public:
     QString tidyHtml(const QString &html, const QStringList &keys);
 
     // The entry's paragraph class; the entry is cut to its inline content
-    // with its footnotes attached.
+    // with its footnotes attached. A footnote is attached at its first
+    // reference of the article only (see footnotesWritten): a later one
+    // refers to the same note.
     QString normalizeAndGetElementClass(QString *element);
 
     QString getNearestNamedColor(const QString &color);
@@ -102,6 +105,9 @@ public:
     QStringList elementList;
     QStringList tableList;
     QStringList footnoteList;
+    // The footnotes of footnoteList whose text the article holds already;
+    // emptied when an article begins.
+    QSet<int> footnotesWritten;
     QStringList citationList;
     // The citation comments of the piece being parsed, as the document's
     // reading wrote them; the piece's text holds "<!--trov_field N-->" for

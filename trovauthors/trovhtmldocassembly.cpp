@@ -99,6 +99,7 @@ QString trovHtmlDoc::getSgml(QString *preview)
             .toString();
     const trovProductionInfo::Values info = trovProductionInfo::read(fileFolder, fileBaseName, doiPrefix);
     articleNotes.clear();
+    footnotesWritten.clear();
 
     Gathered texts;
     texts.journalCode = info.journalCode;

@@ -283,9 +283,10 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
     int from = 0;
     for (QRegularExpressionMatch m = body.match(text, from); m.hasMatch(); m = body.match(text, from)) {
         numbers << m.captured(1);
-        // A citation in a footnote leaves its field's text there.
-        *footnotes << trovArticleForms::balancedFormats(tidyHtml(
-            withFields(m.captured(2), citationFields).remove(backReference), QStringList(QStringLiteral("p"))));
+        // A citation in a footnote leaves its field's text there; its
+        // formulas take the article's names as a paragraph's do.
+        *footnotes << trovArticleForms::balancedFormats(plainNames(tidyHtml(
+            withFields(m.captured(2), citationFields).remove(backReference), QStringList(QStringLiteral("p")))));
         from = m.capturedStart();
         text.remove(from, m.capturedLength());
     }
@@ -315,9 +316,11 @@ QString trovHtmlDoc::normalizeAndGetElementClass(QString *element)
     for (QRegularExpressionMatch m = reference.match(text, from); m.hasMatch(); m = reference.match(text, from)) {
         const int n = m.captured(1).toInt();
         const QString number = QString::number(n + 1);
-        if (n >= 0 && n < footnoteList.size())
+        if (n >= 0 && n < footnoteList.size() && !footnotesWritten.contains(n)) {
+            footnotesWritten.insert(n);
             footnotes += QStringLiteral("<div class=\"fn\" id=\"fn") + number + QStringLiteral("\" >") + footnoteList.at(n) +
                          QStringLiteral("</div><!-- fn -->");
+        }
         const QString span = QStringLiteral("<span class=\"fnr\" id=\"fn") + number + QStringLiteral("\" >") + number +
                              QStringLiteral("</span>");
         text.replace(m.capturedStart(), m.capturedLength(), span);

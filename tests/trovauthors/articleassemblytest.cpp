@@ -323,6 +323,30 @@ private slots:
             << body("<p><table frame=\"topbot\" colsep=\"0\" rowsep=\"0\" pgwide=\"0\" id=\"table1\"><tbcaption>Empty"
                     "</tbcaption></table></p>")
             << 0;
+        const auto note = [](int n, const QString &text) {
+            return QString("<div id=ftn%1><p class=MsoFootnoteText><a href=\"#_ftnref%1\" name=\"_ftn%1\">[%1]</a>%2"
+                           "</p></div>")
+                .arg(n)
+                .arg(text);
+        };
+        const auto reference = [](int n) { return QString("<a href=\"#_ftn%1\" name=\"_ftnref%1\">[%1]</a>").arg(n); };
+        QTest::newRow("formula in a footnote")
+            << "<p>A" + reference(1) + " b</p>" + note(1, " N &lt;sgmlfi&gt;x^2&lt;/sgmlfi&gt;.")
+            << body("<p>A<fnr id=\"fn1\"> b<fn id=\"fn1\"><p>N <fi type=\"tex\">x^2</fi>.</p></fn></p>") << 0;
+        QTest::newRow("footnote referred to again")
+            << "<p>A" + reference(1) + " b" + reference(1) + "</p><p>c" + reference(1) + "</p>" + note(1, " N.")
+            << body("<p>A<fnr id=\"fn1\"> b<fnr id=\"fn1\"><fn id=\"fn1\"><p>N.</p></fn></p><p>c<fnr id=\"fn1\"></p>")
+            << 0;
+        // Where the type takes no footnote, the reference stays and the
+        // note's text follows: in the title's element, and in a paragraph
+        // after a heading.
+        QTest::newRow("footnote in the title")
+            << "<p class=Vexatitle>T" + reference(1) + "</p><p class=Vexatitle2>U</p>" + note(1, " N.")
+            << "<atl>T<fnr id=\"fn1\"><fn id=\"fn1\"><p>N.</p></fn> U </atl><shortatl>T U </shortatl>" << 0;
+        QTest::newRow("footnote in a heading")
+            << "<p class=Vexaheading1>1. Intro" + reference(1) + "</p><p>x</p>" + note(1, " N.")
+            << body("<sec id=\"sec1\"><st>Intro<fnr id=\"fn1\"></st><p><fn id=\"fn1\"><p>N.</p></fn></p><p>x</p></sec>")
+            << 0;
         QTest::newRow("style that keeps a list open")
             << "<p class=Vexalist>a</p><p class=MsoVexalist>b</p><p>c</p>"
             << body("<p><l type=\"unord\" id=\"l1\"><li id=\"l1li1\"><p>a</p><p>b</p></li></l>c</p>") << 0;

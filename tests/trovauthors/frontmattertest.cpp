@@ -45,6 +45,10 @@ private slots:
         QTest::newRow("heading and separators")
             << "<b>Keywords:</b> alpha; beta, gamma " << "<kwdg><kwd>alpha</kwd><kwd>beta</kwd><kwd>gamma</kwd></kwdg></fm>";
         QTest::newRow("paragraphs joined") << "alpha beta " << "<kwdg><kwd>alpha beta</kwd></kwdg></fm>";
+        QTest::newRow("character references")
+            << "&alpha;-helix; &#946;-sheet, &#x3b3;:caf&eacute; &amp; bar;x "
+            << "<kwdg><kwd>&alpha;-helix</kwd><kwd>&#946;-sheet</kwd><kwd>&#x3b3;</kwd><kwd>caf&eacute; &amp; bar</kwd>"
+               "<kwd>x</kwd></kwdg></fm>";
         QTest::newRow("word removed inside") << "myKEYWORDSx " << "<kwdg><kwd>myx</kwd></kwdg></fm>";
     }
     void keywords()

@@ -161,6 +161,20 @@ private slots:
         QTest::newRow("journal index, titles asked, title typed")
             << typedTitle << QByteArray(found + "#ATL:A title#\n") << true
             << titled + "<?[OK]><?[ORIG: Smith, J. K. (2005). A title. Zuna Cryst. C, 61, 345-350.]></bb>";
+        QTest::newRow("ampersand of the service's line")
+            << "Brown, L. &amp; Jones, K. (2005). <i>Zuna Cryst. C</i>, <b>61</b>, 345-350."
+            << QByteArray("1\nBrown, L. & Jones, K. (2005). <i>Zuna Cryst. C</i>, <b>61</b>, 345--351. #ATL:A title#\n")
+            << false << "<bb id=\"bb1\">Brown, L. &amp; Jones, K. (2005). <it>Zuna Cryst.</it> C<b>61</b>, 345&ndash;351.<?[OK]></bb>";
+        QTest::newRow("ampersand of the service's line, online index")
+            << "Brown, L. K. &amp; Jones, K. (2005). <i>Zuna Cryst. C</i>, <b>61</b>, 345-350."
+            << QByteArray("1\nBrown, L. & Jones, K. (2005). <i>Zuna Cryst. C</i>, <b>61</b>, 345--351. " + online)
+            << false
+            << "<bb id=\"bb1\">Brown, L. K. &amp; Jones, K. (2005). <it>Zuna Cryst.</it> C<b>61</b>, 345&ndash;351." + tags +
+                   "<?[ORIG: Brown, L. K. &amp; Jones, K. (2005). Zuna Cryst. C, 61, 345-350.]></bb>";
+        QTest::newRow("ampersand of the service's line without a title")
+            << "Brown, L. &amp; Jones, K. (2005). <i>Zuna Cryst. C</i>, <b>61</b>, 345-350."
+            << QByteArray("1\nBrown, L. & Jones, K. (2005). <i>Zuna Cryst. C</i>, <b>61</b>, 345--351.\n")
+            << false << "<bb id=\"bb1\">Brown, L. &amp; Jones, K. (2005). <it>Zuna Cryst.</it> C<b>61</b>, 345&ndash;351.</bb>";
         QTest::newRow("author's markup and brackets")
             << typed + " [In Zunish, CO<sub>2</sub> a &lt; b.]" << QByteArray(found + online) << true
             << titled + tags +
