@@ -58,6 +58,8 @@ private slots:
     void readiedLayoutIsAFreshLayout();
     void tallDocumentLaidOutWhole_data();
     void tallDocumentLaidOutWhole();
+    void tallPageOnlyWhereNeeded_data();
+    void tallPageOnlyWhereNeeded();
     void keptHeadingMovesWithWhatFollows_data();
     void keptHeadingMovesWithWhatFollows();
     void lastRowNeverStandsAlone_data();
@@ -561,6 +563,36 @@ void TrovHtmXTest::tallDocumentLaidOutWhole()
     QVERIFY2(heading.top() >= before.bottom() && heading.top() < before.bottom() + 2 * before.height(),
              qPrintable(QStringLiteral("%1 after %2").arg(heading.top()).arg(before.bottom())));
     QCOMPARE(tallLayout::pageBreaks(last.blockFormat()), QTextFormat::PageBreak_AlwaysBefore);
+}
+
+// Qt lays out the tables of a document on a page of any height again and
+// again: only a document that could reach past the 2^23 units of a
+// document without a page height is laid out on the tall page.
+void TrovHtmXTest::tallPageOnlyWhereNeeded_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("tall");
+    QString rows;
+    for (int i = 0; i < 2000; ++i)
+        rows += QStringLiteral("<tr><td>C%1</td><td>0.1234 (3)</td><td>-0.5678 (4)</td><td>1.0(2)</td></tr>").arg(i);
+    QTest::newRow("a paper") << paperHtml << false;
+    QTest::newRow("a table of 2 000 rows") << QStringLiteral("<table>") + rows + QStringLiteral("</table>") << false;
+    QTest::newRow("40 000 paragraphs") << QStringLiteral("<p>x</p>").repeated(40000) << true;
+    QTest::newRow("40 tall pictures")
+        << QStringLiteral("<p><img src=\"none.png\" width=\"10\" height=\"20000\"></p>").repeated(40) << true;
+}
+
+void TrovHtmXTest::tallPageOnlyWhereNeeded()
+{
+    QFETCH(QString, html);
+    QFETCH(bool, tall);
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    QTextDocument doc;
+    doc.setHtml(html + QStringLiteral("<p>last</p>"));
+    dialog.prepareDoc(&doc, {dialog.printer, dialog.printer->pageRect(), false}, 1);
+    QCOMPARE(doc.pageSize().height() > 0, tall);
+    const double bottom = doc.documentLayout()->blockBoundingRect(doc.lastBlock()).bottom();
+    QVERIFY2(tall ? bottom > 8388607 : bottom < 8388607 / 8, qPrintable(QString::number(bottom)));
 }
 
 void TrovHtmXTest::keptHeadingMovesWithWhatFollows_data()
