@@ -42,8 +42,8 @@ const double untilNoPage = 8388607;
 // text and formats without laying it out: each paragraph in as many lines
 // as it can break into, each line as tall as its tallest font, each
 // picture on a line of its own, each table row as tall as its tallest
-// cell. It is far above the layout's height for running text (about ten
-// times), near it for tables of short cells.
+// cell. It is far above the layout's height for running text (about five
+// times for a paper), near it for tables of short cells.
 class HeightBound
 {
 public:
@@ -56,14 +56,8 @@ public:
     double ofFrame(QTextFrame *frame, bool root)
     {
         const QTextFrameFormat format = frame->frameFormat();
-        double height = (format.topMargin() + format.bottomMargin() + 2 * (format.border() + format.padding())) * scale;
-        for (auto it = frame->begin(); !it.atEnd() && height < untilNoPage; ++it) {
-            if (QTextFrame *child = it.currentFrame())
-                height += child->inherits("QTextTable") ? ofTable(static_cast<QTextTable *>(child)) : ofFrame(child, false);
-            else
-                height += ofBlock(it.currentBlock(), root);
-        }
-        return height;
+        return (format.topMargin() + format.bottomMargin() + 2 * (format.border() + format.padding())) * scale +
+               ofContent(frame->begin(), root);
     }
 
 private:
@@ -71,6 +65,22 @@ private:
         double lineHeight;
         double widest;
     };
+
+    // The paragraphs, tables and frames from it on, in the root frame or
+    // within another.
+    double ofContent(QTextFrame::iterator it, bool root)
+    {
+        double height = 0;
+        for (; !it.atEnd() && height < untilNoPage; ++it) {
+            if (auto *table = qobject_cast<QTextTable *>(it.currentFrame()))
+                height += ofTable(table);
+            else if (QTextFrame *child = it.currentFrame())
+                height += ofFrame(child, false);
+            else
+                height += ofBlock(it.currentBlock(), root);
+        }
+        return height;
+    }
 
     Metrics metricsOf(const QTextFragment &fragment)
     {
@@ -180,15 +190,7 @@ private:
                 const QTextTableCell cell = table->cellAt(row, column);
                 if (!cell.isValid() || cell.row() != row || cell.column() != column)
                     continue;
-                double content = 0;
-                for (auto it = cell.begin(); !it.atEnd(); ++it) {
-                    if (QTextFrame *child = it.currentFrame())
-                        content += child->inherits("QTextTable") ? ofTable(static_cast<QTextTable *>(child))
-                                                                 : ofFrame(child, false);
-                    else
-                        content += ofBlock(it.currentBlock(), false);
-                }
-                tallest = std::max(tallest, content);
+                tallest = std::max(tallest, ofContent(cell.begin(), false));
             }
             height += tallest + perRow;
         }
