@@ -578,6 +578,9 @@ void TrovHtmXTest::tallPageOnlyWhereNeeded_data()
     QTest::newRow("a paper") << paperHtml << false;
     QTest::newRow("a table of 2 000 rows") << QStringLiteral("<table>") + rows + QStringLiteral("</table>") << false;
     QTest::newRow("40 000 paragraphs") << QStringLiteral("<p>x</p>").repeated(40000) << true;
+    QTest::newRow("a table of 45 000 rows")
+        << QStringLiteral("<table>") + QStringLiteral("<tr><td>r</td></tr>").repeated(45000) + QStringLiteral("</table>")
+        << true;
     QTest::newRow("40 tall pictures")
         << QStringLiteral("<p><img src=\"none.png\" width=\"10\" height=\"20000\"></p>").repeated(40) << true;
 }
