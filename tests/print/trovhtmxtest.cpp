@@ -30,6 +30,8 @@
 #include <QTextBlock>
 #include <QTest>
 #include <QTextDocument>
+
+#include <sys/stat.h>
 #include <QTextFrame>
 #include <QTextTable>
 
@@ -48,6 +50,8 @@ private slots:
     void eachDocumentReadAndLaidOutOnce();
     void documentsStyledByTheWholeSheet_data();
     void documentsStyledByTheWholeSheet();
+    void sheetThatIsNoPlainFilePassedOver_data();
+    void sheetThatIsNoPlainFilePassedOver();
     void viewControls();
     void tablePropertiesFromBorders_data();
     void tablePropertiesFromBorders();
@@ -257,6 +261,30 @@ void TrovHtmXTest::documentsStyledByTheWholeSheet()
     whole.setDefaultStyleSheet(dialog.oneColumnSheet);
     whole.setHtml(page);
     QCOMPARE(dialog.oneColumnDocs.at(0)->toHtml(), whole.toHtml());
+}
+
+// A style sheet is read only as a plain file of its size: a FIFO, which a
+// plain read waits on for ever, or a device is passed over, and the
+// document keeps the sheet it had.
+void TrovHtmXTest::sheetThatIsNoPlainFilePassedOver_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("FIFO") << QStringLiteral("fifo.css");
+    QTest::newRow("device") << QStringLiteral("/dev/zero");
+}
+
+void TrovHtmXTest::sheetThatIsNoPlainFilePassedOver()
+{
+    QFETCH(QString, sheet);
+    QTemporaryDir dir;
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.css"))).constData(), 0600), 0);
+    const QString path = sheet.startsWith(QLatin1Char('/')) ? sheet : dir.filePath(sheet);
+    trovHtmX plain({paperHtml}, QStringLiteral("Kestrow"), QString());
+    trovHtmX marked({QStringLiteral("<html><body><p>Paper text</p><!-- vexastylesheet: %1 /vexastylesheet -->"
+                                    "</body></html>")
+                         .arg(path)},
+                    QStringLiteral("Kestrow"), QString());
+    QCOMPARE(marked.oneColumnSheet, plain.oneColumnSheet);
 }
 
 void TrovHtmXTest::viewControls()
