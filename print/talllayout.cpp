@@ -179,8 +179,11 @@ private:
                 natural = std::max(natural, line);
                 continue;
             }
+            // A raised or lowered run makes its line the taller.
             const Metrics m = metricsOf(fragment);
-            lineHeight = std::max(lineHeight, m.lineHeight);
+            const bool shifted = charFormat.verticalAlignment() == QTextCharFormat::AlignSuperScript ||
+                                 charFormat.verticalAlignment() == QTextCharFormat::AlignSubScript;
+            lineHeight = std::max(lineHeight, m.lineHeight * (shifted ? 1.5 : 1.0));
             widest = std::max(widest, m.widest);
             const QString text = fragment.text();
             for (const QChar c : text) {
