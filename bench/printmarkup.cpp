@@ -38,6 +38,12 @@
 // rows, past 2^23 device units of the layout, whose last row the PDF must
 // show (rows from some 780 pages on were lost).
 //
+// And comments of the form of the print's own markers, 10 000 of one
+// without its end, in the abstract ("<!-- vexastylesheet: a -->",
+// "<!-- vexarunfoot: a -->"): the print looked for each one's end on to
+// the end of the page, 64 and 70 s. Target: within 10 times the print of
+// the sample in the same run.
+//
 // Prints the best of three runs of each, in turn (of two for the large
 // shapes and the generated abstracts), with the sample alone for
 // comparison. Targets: every run of the print-ready job under 1.5 s,
@@ -238,6 +244,19 @@ QByteArray sampleWithText(const QByteArray &inserted)
     return at < 0 ? QByteArray() : text.insert(at, inserted + " ");
 }
 
+// Comments of the form of the print's markers, each without its end.
+const char *const unclosedMarkers[] = {"<!-- vexastylesheet: a -->", "<!-- vexarunfoot: a -->"};
+const int unclosedMarkerCount = 10000;
+
+// The marker n times over, three to a line of CIF text.
+QByteArray unclosedMarkerText(const char *marker, int n)
+{
+    QByteArray text;
+    for (int i = 0; i < n; ++i)
+        text += QByteArray(marker) + (i % 3 == 2 ? "\n" : " ");
+    return text;
+}
+
 // The sample with the shape, n times over, at the start of its abstract.
 QByteArray sampleWith(const Shape *shape, int n)
 {
@@ -287,6 +306,32 @@ void runOnce(Job &job, const QProcessEnvironment &environment)
     }
     if (job.best < 0 || seconds < job.best)
         job.best = seconds;
+}
+
+QString unclosedMarkerLabel(const char *marker)
+{
+    return QStringLiteral("kestrow -htmcoPdf, the sample with %1 of \"%2\" without an end")
+        .arg(unclosedMarkerCount)
+        .arg(QLatin1String(marker));
+}
+
+// A job of each unclosed marker, through the adder of large shapes.
+template <typename AddLarge>
+void addUnclosedMarkerJobs(const AddLarge &addLarge)
+{
+    for (const char *marker : unclosedMarkers)
+        addLarge(unclosedMarkerLabel(marker), sampleWithText(unclosedMarkerText(marker, unclosedMarkerCount)),
+                 QString());
+}
+
+// Each within timesTheSample of the sample's print; the jobs from first on.
+void reportUnclosedMarkers(BenchReport &report, const QList<Job> &jobs, int first)
+{
+    for (int k = first; k < first + int(sizeof unclosedMarkers / sizeof unclosedMarkers[0]); ++k) {
+        if (jobs.at(k).failure.isEmpty() && jobs.at(0).failure.isEmpty())
+            report.atMost(jobs.at(k).label + QStringLiteral(" (best of 2), times the sample's print"),
+                          jobs.at(k).best / jobs.at(0).best, timesTheSample, "times");
+    }
 }
 
 } // namespace
@@ -347,6 +392,8 @@ int main(int argc, char **argv)
         addLarge(QStringLiteral("kestrow -htmcoPdf, the sample with a generated abstract of %1 kB").arg(kB),
                  sampleWithText(generatedAbstract(kB * 1024, 110u + unsigned(kB))),
                  QStringLiteral("kqabstractend"));
+    const int firstUnclosedMarker = jobs.size();
+    addUnclosedMarkerJobs(addLarge);
 
     // Round after round, so that a busy moment of the machine falls on
     // every job; one that failed or was stopped is not run again.
@@ -406,5 +453,6 @@ int main(int argc, char **argv)
               QStringLiteral("kestrow -htmcoPdf, generated abstracts: %1 kB beside %2 kB")
                   .arg(generatedSizes[g])
                   .arg(generatedSizes[g - 1]));
+    reportUnclosedMarkers(report, jobs, firstUnclosedMarker);
     return report.exitCode();
 }

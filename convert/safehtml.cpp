@@ -40,6 +40,20 @@ int digitValue(QChar c, int base)
     return -1;
 }
 
+// Whether a comment's text has the form of the markers that the print
+// reads from the program's own markup: a print marker ("vexarunhead: ...
+// /vexarunhead", "vexadoctype:art", the print-ready builder's list of
+// data files) or the mark of a two-column article. The builders write
+// them after the conversion of CIF text, so no marker of theirs is left
+// out. White space is any that QChar counts, and the case is any, since
+// the readers of the markers take them so.
+bool isMarkerForm(const QStringRef &comment)
+{
+    const QString text = comment.trimmed().toString();
+    return text.startsWith(QLatin1String("vexa"), Qt::CaseInsensitive) ||
+           text.compare(QLatin1String("Kestrow two column output"), Qt::CaseInsensitive) == 0;
+}
+
 // --- Reading a value as a browser reads it ---
 
 // A value as written, line breaks as line feeds and a NUL character as
@@ -776,12 +790,13 @@ private:
             return;
         }
         // Left out are an empty one, whose end Qt's reader looks for one
-        // character too late, taking in all that follows, and one that holds
+        // character too late, taking in all that follows, one that holds
         // what Qt finds anywhere in a text as the ends of a pasted fragment,
-        // dropping all around.
+        // dropping all around, and one of the form of the program's own
+        // markers, which its builders and the print would take for theirs.
         const QString written = QLatin1String("<!--") + data + QLatin1String("-->");
         if (data.isEmpty() || written.contains(QLatin1String("<!--StartFragment-->")) ||
-            written.contains(QLatin1String("<!--EndFragment-->")))
+            written.contains(QLatin1String("<!--EndFragment-->")) || isMarkerForm(data))
             return;
         out.append(QLatin1String("<!--"));
         appendAsText(&out, data);

@@ -52,7 +52,9 @@ constexpr char convertedRow[] = "<tr bgcolor=\"#e6e6e6\">";
 // never the place, size or stacking of a box. Of several attributes of one
 // name the first that is kept. Comments stay, written anew, but for those
 // that Qt's reader takes for more (an empty one, whose end it does not
-// find, and the ends of a pasted fragment). The tags are
+// find, and the ends of a pasted fragment) and those of the form of the
+// markers that the print reads from the program's own markup (one that
+// begins with "vexa", the mark of a two-column article). The tags are
 // kept in the order written, open or closed as written: the check of the
 // preview's pairs reports those that do not match.
 QString withAllowedAttributes(const QString &html, const QString &appFolder);

@@ -1,9 +1,19 @@
 #include "print/talllayout.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPixmap>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace
 {
@@ -24,10 +34,331 @@ void setAside(QTextFrame *frame)
     }
 }
 
+// The largest position Qt's layout reaches on a page without a height:
+// 2^23 device units, less one.
+const double untilNoPage = 8388607;
+
+// How tall a document's layout can be at most, found from its paragraphs'
+// text and formats without laying it out: each line as tall as its
+// tallest font, each picture on a line of its own, a paragraph on one line
+// between its line breaks where its text is narrower than its column, else
+// in as many lines as it can break into, and a table row as tall as its
+// tallest cell, its cells unbroken where the widths of their text fit the
+// table's columns. It is some five times the layout's height for running
+// text, near it for tables.
+class HeightBound
+{
+public:
+    HeightBound(const QTextDocument *doc, double width)
+        : doc(doc), width(width), device(doc->documentLayout()->paintDevice())
+    {
+        scale = device ? device->logicalDpiY() / 96.0 : 1.0;
+    }
+
+    // The height of the items of a frame or cell (broken: laid out in a
+    // width the bound does not know, else in one their text fits), and the
+    // width of its widest line unbroken.
+    struct Size {
+        double height = 0;
+        double unbroken = 0;
+        double natural = 0;
+        void add(const Size &item)
+        {
+            height += item.height;
+            unbroken += item.unbroken;
+            natural = std::max(natural, item.natural);
+        }
+    };
+
+    Size ofFrame(QTextFrame *frame, bool root)
+    {
+        const QTextFrameFormat format = frame->frameFormat();
+        const double edges = (format.topMargin() + format.bottomMargin() + 2 * (format.border() + format.padding())) * scale;
+        Size size = ofContent(frame->begin(), root);
+        size.height += edges;
+        size.unbroken += edges;
+        return size;
+    }
+
+private:
+    struct Metrics {
+        double lineHeight;
+        double widest;
+    };
+
+    // The paragraphs, tables and frames from it on, in the root frame or
+    // within another.
+    Size ofContent(QTextFrame::iterator it, bool root)
+    {
+        Size size;
+        // (Unbroken is never the taller: past the reach both are.)
+        for (; !it.atEnd() && size.unbroken < untilNoPage; ++it) {
+            if (auto *table = qobject_cast<QTextTable *>(it.currentFrame()))
+                size.add(ofTable(table, root));
+            else if (QTextFrame *child = it.currentFrame())
+                size.add(ofFrame(child, false));
+            else
+                size.add(ofBlock(it.currentBlock(), root));
+        }
+        return size;
+    }
+
+    Metrics metricsOf(const QTextFragment &fragment)
+    {
+        const int index = fragment.charFormatIndex();
+        const auto found = metrics.constFind(index);
+        if (found != metrics.constEnd())
+            return *found;
+        const Metrics made{measureOf(fragment).lineSpacing(), measureOf(fragment).maxWidth()};
+        metrics.insert(index, made);
+        return made;
+    }
+
+    const QFontMetricsF &measureOf(const QTextFragment &fragment)
+    {
+        const int index = fragment.charFormatIndex();
+        auto found = measures.find(index);
+        if (found == measures.end()) {
+            const QFont font = fragment.charFormat().font().resolve(doc->defaultFont());
+            found = measures.insert(index, device ? QFontMetricsF(font, device) : QFontMetricsF(font));
+        }
+        return *found;
+    }
+
+    // The advance of c in the fragment's font.
+    double advance(const QTextFragment &fragment, QChar c)
+    {
+        const quint64 key = (quint64(quint32(fragment.charFormatIndex())) << 16) | c.unicode();
+        const auto found = advances.constFind(key);
+        if (found != advances.constEnd())
+            return *found;
+        const double made = std::max(0.0, measureOf(fragment).horizontalAdvance(c));
+        advances.insert(key, made);
+        return made;
+    }
+
+    QSizeF pictureSize(const QTextImageFormat &format)
+    {
+        QSizeF size(format.width(), format.height());
+        if (size.width() <= 0 || size.height() <= 0) {
+            const QVariant resource = doc->resource(QTextDocument::ImageResource, QUrl(format.name()));
+            QSizeF natural;
+            if (resource.canConvert<QImage>())
+                natural = resource.value<QImage>().size();
+            else if (resource.canConvert<QPixmap>())
+                natural = resource.value<QPixmap>().size();
+            if (size.width() <= 0 && size.height() > 0 && natural.height() > 0)
+                size.setWidth(natural.width() * size.height() / natural.height());
+            else if (size.height() <= 0 && size.width() > 0 && natural.width() > 0)
+                size.setHeight(natural.height() * size.width() / natural.width());
+            else if (size.width() <= 0 && size.height() <= 0)
+                size = natural;
+        }
+        return QSizeF(std::max(size.width(), 32.0) * scale, std::max(size.height(), 32.0) * scale);
+    }
+
+    Size ofBlock(const QTextBlock &block, bool root)
+    {
+        const QTextBlockFormat format = block.blockFormat();
+        double lineHeight = 0;
+        double widest = 0;
+        double pictures = 0;
+        // The text's width in all, that of its widest line unbroken, and
+        // of the line being measured.
+        double total = 0;
+        double natural = 0;
+        double line = 0;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat charFormat = fragment.charFormat();
+            if (charFormat.isImageFormat()) {
+                const QSizeF picture = pictureSize(charFormat.toImageFormat());
+                pictures += fragment.length() * picture.height();
+                line += fragment.length() * picture.width();
+                total += fragment.length() * picture.width();
+                natural = std::max(natural, line);
+                continue;
+            }
+            // A raised or lowered run makes its line the taller.
+            const Metrics m = metricsOf(fragment);
+            const bool shifted = charFormat.verticalAlignment() == QTextCharFormat::AlignSuperScript ||
+                                 charFormat.verticalAlignment() == QTextCharFormat::AlignSubScript;
+            lineHeight = std::max(lineHeight, m.lineHeight * (shifted ? 1.5 : 1.0));
+            widest = std::max(widest, m.widest);
+            const QString text = fragment.text();
+            for (const QChar c : text) {
+                if (c == QChar::LineSeparator) {
+                    line = 0;
+                    continue;
+                }
+                const double w = advance(fragment, c);
+                line += w;
+                total += w;
+                natural = std::max(natural, line);
+            }
+        }
+        if (lineHeight <= 0) {
+            const QFontMetricsF measure = device ? QFontMetricsF(doc->defaultFont(), device)
+                                                 : QFontMetricsF(doc->defaultFont());
+            lineHeight = measure.lineSpacing();
+            widest = measure.maxWidth();
+        }
+        if (widest <= 0)
+            widest = lineHeight;
+        if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight)
+            lineHeight *= std::max(1.0, format.lineHeight() / 100);
+        else if (format.lineHeightType() != QTextBlockFormat::SingleHeight)
+            lineHeight = std::max(lineHeight, format.lineHeight() * scale) * 2;
+
+        // The pieces a line may break between (runs of letters, digits
+        // and the punctuation that joins them, and each other character),
+        // the longest run, and the line breaks.
+        const QString text = block.text();
+        int pieces = 0;
+        int longest = 0;
+        int breaks = 0;
+        static const QString joining = QStringLiteral(".,:;()'\"");
+        for (int i = 0, run = 0; i <= text.size(); ++i) {
+            const QChar c = i < text.size() ? text.at(i) : QChar(QChar::Space);
+            const bool joins = (c.isLetterOrNumber() && c.unicode() < 0x2E80) || c.isMark() || joining.contains(c);
+            if (joins) {
+                ++run;
+                continue;
+            }
+            if (run > 0)
+                ++pieces;
+            longest = std::max(longest, run + 1);
+            run = 0;
+            if (c == QChar::LineSeparator)
+                ++breaks;
+            else if (!c.isSpace() && c != QChar::ObjectReplacementCharacter)
+                ++pieces;
+        }
+        const double margins = (format.topMargin() + format.bottomMargin()) * scale;
+        const double indents = (format.leftMargin() + format.rightMargin() + std::abs(format.textIndent()) +
+                                format.indent() * doc->indentWidth()) *
+                               scale;
+        Size size;
+        size.natural = natural + indents;
+        size.unbroken = (1 + breaks) * lineHeight + pictures + margins;
+        // Each line holds a piece or more (a cell is as wide as its widest
+        // piece), a piece wider than the column breaks where it must; in
+        // the column's full width each line but the last is filled to the
+        // column less the longest piece, and a text narrower than the
+        // column takes one line between its breaks.
+        const double column = width - indents;
+        if (root && column > 0 && size.natural <= width) {
+            size.height = size.unbroken;
+            return size;
+        }
+        double lines = pieces + (column > 0 ? text.size() * widest / column : text.size());
+        if (root && column > 0 && longest * widest <= column / 2)
+            lines = std::min(lines, 2 * total / column + 1);
+        size.height = (1 + breaks + lines) * lineHeight + pictures + margins;
+        return size;
+    }
+
+    // A table's rows each as tall as its tallest cell. In the root frame
+    // its cells are unbroken where the widths of their text fit its
+    // columns as Qt gives them out: a column of a fixed or a percentage
+    // width gets that width, the others share the rest, each as wide as
+    // its text where all of it fits. Within a cell its height unbroken
+    // holds for a table of no widths set, in a column as wide as its text.
+    Size ofTable(QTextTable *table, bool root)
+    {
+        const QTextTableFormat format = table->format();
+        const int columns = table->columns();
+        const double perRow = (format.cellSpacing() + 2 * format.cellPadding() + 2 * format.border()) * scale;
+        const double edges = (format.topMargin() + format.bottomMargin() + format.cellSpacing() + 2 * format.border()) * scale;
+        const double perColumn = (format.cellSpacing() + 2 * format.cellPadding()) * scale;
+        QVector<double> naturals(columns, 0);
+        double broken = edges;
+        double unbroken = edges;
+        for (int row = 0; row < table->rows() && unbroken < untilNoPage; ++row) {
+            double tallest = 0;
+            double tallestUnbroken = 0;
+            for (int column = 0; column < columns; ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                if (!cell.isValid() || cell.row() != row || cell.column() != column)
+                    continue;
+                const QTextTableCellFormat own = cell.format().toTableCellFormat();
+                const double padding = (own.topPadding() + own.bottomPadding()) * scale;
+                const Size content = ofContent(cell.begin(), false);
+                tallest = std::max(tallest, content.height + padding);
+                tallestUnbroken = std::max(tallestUnbroken, content.unbroken + padding);
+                naturals[column] =
+                    std::max(naturals[column], content.natural + (own.leftPadding() + own.rightPadding()) * scale);
+            }
+            broken += tallest + perRow;
+            unbroken += tallestUnbroken + perRow;
+        }
+        Size size;
+        size.natural = (2 * format.border() + format.cellSpacing()) * scale;
+        for (double w : naturals)
+            size.natural += w + perColumn;
+
+        const QVector<QTextLength> constraints = format.columnWidthConstraints();
+        bool widthsSet = format.width().type() != QTextLength::VariableLength;
+        for (const QTextLength &constraint : constraints)
+            widthsSet = widthsSet || constraint.type() != QTextLength::VariableLength;
+        if (!root) {
+            size.height = broken;
+            size.unbroken = widthsSet ? broken : unbroken;
+            return size;
+        }
+        double room = width - (format.leftMargin() + format.rightMargin()) * scale;
+        if (format.width().type() == QTextLength::PercentageLength)
+            room = std::min(room, format.width().rawValue() / 100 * room);
+        else if (format.width().type() == QTextLength::FixedLength)
+            room = std::min(room, format.width().rawValue() * scale);
+        room -= (2 * format.border() + format.cellSpacing()) * scale + columns * perColumn;
+        double shared = room;
+        double variable = 0;
+        bool fits = room > 0;
+        for (int column = 0; column < columns && fits; ++column) {
+            const QTextLength constraint = constraints.value(column);
+            double given = -1;
+            if (constraint.type() == QTextLength::PercentageLength)
+                given = constraint.rawValue() / 100 * room;
+            else if (constraint.type() == QTextLength::FixedLength)
+                given = constraint.rawValue() * scale;
+            if (given < 0) {
+                variable += naturals.at(column);
+            } else {
+                fits = naturals.at(column) <= given;
+                shared -= given;
+            }
+        }
+        size.height = fits && variable <= shared ? std::min(broken, unbroken) : broken;
+        size.unbroken = size.height;
+        return size;
+    }
+
+    const QTextDocument *doc;
+    const double width;
+    QPaintDevice *device;
+    double scale = 1;
+    QHash<int, Metrics> metrics;
+    QHash<int, QFontMetricsF> measures;
+    QHash<quint64, double> advances;
+};
+
 } // namespace
+
+bool tallLayout::needsTallPage(const QTextDocument *doc, double width)
+{
+    // Half the reach of the layout without a page height, for the rounding
+    // of a layout that the bound does not follow to the unit.
+    const double bound = HeightBound(doc, width).ofFrame(doc->rootFrame(), true).height;
+    return bound >= untilNoPage / 2;
+}
 
 void tallLayout::setWidth(QTextDocument *doc, double width)
 {
+    if (!needsTallPage(doc, width)) {
+        doc->setTextWidth(width);
+        return;
+    }
     QTextCursor edit(doc);
     edit.beginEditBlock();
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {

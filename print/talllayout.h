@@ -12,6 +12,11 @@ class QTextDocument;
 // 1200 dpi (36 000 lines of a paper). The layout's positions, in 1/64 of a
 // unit in 32 bits, reach four times as far.
 //
+// On a page of any height Qt lays out every table again each time it lays
+// out the text around it, which makes the print of a paper's tables about
+// a quarter slower: only a document that could reach that far is laid out
+// there, the rest as Qt lays out a document of no pages.
+//
 // On a page of its own the layout would break pages where the text asks
 // for it (headings, "page-break-before"), which the paginator does itself:
 // those requests are set aside in a property of their own before the
@@ -22,9 +27,16 @@ namespace tallLayout {
 // below it.
 constexpr double pageHeight = 33000000;
 
-// Sets aside the page breaks of doc's paragraphs and frames (once: a
-// document readied again keeps them aside) and gives it the tall page at
-// width, on which it is laid out.
+// Whether doc, laid out at width, could reach past the page of 2^23
+// units: a bound of its height, found from its text and formats without a
+// layout, reaches half as far.
+bool needsTallPage(const QTextDocument *doc, double width);
+
+// Gives doc the width, on which it is laid out: a document that needs it
+// on the tall page, with the page breaks of its paragraphs and frames set
+// aside (once: a document readied again keeps them aside), any other
+// without a page height, as Qt lays out a document of no pages, which
+// takes less time for its tables.
 void setWidth(QTextDocument *doc, double width);
 
 // The page breaks a paragraph's or frame's format asks for, set aside or

@@ -27,6 +27,60 @@ void trovHtmRx::replace(QString &text, const QRegExp &rx, const QString &replace
     PatternRow(rx.pattern(), rx.caseSensitivity(), rx.isMinimal()).replaceAll(text, replacement);
 }
 
+namespace
+{
+
+// Where the division whose content begins at from ends: after its own
+// "</div>", found by pairing the division tags behind it, comments passed
+// over; -1 when they do not pair.
+int divisionEnd(const QString &html, int from)
+{
+    const auto isTagEnd = [&html](int i) {
+        return i < html.size() && (html.at(i) == QLatin1Char('>') || html.at(i).isSpace());
+    };
+    int depth = 1;
+    for (int i = html.indexOf(QLatin1Char('<'), from); i >= 0; i = html.indexOf(QLatin1Char('<'), i + 1)) {
+        if (html.midRef(i, 4) == QLatin1String("<!--")) {
+            i = html.indexOf(QLatin1String("-->"), i + 4);
+            if (i < 0)
+                return -1;
+            continue;
+        }
+        if (html.midRef(i + 1, 3).compare(QLatin1String("div"), Qt::CaseInsensitive) == 0 && isTagEnd(i + 4)) {
+            ++depth;
+        } else if (html.midRef(i + 1, 4).compare(QLatin1String("/div"), Qt::CaseInsensitive) == 0 && isTagEnd(i + 5)) {
+            if (--depth == 0) {
+                const int close = html.indexOf(QLatin1Char('>'), i);
+                return close < 0 ? -1 : close + 1;
+            }
+        }
+    }
+    return -1;
+}
+
+// Where the comment "<!-- endName -->" that stands at at, behind white
+// space, ends; -1 when none stands there.
+int endCommentBehind(const QString &html, int at, const QString &endName)
+{
+    if (at < 0)
+        return -1;
+    while (at < html.size() && html.at(at).isSpace())
+        ++at;
+    if (html.midRef(at, 4) != QLatin1String("<!--"))
+        return -1;
+    at += 4;
+    while (at < html.size() && html.at(at).isSpace())
+        ++at;
+    if (html.midRef(at, endName.size()).compare(endName, Qt::CaseInsensitive) != 0)
+        return -1;
+    at += endName.size();
+    while (at < html.size() && html.at(at).isSpace())
+        ++at;
+    return html.midRef(at, 3) == QLatin1String("-->") ? at + 3 : -1;
+}
+
+} // namespace
+
 int trovHtmRx::divisionAt(const QString &html, int from, const QString &classPattern, QString endName, int *length)
 {
     QRegExp opening(QLatin1String("^(?:<div\\s+[^>]*class=\"") + classPattern + QLatin1String("\"[^>]*>)"),
@@ -48,6 +102,15 @@ int trovHtmRx::divisionAt(const QString &html, int from, const QString &classPat
     endName.replace(QLatin1String("\\1"), opening.cap(1));
     // No ">" can stand inside the opening tag, so it ends at the first one.
     const int body = html.indexOf(QLatin1Char('>'), at) + 1;
+    // The program writes a division's end comment right behind the
+    // division's own end tag: there it is taken, never a comment of the
+    // same words inside (CIF text may write one). Only a division whose
+    // tags do not pair is ended, as before, by the first such comment.
+    const int ownEnd = endCommentBehind(html, divisionEnd(html, body), endName);
+    if (ownEnd >= 0) {
+        *length = ownEnd - at;
+        return at;
+    }
     for (int name = html.indexOf(endName, body, Qt::CaseInsensitive); name >= 0;
          name = html.indexOf(endName, name + 1, Qt::CaseInsensitive)) {
         int open = name;

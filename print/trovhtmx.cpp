@@ -2,6 +2,7 @@
 // toolbar and actions.
 #include "print/trovhtmx.h"
 
+#include "common/fileread.h"
 #include "common/textescape.h"
 #include "convert/markupbounds.h"
 #include "print/printdocument.h"
@@ -135,13 +136,15 @@ QString builtInSheet(bool twoColumns)
 }
 
 // The whole content of a style-sheet file and a line feed; false when it
-// cannot be read.
+// cannot be read. Read as the program reads a file that may not be what
+// its name promises: a FIFO, a device or a file larger than a record is
+// passed over, never waited on or read into memory.
 bool readSheet(const QString &path, QString *sheet)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QByteArray bytes;
+    if (!fileRead::whole(path, &bytes, fileRead::recordLimit).isEmpty())
         return false;
-    *sheet = QString::fromUtf8(file.readAll()) + QLatin1Char('\n');
+    *sheet = QString::fromUtf8(bytes.replace("\r\n", "\n")) + QLatin1Char('\n');
     return true;
 }
 
@@ -224,14 +227,60 @@ QString sheetFor(const QString &sheet, const QSet<QString> &classes)
     return pruned;
 }
 
-// The first capture of a marker comment, or a null string.
-QString marker(const QString &html, const char *name, bool minimal)
+// Where the marker comment "<!-- NAME: TEXT /NAME -->" that the program
+// writes begins (at its "<!--"), found by a literal search: the first
+// "NAME:" with white space on both sides and "<!--" before it; -1 when
+// there is none. *textFrom is where TEXT may begin.
+int markerStart(const QString &html, const QString &name, int *textFrom)
 {
-    QRegExp pattern(QStringLiteral("<\\!\\-\\-\\s+%1:\\s+(.*)\\s+/%1\\s+\\-\\->").arg(QLatin1String(name)));
-    pattern.setMinimal(minimal);
-    if (pattern.indexIn(html) < 0)
+    const QString opening = name + QLatin1Char(':');
+    for (int at = html.indexOf(opening); at >= 0; at = html.indexOf(opening, at + opening.size())) {
+        int open = at;
+        while (open > 0 && html.at(open - 1).isSpace())
+            --open;
+        const int after = at + opening.size();
+        if (open == at || open < 4 || html.midRef(open - 4, 4) != QLatin1String("<!--") || after >= html.size() ||
+            !html.at(after).isSpace())
+            continue;
+        *textFrom = after;
+        return open - 4;
+    }
+    return -1;
+}
+
+// Whether "/NAME" at at ends a marker: white space before it (after from)
+// and after it, then "-->".
+bool markerEndAt(const QString &html, int at, int size, int from)
+{
+    if (at - 1 <= from || !html.at(at - 1).isSpace())
+        return false;
+    int close = at + size;
+    while (close < html.size() && html.at(close).isSpace())
+        ++close;
+    return close > at + size && html.midRef(close, 3) == QLatin1String("-->");
+}
+
+// The text of a marker comment, or a null string: with first, that of its
+// first end, else that of its last. Each marker is found once, whatever
+// the page holds of starts without their end.
+QString marker(const QString &html, const char *name, bool first)
+{
+    int from = 0;
+    if (markerStart(html, QLatin1String(name), &from) < 0)
         return QString();
-    return textEscape::commentText(pattern.cap(1));
+    const QString ending = QLatin1Char('/') + QLatin1String(name);
+    int end = -1;
+    if (first) {
+        for (int at = html.indexOf(ending, from + 1); at >= 0 && end < 0; at = html.indexOf(ending, at + 1))
+            end = markerEndAt(html, at, ending.size(), from) ? at : -1;
+    } else {
+        for (int at = html.lastIndexOf(ending); at > from && end < 0;
+             at = at == 0 ? -1 : html.lastIndexOf(ending, at - 1))
+            end = markerEndAt(html, at, ending.size(), from) ? at : -1;
+    }
+    if (end < 0)
+        return QString();
+    return textEscape::commentText(html.mid(from, end - from).trimmed());
 }
 
 QString documentType(const QString &html, int index)

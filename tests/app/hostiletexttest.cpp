@@ -27,6 +27,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 using Builder = std::function<QString(cifedit *)>;
 Q_DECLARE_METATYPE(Builder)
 // An output of the window, with the prompter that answers its questions.
@@ -254,6 +256,8 @@ private slots:
     void mmRtfKeepsControlWordsAsText_data();
     void mmRtfKeepsControlWordsAsText();
     void guardNamesIntruders();
+    void printTakesNoMarkerOfCifText_data();
+    void printTakesNoMarkerOfCifText();
 
 private:
     windowFixture *fixture = nullptr;
@@ -844,6 +848,75 @@ void HostileTextTest::guardNamesIntruders()
     QVERIFY2(log.contains(QStringLiteral("Markup that the program does not write was shown as text: &lt;img "
                                          "src=&quot;n1.png&quot; onerror=&quot;kq()&quot;&gt;")),
              qPrintable(log.right(500)));
+}
+
+// The printed paper and the accepted article of the sample with a comment
+// of the form of the program's markers in one of its texts: the print's
+// style sheet named in the abstract (a sheet of another folder, a FIFO
+// that a read would wait on for ever), its running head, and the ends of
+// the sections the print-ready builder cuts the page into. Each job ends
+// and prints every word it prints without the comment, and nothing more.
+void HostileTextTest::printTakesNoMarkerOfCifText_data()
+{
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("item"); // the text of the sample that takes the comment first
+    QTest::addColumn<QString>("comment"); // @F@ stands for the job's folder
+    QTest::newRow("style sheet of another folder")
+        << false << "_publ_section_abstract" << "<!-- vexastylesheet: @F@/other/big.css /vexastylesheet -->";
+    QTest::newRow("style sheet of a FIFO")
+        << false << "_publ_section_abstract" << "<!-- vexastylesheet: @F@/sheet.css /vexastylesheet -->";
+    QTest::newRow("running head")
+        << false << "_publ_section_abstract" << "<!-- vexarunhead: kqhead /vexarunhead -->";
+    QTest::newRow("end of the structure's block")
+        << true << "_geom_special_details" << "<!-- enddatablockdiv -->";
+    QTest::newRow("end of the abstract") << true << "_publ_section_abstract" << "<!-- endabstractdiv -->";
+    QTest::newRow("end of the references")
+        << true << "_publ_section_references" << "<!--  ENDtrovreferencesdiv  -->";
+}
+
+void HostileTextTest::printTakesNoMarkerOfCifText()
+{
+    QFETCH(bool, accepted);
+    QFETCH(QString, item);
+    QFETCH(QString, comment);
+    const QString sample = fileText(QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif"));
+    // The text of the job's PDF for the CIF, in a folder of its own.
+    const auto printed = [&](const QString &cif, const QTemporaryDir &folder) {
+        QFile file(folder.filePath("ab1234.cif"));
+        if (!file.open(QIODevice::WriteOnly))
+            return QStringLiteral("the CIF is not written");
+        file.write(cif.toUtf8());
+        file.close();
+        QFile info(folder.filePath(".production_info"));
+        if (!info.open(QIODevice::WriteOnly))
+            return QStringLiteral("the record is not written");
+        info.write("ab1234:2016-01-04:2016-03-05:E12:x:y:10.1/doi-text");
+        info.close();
+        const batchRun run = batchRun::of(folder.path(), accepted ? QStringList{"-acceptedpdf", "ab1234.cif"}
+                                                                   : QStringList{"-htmcoPdf", "ab1234.cif", "C"});
+        if (run.status != 0)
+            return QStringLiteral("the job failed: ") + QString::fromUtf8(run.err);
+        return programOutput(QStringLiteral("pdftotext"),
+                             {folder.filePath(accepted ? "ab1234a.pdf" : "folioview.pdf"), QStringLiteral("-")});
+    };
+    const auto plainHolder = testrunner::unmarkedFolder();
+    const QString plain = printed(sample, *plainHolder);
+    QVERIFY2(plain.contains("dihedral angle"), qPrintable(plain));
+
+    const auto folderHolder = testrunner::unmarkedFolder();
+    const QTemporaryDir &folder = *folderHolder;
+    QVERIFY(QDir().mkpath(folder.filePath("other")));
+    QFile sheet(folder.filePath("other/big.css"));
+    QVERIFY(sheet.open(QIODevice::WriteOnly));
+    sheet.write("p, td, div, span {font-size:40pt}\n");
+    sheet.close();
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath("sheet.css")).constData(), 0600), 0);
+    QString cif = sample;
+    const int at = cif.indexOf(QLatin1Char('\n'), cif.indexOf(QLatin1Char(';'), cif.indexOf(item))) + 1;
+    QVERIFY(at > 0);
+    cif.insert(at, QString(comment).replace("@F@", folder.path()) + "\n");
+    const QString shown = printed(cif, folder);
+    QCOMPARE(shown, plain);
 }
 
 KESTROW_TEST(HostileTextTest)

@@ -259,6 +259,15 @@ private slots:
             << "<img src=\"a.png\">x<a href=\"y\">z</a><!-- StartFragment -->" << QStringList{"a.png", "y"};
         QTest::newRow("attribute without a value") << "<a href>y</a><img src>" << "<a href=\"\">y</a><img src=\"\">"
                                                   << QStringList{""};
+        // The print reads comments of these forms as the program's markers:
+        // a style sheet, a running foot, a two-column article. The builders'
+        // other marks pass, since the builders hand them to the conversion
+        // with their markup.
+        QTest::newRow("the print's markers")
+            << "<img src=\"a.png\"><!-- vexastylesheet: /x.css /vexastylesheet --><!--\u00a0VexaRunFoot: f /vexarunfoot\n-->"
+               "<!-- Kestrow two column output --><!-- a note of the author --><!-- tnum --><!-- endtablewrapgeomdiv -->x"
+            << "<img src=\"a.png\"><!-- a note of the author --><!-- tnum --><!-- endtablewrapgeomdiv -->x"
+            << QStringList{"a.png"};
     }
 
     void addressesReadAlikeByQt()

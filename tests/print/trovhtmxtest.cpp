@@ -30,6 +30,8 @@
 #include <QTextBlock>
 #include <QTest>
 #include <QTextDocument>
+
+#include <sys/stat.h>
 #include <QTextFrame>
 #include <QTextTable>
 
@@ -48,6 +50,8 @@ private slots:
     void eachDocumentReadAndLaidOutOnce();
     void documentsStyledByTheWholeSheet_data();
     void documentsStyledByTheWholeSheet();
+    void sheetThatIsNoPlainFilePassedOver_data();
+    void sheetThatIsNoPlainFilePassedOver();
     void viewControls();
     void tablePropertiesFromBorders_data();
     void tablePropertiesFromBorders();
@@ -58,6 +62,8 @@ private slots:
     void readiedLayoutIsAFreshLayout();
     void tallDocumentLaidOutWhole_data();
     void tallDocumentLaidOutWhole();
+    void tallPageOnlyWhereNeeded_data();
+    void tallPageOnlyWhereNeeded();
     void keptHeadingMovesWithWhatFollows_data();
     void keptHeadingMovesWithWhatFollows();
     void lastRowNeverStandsAlone_data();
@@ -257,6 +263,30 @@ void TrovHtmXTest::documentsStyledByTheWholeSheet()
     whole.setDefaultStyleSheet(dialog.oneColumnSheet);
     whole.setHtml(page);
     QCOMPARE(dialog.oneColumnDocs.at(0)->toHtml(), whole.toHtml());
+}
+
+// A style sheet is read only as a plain file of its size: a FIFO, which a
+// plain read waits on for ever, or a device is passed over, and the
+// document keeps the sheet it had.
+void TrovHtmXTest::sheetThatIsNoPlainFilePassedOver_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("FIFO") << QStringLiteral("fifo.css");
+    QTest::newRow("device") << QStringLiteral("/dev/zero");
+}
+
+void TrovHtmXTest::sheetThatIsNoPlainFilePassedOver()
+{
+    QFETCH(QString, sheet);
+    QTemporaryDir dir;
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.css"))).constData(), 0600), 0);
+    const QString path = sheet.startsWith(QLatin1Char('/')) ? sheet : dir.filePath(sheet);
+    trovHtmX plain({paperHtml}, QStringLiteral("Kestrow"), QString());
+    trovHtmX marked({QStringLiteral("<html><body><p>Paper text</p><!-- vexastylesheet: %1 /vexastylesheet -->"
+                                    "</body></html>")
+                         .arg(path)},
+                    QStringLiteral("Kestrow"), QString());
+    QCOMPARE(marked.oneColumnSheet, plain.oneColumnSheet);
 }
 
 void TrovHtmXTest::viewControls()
@@ -563,6 +593,39 @@ void TrovHtmXTest::tallDocumentLaidOutWhole()
     QVERIFY2(heading.top() >= before.bottom() && heading.top() < before.bottom() + 2 * before.height(),
              qPrintable(QStringLiteral("%1 after %2").arg(heading.top()).arg(before.bottom())));
     QCOMPARE(tallLayout::pageBreaks(last.blockFormat()), QTextFormat::PageBreak_AlwaysBefore);
+}
+
+// Qt lays out the tables of a document on a page of any height again and
+// again: only a document that could reach past the 2^23 units of a
+// document without a page height is laid out on the tall page.
+void TrovHtmXTest::tallPageOnlyWhereNeeded_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("tall");
+    QString rows;
+    for (int i = 0; i < 2000; ++i)
+        rows += QStringLiteral("<tr><td>C%1</td><td>0.1234 (3)</td><td>-0.5678 (4)</td><td>1.0(2)</td></tr>").arg(i);
+    QTest::newRow("a paper") << paperHtml << false;
+    QTest::newRow("a table of 2 000 rows") << QStringLiteral("<table>") + rows + QStringLiteral("</table>") << false;
+    QTest::newRow("40 000 paragraphs") << QStringLiteral("<p>x</p>").repeated(40000) << true;
+    QTest::newRow("a table of 45 000 rows")
+        << QStringLiteral("<table>") + QStringLiteral("<tr><td>r</td></tr>").repeated(45000) + QStringLiteral("</table>")
+        << true;
+    QTest::newRow("40 tall pictures")
+        << QStringLiteral("<p><img src=\"none.png\" width=\"10\" height=\"20000\"></p>").repeated(40) << true;
+}
+
+void TrovHtmXTest::tallPageOnlyWhereNeeded()
+{
+    QFETCH(QString, html);
+    QFETCH(bool, tall);
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    QTextDocument doc;
+    doc.setHtml(html + QStringLiteral("<p>last</p>"));
+    dialog.prepareDoc(&doc, {dialog.printer, dialog.printer->pageRect(), false}, 1);
+    QCOMPARE(doc.pageSize().height() > 0, tall);
+    const double bottom = doc.documentLayout()->blockBoundingRect(doc.lastBlock()).bottom();
+    QVERIFY2(tall ? bottom > 8388607 : bottom < 8388607 / 8, qPrintable(QString::number(bottom)));
 }
 
 void TrovHtmXTest::keptHeadingMovesWithWhatFollows_data()
