@@ -275,6 +275,8 @@ struct Job {
     double best = -1;
     QString failure;
     double stop = stopSeconds;
+    // Stopped at stop seconds without an end: it missed its target.
+    bool stopped = false;
     int rounds = 3;
 };
 
@@ -295,6 +297,7 @@ void runOnce(Job &job, const QProcessEnvironment &environment)
         kestrow.kill();
         kestrow.waitForFinished(-1);
         job.failure = QStringLiteral("stopped after %1 s").arg(job.stop);
+        job.stopped = true;
         return;
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
@@ -406,6 +409,10 @@ int main(int argc, char **argv)
 
     for (int k = 0; k < jobs.size(); ++k) {
         const Job &job = jobs.at(k);
+        if (job.stopped) {
+            report.stopped(job.label, job.stop * 1000, "ms");
+            continue;
+        }
         if (!report.check(job.label + QStringLiteral(" ran"), job.failure.isEmpty(),
                           job.failure.isEmpty() ? QStringLiteral("three runs") : job.failure))
             continue;
