@@ -81,19 +81,49 @@ QVector<CellBox> rowBoxes(QAbstractTextDocumentLayout *layout, QTextTable *table
 
 // The row's paragraphs: from the top of the first paragraph of its tallest
 // cell (of its first cell when none is taller), as high as that cell's
-// paragraphs, across the table.
-QRectF rowRect(const QVector<CellBox> &boxes, double width)
+// paragraphs, across the table. A cell that spans rows counts as the row's
+// only where no cell of the row's own does; it widens the rect of its first
+// row up to its top and of its last row down to its bottom, so that the
+// rows it spans hold it.
+QRectF rowRect(const QVector<CellBox> &boxes, double width, int row)
 {
-    const QRectF &first = boxes.at(0).firstRect;
-    double y = first.y();
-    double height = first.height();
+    const auto spans = [](const CellBox &box) { return box.format.tableCellRowSpan() > 1; };
+    const CellBox *base = nullptr;
     for (const CellBox &box : boxes) {
-        if (box.height > height) {
+        if (!spans(box)) {
+            base = &box;
+            break;
+        }
+    }
+    if (!base)
+        base = &boxes.at(0);
+    double y = base->firstRect.y();
+    double height = base->firstRect.height();
+    for (const CellBox &box : boxes) {
+        if (box.height > height && (spans(box) == spans(*base))) {
             height = box.height;
             y = box.firstRect.y();
         }
     }
-    return QRectF(first.x(), y, width, height);
+    QRectF rect(boxes.at(0).firstRect.x(), y, width, height);
+    for (const CellBox &box : boxes) {
+        if (!spans(box) || spans(*base))
+            continue;
+        if (box.cell.row() == row && box.firstRect.y() < rect.top())
+            rect.setTop(box.firstRect.y());
+        if (box.cell.row() + box.cell.rowSpan() - 1 == row && box.firstRect.y() + box.height > rect.bottom())
+            rect.setBottom(box.firstRect.y() + box.height);
+    }
+    return rect;
+}
+
+// How many rows below row the cells that cover it reach.
+int spanDown(const QVector<CellBox> &boxes, int row)
+{
+    int down = 0;
+    for (const CellBox &box : boxes)
+        down = qMax(down, box.cell.row() + box.cell.rowSpan() - 1 - row);
+    return down;
 }
 
 // The largest of pad and the cells' bottom paddings; formats are the
@@ -217,7 +247,8 @@ trovHtmX::TableRows::TableRows(QAbstractTextDocumentLayout *layout, QTextTable *
     bool textOnly = framesPaintNothing(table);
     for (int r = 0; r < table->rows(); ++r) {
         const QVector<CellBox> boxes = rowBoxes(layout, table, r);
-        rows.append({rowRect(boxes, frame.width()), largestBottomPad(boxes, formats, 0), contentTop(boxes, r)});
+        rows.append({rowRect(boxes, frame.width(), r), largestBottomPad(boxes, formats, 0), contentTop(boxes, r), 0,
+                     spanDown(boxes, r)});
         for (const CellBox &box : boxes) {
             textOnly = textOnly && cellPaintsTextOnly(box);
             if (textOnly)
@@ -304,7 +335,7 @@ QRectF trovHtmX::getTableRowGeom(QAbstractTextDocumentLayout *layout, QTextTable
         return QRectF(0, 0, 0, 0);
     const QVector<CellBox> boxes = rowBoxes(layout, table, row);
     bottomPad = largestBottomPad(boxes, table->document()->allFormats(), bottomPad);
-    return rowRect(boxes, layout->frameBoundingRect(table).width());
+    return rowRect(boxes, layout->frameBoundingRect(table).width(), row);
 }
 
 void trovHtmX::printTable(PageState &state, QTextTable *table)
@@ -337,6 +368,9 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
     const int lastColumn = table->columns() - 1;
     for (int c = 0; c <= lastColumn; ++c) {
         for (int r = 0; r <= lastRow; ++r) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue; // a cell that spans is listed once, where it begins
             const QTextBlock block = firstBlock(table, r, c);
             if (r == lastRow && c == lastColumn && block.text().trimmed().isEmpty())
                 continue;
@@ -490,6 +524,23 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
     const TableRows &geometry = measured ? *measured : own;
     double Y = state.y + state.P(format.cellPadding()) + spacing;
     const int rows = geometry.rows.size();
+    // Rows that cells spanning rows tie together are drawn at once, clipped
+    // to those of them on the page, so that a spanning cell is painted once
+    // on each page it reaches and nothing of its rows twice.
+    int spannedFirst = -1;
+    int spannedLast = -1;
+    QRectF spannedClip;
+    QTransform spannedTransform;
+    const auto drawSpanned = [&]() {
+        if (spannedFirst < 0)
+            return;
+        state.painter->save();
+        state.painter->setWorldTransform(spannedTransform);
+        state.painter->setClipRect(spannedClip);
+        geometry.drawRow(state.painter, spannedFirst, spannedClip);
+        state.painter->restore();
+        spannedFirst = -1;
+    };
     for (int r = 0; r < rows; ++r) {
         const QRectF row = geometry.rows.at(r).rect;
         double advance = rowAdvance(state, geometry, r);
@@ -500,6 +551,14 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
             tied = advance + extra + Y + spacing + keepHeight + state.M >= state.H;
         }
         if (Y + advance + spacing >= state.H || tied) {
+            if (spannedFirst >= 0) {
+                // What a spanning cell holds above this row goes on this page.
+                const double contentTop = geometry.rows.at(r).contentTop;
+                const double below = (contentTop >= 0 ? qMin(contentTop, row.top()) : row.top()) - 1;
+                if (below > spannedClip.bottom())
+                    spannedClip.setBottom(below);
+                drawSpanned();
+            }
             tableMove(state);
             if (r > 0)
                 state.painter->translate(0, -row.y());
@@ -520,12 +579,19 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
         }
         if (state.numbering)
             drawLineNumber(state, QString::number(++state.lineCounter), row.y(), 8);
-        state.painter->save();
-        state.painter->setClipRect(row);
-        geometry.drawRow(state.painter, r, row);
-        state.painter->restore();
+        if (spannedFirst < 0) {
+            spannedFirst = r;
+            spannedClip = row;
+            spannedTransform = state.painter->worldTransform();
+        } else {
+            spannedClip = spannedClip.united(row);
+        }
+        spannedLast = qMax(spannedLast, r + geometry.rows.at(r).spanDown);
+        if (r >= spannedLast)
+            drawSpanned();
         Y += advance;
     }
+    drawSpanned();
     state.painter->restore();
     state.painter->save();
     if (topBottom) {

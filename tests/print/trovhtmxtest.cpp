@@ -73,6 +73,8 @@ private slots:
     void longTableFillsItsPages();
     void ruledTableRowsPrintOnceInOrder_data();
     void ruledTableRowsPrintOnceInOrder();
+    void spannedRowsPrintEachCellOnce_data();
+    void spannedRowsPrintEachCellOnce();
     void longTablesInPiecesPrintAsWhole_data();
     void longTablesInPiecesPrintAsWhole();
     void exportWritesPapersWithRunningHeads();
@@ -926,6 +928,78 @@ void TrovHtmXTest::ruledTableRowsPrintOnceInOrder()
         }
     }
     QCOMPARE(yellowSeen, yellow);
+}
+
+void TrovHtmXTest::spannedRowsPrintEachCellOnce_data()
+{
+    QTest::addColumn<QString>("table"); // cells c000, c001, ... in reading order; lines s000, ... of a tall cell
+    QTest::addColumn<int>("cells");
+    QTest::addColumn<int>("spanLines");
+    QTest::newRow("row span of three")
+        << "<table border=\"1\"><tr><td rowspan=\"3\">c000</td><td>c001</td></tr><tr><td>c002</td></tr>"
+           "<tr><td>c003</td></tr></table>"
+        << 4 << 0;
+    // A spanning cell taller than its rows, in the middle of rows of three
+    // cells, below a head row.
+    QTest::newRow("beside rows of several cells")
+        << "<table border=\"2\" cellpadding=\"3\"><tr><td>c000</td><td>c001</td><td>c002</td></tr>"
+           "<tr><td>c003</td><td rowspan=\"2\">c004<br>c005<br>c006<br>c007</td><td>c008</td></tr>"
+           "<tr><td>c009</td><td>c010</td></tr><tr><td>c011</td><td>c012</td><td>c013</td></tr></table>"
+        << 14 << 0;
+    // A list set as a table reads down its columns.
+    QTest::newRow("list table") << "<table border=\"10\"><tr><td rowspan=\"2\">c000</td><td>c002</td></tr>"
+                                   "<tr><td>c003</td></tr><tr><td colspan=\"2\">c001</td></tr></table>"
+                                << 4 << 0;
+    QString tall = QStringLiteral("<table border=\"1\" cellpadding=\"2\"><tr><td rowspan=\"150\">");
+    for (int i = 0; i < 150; ++i)
+        tall += QStringLiteral("s%1<br>").arg(i, 3, 10, QLatin1Char('0'));
+    tall += QStringLiteral("</td><td>c000</td></tr>");
+    for (int i = 1; i < 150; ++i)
+        tall += QStringLiteral("<tr><td>c%1</td></tr>").arg(i, 3, 10, QLatin1Char('0'));
+    QTest::newRow("span over page breaks") << tall + QStringLiteral("</table>") << 150 << 150;
+}
+
+// A cell that spans rows is printed once as one cell across its rows, and
+// every other cell once, in order. A spanning cell split by a page break is
+// printed on each of its pages, never twice on one.
+void TrovHtmXTest::spannedRowsPrintEachCellOnce()
+{
+    QFETCH(QString, table);
+    QFETCH(int, cells);
+    QFETCH(int, spanLines);
+    trovHtmX dialog({QStringLiteral("<p>Text before the table.</p>") + table + QStringLiteral("<p>Text after.</p>")},
+                    QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + QStringLiteral("/spans.pdf");
+    dialog.printer->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer->setOutputFileName(pdf);
+    dialog.printdocs(dialog.oneColumnDocs, dialog.printer);
+    // The text in the order it was painted, page by page.
+    const QString painted =
+        programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    QVERIFY(painted.contains(QLatin1String("Text after.")));
+    const auto found = [](const QString &text, const QString &pattern) {
+        QStringList words;
+        for (auto it = QRegularExpression(pattern).globalMatch(text); it.hasNext();)
+            words << it.next().captured(0);
+        return words;
+    };
+    QStringList expected;
+    for (int i = 0; i < cells; ++i)
+        expected << QStringLiteral("c%1").arg(i, 3, 10, QLatin1Char('0'));
+    QCOMPARE(found(painted, QStringLiteral("\\bc\\d{3}\\b")), expected);
+    if (spanLines == 0)
+        return;
+    QSet<QString> printed;
+    const QStringList pages = painted.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+    for (int p = 0; p < pages.size(); ++p) {
+        const QStringList lines = found(pages.at(p), QStringLiteral("\\bs\\d{3}\\b"));
+        const QSet<QString> once(lines.begin(), lines.end());
+        QVERIFY2(once.size() == lines.size(), qPrintable(QStringLiteral("page %1: ").arg(p + 1) + lines.join(QLatin1Char(' '))));
+        printed += once;
+    }
+    QCOMPARE(printed.size(), spanLines);
 }
 
 void TrovHtmXTest::longTablesInPiecesPrintAsWhole_data()
