@@ -46,9 +46,10 @@ QString jobSettingsFile()
            QLatin1Char('/') + QLatin1String(cifeditSettings::application) + QLatin1String(".conf");
 }
 
-// The batch fixture with an equation loop, each equation cited in the
-// abstract.
-QByteArray paperWithEquations()
+// The batch fixture with an equation loop, each equation (identifier,
+// and the subscript of its TeX x_{...}) cited in the abstract; "." and "?"
+// stand in the loop as they are, the others quoted.
+QByteArray paperWith(const QList<QPair<QByteArray, QByteArray>> &equations)
 {
     QFile fixture(testrunner::ownFixture(QStringLiteral("app/batch.cif")));
     if (!fixture.open(QIODevice::ReadOnly))
@@ -56,13 +57,21 @@ QByteArray paperWithEquations()
     QByteArray cif = fixture.readAll();
     QByteArray markers = "Equations";
     QByteArray rows = "loop_\n_vexa_publ_object.id\n_vexa_publ_object.type\n_vexa_publ_object.content\n";
-    for (int i = 0; i < equationCount; ++i) {
-        const QByteArray id = QByteArray::number(1000 + i);
+    for (const auto &equation : equations) {
+        const QByteArray &id = equation.first;
         markers += " \\\\object_" + id + "_tex";
-        rows += "'" + id + "' 'tex'\n;\nx_{" + id + "}\n;\n";
+        rows += (id == "." || id == "?" ? id : "'" + id + "'") + " 'tex'\n;\nx_{" + equation.second + "}\n;\n";
     }
     cif.replace("_publ_section_abstract\n;\n", "_publ_section_abstract\n;\n" + markers + "\n");
     return cif + "\n" + rows;
+}
+
+QByteArray paperWithEquations()
+{
+    QList<QPair<QByteArray, QByteArray>> equations;
+    for (int i = 0; i < equationCount; ++i)
+        equations.append({QByteArray::number(1000 + i), QByteArray::number(1000 + i)});
+    return paperWith(equations);
 }
 
 } // namespace
@@ -181,20 +190,12 @@ void BatchEquationsTest::identifiersPicturedOrNamed()
                           QStringLiteral("-x"),          QStringLiteral("equation_91"),
                           QString(300, QLatin1Char('a')), QString(60, QLatin1Char('/')),
                           QStringLiteral("."),           QStringLiteral("?")};
-    QFile fixture(testrunner::ownFixture(QStringLiteral("app/batch.cif")));
-    QVERIFY(fixture.open(QIODevice::ReadOnly));
-    QByteArray cif = fixture.readAll();
-    QByteArray markers = "Equations";
-    QByteArray rows = "loop_\n_vexa_publ_object.id\n_vexa_publ_object.type\n_vexa_publ_object.content\n";
-    for (int i = 0; i < ids.size(); ++i) {
-        const QByteArray id = ids.at(i).toUtf8();
-        markers += " \\\\object_" + id + "_tex";
-        rows += (id == "." || id == "?" ? id : "'" + id + "'") + " 'tex'\n;\nx_{" + QByteArray::number(i) + "}\n;\n";
-    }
-    cif.replace("_publ_section_abstract\n;\n", "_publ_section_abstract\n;\n" + markers + "\n");
+    QList<QPair<QByteArray, QByteArray>> equations;
+    for (int i = 0; i < ids.size(); ++i)
+        equations.append({ids.at(i).toUtf8(), QByteArray::number(i)});
     QFile written(folder.filePath(QStringLiteral("p.cif")));
     QVERIFY(written.open(QIODevice::WriteOnly));
-    written.write(cif + "\n" + rows);
+    written.write(paperWith(equations));
     written.close();
     QFile info(folder.filePath(QStringLiteral(".production_info")));
     QVERIFY(info.open(QIODevice::WriteOnly));
