@@ -612,6 +612,15 @@ bool isAddressAttribute(const QString &name)
     return name == QLatin1String("href") || name == QLatin1String("src") || name == QLatin1String("action");
 }
 
+// Where the host of a web address ends (at the "/" of its path), or -1:
+// a place with no host ("http:///", from a host setting left empty) would
+// admit every address on the web.
+int hostEnd(const QString &address)
+{
+    const int slashes = address.indexOf(QLatin1String("//"));
+    return slashes < 0 ? -1 : address.indexOf(QLatin1Char('/'), slashes + 2);
+}
+
 class guard
 {
 public:
@@ -622,7 +631,7 @@ public:
             if ((folder.startsWith(QLatin1Char('/')) && folder.size() > 1) ||
                 (folder.startsWith(QLatin1String("../")) && folder.size() > 3))
                 this->folders << folder;
-            else if (isWebAddress(folder) && folder.indexOf(QLatin1Char('/'), folder.indexOf(QLatin1String("//")) + 2) > 0)
+            else if (isWebAddress(folder) && hostEnd(folder) > folder.indexOf(QLatin1String("//")) + 2)
                 webPlaces << htmlAddress::asRead(folder);
         }
     }

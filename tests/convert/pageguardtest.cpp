@@ -13,9 +13,10 @@ namespace
 {
 
 // The paper's and the program's folder, and the program's style sheets on
-// the web: one place and one sheet.
+// the web: one place and one sheet, and the place of a host setting left
+// empty, as the window passes it.
 const QStringList folders{QStringLiteral("/paper/"), QStringLiteral("/app/"), QStringLiteral("https://journal.example.org/"),
-                          QStringLiteral("http://preview.example.org/css/preview.css")};
+                          QStringLiteral("http://preview.example.org/css/preview.css"), QStringLiteral("http:///")};
 
 // The start tags of a page as a browser reads them, each with its
 // attributes: "img src onerror".
@@ -193,6 +194,9 @@ void PageGuardTest::intrudersMadeText_data()
         << "&lt;link rel=\"stylesheet\" href=\"https://kq.example/k.css\">&lt;link rel=\"stylesheet\" "
            "href=\"http://preview.example.org/css/preview.css.kq\">&lt;link rel=\"stylesheet\" "
            "href=\"https://journal.example.org/../kq.css\">";
+    QTest::newRow("a style sheet under a place without a host")
+        << page << "<link rel=\"stylesheet\" href=\"http:///kq.example/k.css\">"
+        << "&lt;link rel=\"stylesheet\" href=\"http:///kq.example/k.css\">";
     QTest::newRow("a picture and a form on the web")
         << page << "<img src=\"https://kq.example/k.png\"><form action=\"https://kq.example/\"></form>"
         << "&lt;img src=\"https://kq.example/k.png\">&lt;form action=\"https://kq.example/\"></form>";
