@@ -50,6 +50,8 @@ QString cifPreprints::texEquationImages(const QString &page, const QString &fold
     // The service's address of each equation taken from it: one TeX makes
     // no picture of keeps it, since the page would point at nothing else.
     QHash<QString, QString> served;
+    // Those of them TeX made no picture of.
+    QSet<QString> unserved;
     for (int position = 0; (position = service.indexIn(text, position)) >= 0;) {
         const QString tex = QUrl::fromPercentEncoding(service.cap(1).toLatin1());
         QString id;
@@ -87,9 +89,7 @@ QString cifPreprints::texEquationImages(const QString &page, const QString &fold
         // or the service's address it came with: the page points at no
         // picture that is not there.
         if (image.isNull()) {
-            const QString replacement = QStringLiteral("src=\"tex://object_") + id + QStringLiteral("_tex.png\"");
-            if (served.contains(replacement))
-                text.replace(replacement, served.value(replacement));
+            unserved.insert(QStringLiteral("src=\"tex://object_") + id + QStringLiteral("_tex.png\""));
             continue;
         }
         const QString size =
@@ -103,5 +103,20 @@ QString cifPreprints::texEquationImages(const QString &page, const QString &fold
         text.replace(QRegExp(QStringLiteral("(\\\\|&#92;)object_") + escaped + QStringLiteral("_tex")), element);
     }
     engine.endBudget();
-    return text;
+    // The service's addresses back, in one pass, where TeX made no picture.
+    if (unserved.isEmpty())
+        return text;
+    QString restored;
+    const QLatin1String start("src=\"tex://object_");
+    int from = 0;
+    for (int at; (at = text.indexOf(start, from)) >= 0;) {
+        const int end = text.indexOf(QLatin1Char('"'), at + start.size());
+        if (end < 0)
+            break;
+        const QString source = text.mid(at, end + 1 - at);
+        restored += text.midRef(from, at - from);
+        restored += unserved.contains(source) ? served.value(source, source) : source;
+        from = end + 1;
+    }
+    return restored + text.midRef(from);
 }
