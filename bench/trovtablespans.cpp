@@ -63,7 +63,7 @@ int main(int argc, char **argv)
             });
             const QString what = QStringLiteral("article of colspan %1 in a table %2 wide").arg(span).arg(wide ? span : 1);
             // The span goes as far as the table is wide; the cells of the
-            // second row follow it.
+            // second row follow it, and the table's columns hold them all.
             const QString spanned = wide ? QStringLiteral("morerows=\"2\" namest=\"col1\" nameend=\"col%1\"").arg(span)
                                          : QStringLiteral("<entry morerows=\"1\" align=");
             const QString last = wide ? QStringLiteral("<row><entry namest=\"col%1\" nameend=\"col%2\" align=\"left\" "
@@ -73,7 +73,8 @@ int main(int argc, char **argv)
                                       : QStringLiteral("<row><entry align=\"left\" valign=\"top\">b</entry>");
             report.check(what + QStringLiteral(" holds the span and every cell"),
                          article.contains(spanned) && article.count(QStringLiteral(">b</entry>")) == (rows - 1) * cells &&
-                             article.contains(last) && !article.contains(QStringLiteral("nameend=\"col2\"")),
+                             article.contains(last) && !article.contains(QStringLiteral("nameend=\"col2\"")) &&
+                             article.contains(QStringLiteral("<tgroup cols=\"%1\" ").arg(wide ? 2 * span : 2)),
                          QStringLiteral("%1 characters").arg(article.size()));
             report.atMost(what + QStringLiteral(" (median of 3)"), times[k] / 1000, 5, "s");
             ++k;

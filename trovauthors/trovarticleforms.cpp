@@ -45,6 +45,9 @@ void writeRun(const QString &text, int from, int to, const QVector<Tag> &tags, c
     };
     QVector<Open> stack;
     QHash<QString, int> counts;
+    // Formats closed by an end and not opened again: their own ends close
+    // nothing more.
+    QHash<QString, int> dropped;
     const auto open = [&](const QString &name, const QString &start) {
         stack.append({name, start});
         ++counts[name];
@@ -76,6 +79,10 @@ void writeRun(const QString &text, int from, int to, const QVector<Tag> &tags, c
             continue;
         }
         if (counts.value(tag.name) == 0) {
+            if (dropped.value(tag.name) > 0) {
+                --dropped[tag.name];
+                continue;
+            }
             if (unopened)
                 unopened->append(tag.name);
             continue;
@@ -92,6 +99,9 @@ void writeRun(const QString &text, int from, int to, const QVector<Tag> &tags, c
         if (above.size() <= reopenedAtMost) {
             for (auto each = above.crbegin(); each != above.crend(); ++each)
                 open(each->name, each->start);
+        } else {
+            for (const Open &each : qAsConst(above))
+                ++dropped[each.name];
         }
     }
     out->append(text.midRef(copied, to - copied));

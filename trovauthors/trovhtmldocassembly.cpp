@@ -109,7 +109,17 @@ QString trovHtmlDoc::getSgml(QString *preview)
     QStringList figureCaptions;
     for (const QString &element : qAsConst(elementList)) {
         QString elementText = trovArticleForms::balancedFormats(element);
+        const QSet<int> notesBefore = footnotesWritten;
         const QString elementClass = normalizeAndGetElementClass(&elementText);
+        // A data file's caption becomes an attribute and the journal and
+        // category paragraphs yield a code only: their notes and references
+        // go, and a note first referred to there is written at its next
+        // reference.
+        if (elementClass.startsWith(QLatin1String("Vexadatafile")) || elementClass == QLatin1String("journal") ||
+            elementClass == QLatin1String("category")) {
+            footnotesWritten = notesBefore;
+            elementText = trovArticleForms::withoutFootnotes(elementText);
+        }
         if (elementText.isEmpty())
             continue;
         body.listCheck(elementClass);

@@ -143,6 +143,9 @@ QString trovHtmlDoc::htmTableToSgml(const QString &html, const QString &mode)
     static const QRegularExpression anyTag(QStringLiteral("<[^>]+>"), anyLine);
     static const QRegularExpression capitals(QStringLiteral("[A-Z]{40}"));
     occupiedColumns occupied;
+    // The highest column an entry takes: spans from above move the cells
+    // of a row past its widest row's width.
+    qint64 usedColumns = 1;
     bool wideText = false;
     QString body = QStringLiteral("<tbody>");
     for (int k = 0; k < rows.size(); ++k) {
@@ -164,6 +167,7 @@ QString trovHtmlDoc::htmTableToSgml(const QString &html, const QString &mode)
             const qint64 width = span >= 1 ? span : 1;
             if (extraRows > 0 && k + 1 < rows.size())
                 occupied.take(c, c + width - 1, int(qMin<qint64>(qint64(k) + extraRows, rows.size() - 1)));
+            usedColumns = qMax(usedColumns, c + width - 1);
             if (span >= 2)
                 c += span - 1;
             cell.remove(cellTag);
@@ -180,15 +184,17 @@ QString trovHtmlDoc::htmTableToSgml(const QString &html, const QString &mode)
         }
         // A row without cells (only header cells, say) keeps its place,
         // which the row spans above count, with one empty entry.
-        if (rows.at(k).isEmpty())
+        if (rows.at(k).isEmpty()) {
             body += QLatin1String("<entry  align=\"left\" valign=\"top\"></entry>");
+            usedColumns = qMax(usedColumns, occupied.firstFree(1, k));
+        }
         body += QLatin1String("</row>");
     }
     body += QLatin1String("</tbody>");
 
     const bool wide = localMods && wideText;
     QString specs;
-    for (int n = 1; n <= columns; ++n) {
+    for (qint64 n = 1; n <= usedColumns; ++n) {
         QString widthText;
         if (wide) {
             specs += n == 1 ? QStringLiteral("<?print show \"^colmaxw\"3cm>") : QStringLiteral("<?print show \"^colmaxw\"5.5cm>");
@@ -198,7 +204,7 @@ QString trovHtmlDoc::htmTableToSgml(const QString &html, const QString &mode)
         specs += QStringLiteral("<colspec colnum=\"%1\" colname=\"col%1\" align=\"left\"").arg(n) + widthText +
                  QLatin1Char('>');
     }
-    QString result = QStringLiteral("<tgroup cols=\"%1\" colsep=\"0\" rowsep=\"0\" align=\"left\">").arg(columns) +
+    QString result = QStringLiteral("<tgroup cols=\"%1\" colsep=\"0\" rowsep=\"0\" align=\"left\">").arg(usedColumns) +
                      specs + body + QStringLiteral("</tgroup>");
     if (wide)
         result.prepend(QStringLiteral("<?print show \"^colgutterval\"4pt++1*>"));

@@ -347,6 +347,11 @@ private slots:
             << "<p class=Vexaheading1>1. Intro" + reference(1) + "</p><p>x</p>" + note(1, " N.")
             << body("<sec id=\"sec1\"><st>Intro<fnr id=\"fn1\"></st><p><fn id=\"fn1\"><p>N.</p></fn></p><p>x</p></sec>")
             << 0;
+        // A data file's caption is an attribute, which holds no note: the
+        // note follows the body's reference.
+        QTest::newRow("footnote referred to first in a data file's caption")
+            << "<p class=Vexadatafile_cif>Data" + reference(1) + "</p><p>c" + reference(1) + "</p>" + note(1, " N.")
+            << "caption=\"Data\"" << 0;
         QTest::newRow("style that keeps a list open")
             << "<p class=Vexalist>a</p><p class=MsoVexalist>b</p><p>c</p>"
             << body("<p><l type=\"unord\" id=\"l1\"><li id=\"l1li1\"><p>a</p><p>b</p></li></l>c</p>") << 0;
@@ -364,6 +369,8 @@ private slots:
         doc.addElement(html, "html");
         const QString article = doc.getSgml(nullptr);
         QVERIFY2(article.contains(part), qPrintable(article));
+        // A note's text stands once, after a reference the article keeps.
+        QVERIFY2(article.count("<fn id=\"fn1\">") == article.contains("<fnr id=\"fn1\">"), qPrintable(article));
         QCOMPARE(doc.articleNotes.size(), notes);
         writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
         QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());

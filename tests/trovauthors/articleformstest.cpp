@@ -33,6 +33,11 @@ private slots:
         QTest::newRow("many crossed") << "<u>" + QString("<b>").repeated(9) + "a</u>b"
                                       << "<u>" + QString("<b>").repeated(9) + "a" + QString("</b>").repeated(9) +
                                              "</u>b";
+        // The end of a format not opened again closes nothing: the
+        // paragraph gains no format it never had.
+        QTest::newRow("end of a format not opened again")
+            << "<p>plain <b><i><u><sub><sup><u><sub><sup><u><sub>x</b>y</i> z</p>"
+            << "<p>plain <b><i><u><sub><sup><u><sub><sup><u><sub>x</sub></u></sup></sub></u></sup></sub></u></i></b>y z</p>";
     }
     void balancedFormats()
     {

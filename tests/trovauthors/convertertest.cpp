@@ -427,6 +427,12 @@ private slots:
         const QString head2 = "<tgroup cols=\"2\" colsep=\"0\" rowsep=\"0\" align=\"left\"><colspec colnum=\"1\" "
                               "colname=\"col1\" align=\"left\"><colspec colnum=\"2\" colname=\"col2\" align=\"left\">";
         const QString e = "<entry  align=\"left\" valign=\"top\">";
+        const auto head = [](int cols) {
+            QString text = QStringLiteral("<tgroup cols=\"%1\" colsep=\"0\" rowsep=\"0\" align=\"left\">").arg(cols);
+            for (int n = 1; n <= cols; ++n)
+                text += QStringLiteral("<colspec colnum=\"%1\" colname=\"col%1\" align=\"left\">").arg(n);
+            return text;
+        };
         QTest::newRow("row span")
             << "<table><tr><td>a</td><td rowspan=2 >b</td></tr><tr><td>c</td></tr></table>" << ""
             << head2 + "<tbody><row>" + e + "a</entry><entry morerows=\"1\"  align=\"left\" valign=\"top\">b</entry>"
@@ -445,20 +451,28 @@ private slots:
         QTest::newRow("column span past the table's width")
             << "<table><tr><td rowspan=\"2\" colspan=\"100000\">a</td></tr><tr><td colspan=\"2\">b</td><td>c</td></tr></table>"
             << ""
-            << head2 + "<tbody><row><entry morerows=\"1\" namest=\"col1\" nameend=\"col3\" align=\"left\" valign=\"top\">a"
+            << head(6) + "<tbody><row><entry morerows=\"1\" namest=\"col1\" nameend=\"col3\" align=\"left\" valign=\"top\">a"
                        "</entry></row><row><entry namest=\"col4\" nameend=\"col5\" align=\"left\" valign=\"top\">b</entry>" +
                    e + "c</entry></row></tbody></tgroup>";
         QTest::newRow("row spans ending apart")
             << "<table><tr><td rowspan=3 >a</td><td rowspan=2 >b</td><td>c</td></tr><tr><td colspan=2 >d</td></tr>"
                "<tr><td colspan=2 >e</td><td>f</td></tr></table>"
             << ""
-            << "<tgroup cols=\"3\" colsep=\"0\" rowsep=\"0\" align=\"left\"><colspec colnum=\"1\" colname=\"col1\" "
-               "align=\"left\"><colspec colnum=\"2\" colname=\"col2\" align=\"left\"><colspec colnum=\"3\" "
-               "colname=\"col3\" align=\"left\"><tbody><row><entry morerows=\"2\"  align=\"left\" valign=\"top\">a"
+            << head(4) + "<tbody><row><entry morerows=\"2\"  align=\"left\" valign=\"top\">a"
                "</entry><entry morerows=\"1\"  align=\"left\" valign=\"top\">b</entry>" + e + "c</entry></row><row>"
                "<entry namest=\"col3\" nameend=\"col4\" align=\"left\" valign=\"top\">d</entry></row><row>"
                "<entry namest=\"col2\" nameend=\"col3\" align=\"left\" valign=\"top\">e</entry>" + e +
                    "f</entry></row></tbody></tgroup>";
+        // The table is as wide as the highest column an entry takes.
+        QTest::newRow("column span of a wider row")
+            << "<table><tr><td colspan=\"3\">h</td></tr><tr><td>a</td><td colspan=\"2\">b</td></tr></table>" << ""
+            << head(3) + "<tbody><row><entry namest=\"col1\" nameend=\"col3\" align=\"left\" valign=\"top\">h</entry>"
+                         "</row><row>" + e + "a</entry><entry namest=\"col2\" nameend=\"col3\" align=\"left\" "
+                         "valign=\"top\">b</entry></row></tbody></tgroup>";
+        QTest::newRow("row span moves a cell past the widest row")
+            << "<table><tr><td rowspan=\"2\">a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>" << ""
+            << head(3) + "<tbody><row><entry morerows=\"1\"  align=\"left\" valign=\"top\">a</entry>" + e +
+                   "b</entry></row><row>" + e + "c</entry>" + e + "d</entry></row></tbody></tgroup>";
         // What the article's document type takes: a table body holds rows,
         // a row entries, an entry whole formats.
         QTest::newRow("no rows") << "<table class=Vexatable></table>" << "" << "";
