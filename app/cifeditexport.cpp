@@ -122,7 +122,7 @@ QString cifedit::guardedPage(const QString &page, pageGuard::Exit exit, const QS
             << QStringLiteral("http://") + previewHost + QLatin1Char('/') << stylesheetAddress;
     folders << alsoFrom;
     QStringList intruders;
-    const QString checked = pageGuard::checked(page, exit, folders, &intruders);
+    const QString checked = pageGuard::checked(page, exit, folders, &intruders, cifeditSettings::equationservice());
     for (const QString &intruder : qAsConst(intruders)) {
         if (batchMode)
             batchWarn(pageGuard::intruderNote(intruder));
