@@ -627,7 +627,7 @@ class guard
 {
 public:
     // A folder that is no whole path would admit any.
-    guard(const QString &page, Exit exit, const QStringList &folders, const QString &equationService)
+    guard(const QString &page, Exit exit, const QStringList &folders, const QStringList &equationServices)
         : page(page), exit(exit)
     {
         for (const QString &folder : folders) {
@@ -637,8 +637,10 @@ public:
             else if (onHost(folder))
                 webPlaces << htmlAddress::asRead(folder);
         }
-        if (onHost(equationService))
-            this->equationService = htmlAddress::asRead(equationService);
+        for (const QString &service : equationServices) {
+            if (onHost(service))
+                this->equationServices << htmlAddress::asRead(service);
+        }
     }
 
     // Whether a start tag is the program's own: its element, each attribute
@@ -764,18 +766,20 @@ private:
         });
     }
 
-    // An address of the equation service: its own, with a query at most.
+    // An address of an equation service: its own, with a query at most.
     bool isEquationService(const QString &address) const
     {
-        return !equationService.isEmpty() && address.startsWith(equationService) &&
-               (address.size() == equationService.size() || address.at(equationService.size()) == QLatin1Char('?'));
+        return std::any_of(equationServices.begin(), equationServices.end(), [&address](const QString &service) {
+            return address.startsWith(service) &&
+                   (address.size() == service.size() || address.at(service.size()) == QLatin1Char('?'));
+        });
     }
 
     const QString &page;
     const Exit exit;
     QStringList folders;
     QStringList webPlaces; // beginnings of the addresses of the program's style sheets on the web
-    QString equationService; // empty where it has no host
+    QStringList equationServices; // those with a host
 };
 
 // A tag as the log names it: at most a line.
@@ -789,9 +793,9 @@ QString shortened(QStringView tag)
 } // namespace
 
 QString checked(const QString &page, Exit exit, const QStringList &folders, QStringList *intruders,
-                const QString &equationService)
+                const QStringList &equationServices)
 {
-    const guard reader(page, exit, folders, equationService);
+    const guard reader(page, exit, folders, equationServices);
     // A tag that is made text opens no raw text: what follows it is read as
     // the markup a browser then reads it as. A script or style sheet is the
     // program's own by its content too; what a refused one held is read

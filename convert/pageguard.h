@@ -39,11 +39,12 @@ enum class Exit {
 // program's, the user folder), each ending in "/"; a web address among them
 // is a style sheet the program links, or with a "/" at its end the place
 // of its sheets on the web. What was made text is appended to *intruders,
-// one line each: its tag, cut short. equationService is the address of the
-// web service that draws the pages' TeX equations (scheme, host and path,
-// without a query): a picture of class "equationobject" may come from it.
+// one line each: its tag, cut short. equationServices are the addresses of
+// the web services that draw the pages' TeX equations (scheme, host and
+// path, without a query): a picture of class "equationobject" may come
+// from them.
 QString checked(const QString &page, Exit exit, const QStringList &folders, QStringList *intruders,
-                const QString &equationService = QString());
+                const QStringList &equationServices = QStringList());
 
 // The line the log gives one of them.
 QString intruderNote(const QString &intruder);

@@ -17,8 +17,10 @@ namespace
 // empty, as the window passes it.
 const QStringList folders{QStringLiteral("/paper/"), QStringLiteral("/app/"), QStringLiteral("https://journal.example.org/"),
                           QStringLiteral("http://preview.example.org/css/preview.css"), QStringLiteral("http:///")};
-// The pictures of the equation service.
-const QString equationService = QStringLiteral("https://tex.example.org/pellora/opentex.php");
+// The pictures of the equation services: one, and one of a host setting
+// left empty.
+const QStringList equationServices{QStringLiteral("https://tex.example.org/pellora/opentex.php"),
+                                   QStringLiteral("http:///pellora/opentex.php")};
 
 // The start tags of a page as a browser reads them, each with its
 // attributes: "img src onerror".
@@ -96,7 +98,7 @@ void PageGuardTest::programsOwnMarkupPasses()
         "<img src=\"https://tex.example.org/pellora/opentex.php?tex=a&amp;type=.png\" class=\"equationobject\" border=\"0\" "
         "align=\"middle\" /></p></body></html>");
     QStringList intruders;
-    QCOMPARE(pageGuard::checked(page, Exit::Page, folders, &intruders, equationService), page);
+    QCOMPARE(pageGuard::checked(page, Exit::Page, folders, &intruders, equationServices), page);
     QCOMPARE(intruders, QStringList());
 }
 
@@ -216,6 +218,9 @@ void PageGuardTest::intrudersMadeText_data()
         << "&lt;img class=\"equationobject\" src=\"https://tex.example.org/pellora/opentex.php.kq/k.png\">"
            "&lt;img class=\"equationobject\" src=\"https://tex.example.org/pellora/opentex.php/../../kq.png\">"
            "&lt;img class=\"equationobject\" src=\"https://tex.example.org/pellora/kq.png\">";
+    QTest::newRow("an equation's picture of a service without a host")
+        << page << "<img class=\"equationobject\" src=\"http:///pellora/opentex.php?tex=x\">"
+        << "&lt;img class=\"equationobject\" src=\"http:///pellora/opentex.php?tex=x\">";
     QTest::newRow("the service's address on no equation's picture")
         << page << "<img src=\"https://tex.example.org/pellora/opentex.php?tex=x\">"
                    "<img class=\"kq\" class=\"equationobject\" src=\"https://tex.example.org/pellora/opentex.php?tex=x\">"
@@ -260,7 +265,7 @@ void PageGuardTest::intrudersMadeText()
     QFETCH(Exit, exit);
     QFETCH(QString, page);
     QStringList intruders;
-    QTEST(pageGuard::checked(page, exit, folders, &intruders, equationService), "checked");
+    QTEST(pageGuard::checked(page, exit, folders, &intruders, equationServices), "checked");
     QFETCH(QString, checked);
     QCOMPARE(intruders.isEmpty(), checked == page);
 }
