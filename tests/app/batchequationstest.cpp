@@ -73,6 +73,14 @@ QByteArray paperWith(const QList<QPair<QByteArray, QByteArray>> &equations)
     return cif + "\n" + rows;
 }
 
+// The production details that the accepted-article PDF reads beside the CIF.
+bool writeProductionInfo(const QString &folder)
+{
+    QFile info(QDir(folder).filePath(QStringLiteral(".production_info")));
+    const QByteArray details = "a:b:2016-03-05:E12:x:y:10.1/doi-text";
+    return info.open(QIODevice::WriteOnly) && info.write(details) == details.size();
+}
+
 QByteArray paperWithEquations()
 {
     QList<QPair<QByteArray, QByteArray>> equations;
@@ -124,10 +132,7 @@ void BatchEquationsTest::everyEquationPicturedOrNamed()
     QVERIFY(cif.open(QIODevice::WriteOnly));
     cif.write(paperWithEquations());
     cif.close();
-    QFile info(folder.filePath(QStringLiteral(".production_info")));
-    QVERIFY(info.open(QIODevice::WriteOnly));
-    info.write("a:b:2016-03-05:E12:x:y:10.1/doi-text");
-    info.close();
+    QVERIFY(writeProductionInfo(folder.path()));
     // An earlier run left a picture of each equation: one this run makes
     // none of must not keep it.
     for (int i = 0; i < equationCount; ++i)
@@ -204,10 +209,7 @@ void BatchEquationsTest::identifiersPicturedOrNamed()
     QVERIFY(written.open(QIODevice::WriteOnly));
     written.write(paperWith(equations));
     written.close();
-    QFile info(folder.filePath(QStringLiteral(".production_info")));
-    QVERIFY(info.open(QIODevice::WriteOnly));
-    info.write("a:b:2016-03-05:E12:x:y:10.1/doi-text");
-    info.close();
+    QVERIFY(writeProductionInfo(folder.path()));
     // Time enough for every equation, on any machine.
     QSettings(jobSettingsFile(), QSettings::IniFormat)
         .setValue(QLatin1String(cifeditSettings::key::texequationtime), 600000);
@@ -293,10 +295,7 @@ void BatchEquationsTest::featuresPaperPicturedInEveryMode()
     QFETCH(QString, printed);
     for (const QString &name : {QStringLiteral("features.cif"), QStringLiteral("featuresfig1.tif")})
         QVERIFY(QFile::copy(testrunner::ownFixture(QStringLiteral("app/") + name), folder.filePath(name)));
-    QFile info(folder.filePath(QStringLiteral(".production_info")));
-    QVERIFY(info.open(QIODevice::WriteOnly));
-    info.write("a:b:2016-03-05:E12:x:y:10.1/doi-text");
-    info.close();
+    QVERIFY(writeProductionInfo(folder.path()));
     QSettings(jobSettingsFile(), QSettings::IniFormat)
         .setValue(QLatin1String(cifeditSettings::key::texequationtime), 600000);
     // The size of featuresfig1.tif, which every copy of it shown keeps.
