@@ -319,10 +319,6 @@ void BatchEquationsTest::featuresPaperPicturedInEveryMode()
     const batchRun result = batchRun::of(folder.path(), arguments);
     QCOMPARE(result.status, 0);
     const QString err = QString::fromUtf8(result.err);
-    // The guard still turns the equation service's pictures into text;
-    // remove this mark once it admits them.
-    if (QStringList{"-htmcoX", "-htmcoPdf", "-htmPX", "-htmPP"}.contains(arguments.first()))
-        QEXPECT_FAIL("", "the page guard refuses the equation service's pictures", Abort);
     QVERIFY2(!err.contains(QLatin1String("Markup that the program does not write was shown as text")),
              result.err.constData());
     QVERIFY2(!err.contains(QLatin1String("No image of the TeX equation")), result.err.constData());
