@@ -14,7 +14,7 @@
 // without addresses; addresses within the paper's folder, to mail, to the
 // pane's own commands and the program's own script forms, on the web only
 // in links, in the style sheets of the program's places there and in the
-// pictures of the equation service; styles
+// pictures of the equation services; styles
 // of the properties the program sets, without addresses, hidden text only
 // on the elements the program hides and Qt's own properties only in the
 // window's documents. Anything else is made
