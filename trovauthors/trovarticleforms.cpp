@@ -182,6 +182,15 @@ QString withoutFootnotes(const QString &text)
     return kept.remove(reference);
 }
 
+QList<int> attachedFootnotes(const QString &text)
+{
+    static const QRegularExpression start(QStringLiteral("<div class=\"fn\" id=\"fn(\\d+)\" >"));
+    QList<int> indexes;
+    for (QRegularExpressionMatchIterator it = start.globalMatch(text); it.hasNext();)
+        indexes.append(it.next().capturedRef(1).toInt() - 1);
+    return indexes;
+}
+
 namespace
 {
 

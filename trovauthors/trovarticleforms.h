@@ -1,6 +1,7 @@
 #ifndef KESTROW_TROVAUTHORS_TROVARTICLEFORMS_H
 #define KESTROW_TROVAUTHORS_TROVARTICLEFORMS_H
 
+#include <QList>
 #include <QString>
 
 // The document's text in the forms the article's document type takes.
@@ -25,6 +26,9 @@ QString balancedFormats(const QString &text);
 QString takeFootnoteTexts(QString *text);
 // The paragraph's text without its footnotes: their references and texts.
 QString withoutFootnotes(const QString &text);
+// The indexes in the footnote list of the footnotes whose texts the
+// paragraph's text holds, in their order.
+QList<int> attachedFootnotes(const QString &text);
 
 // The article without the characters that its document type refuses: the
 // control characters but tab, line feed and carriage return, DEL, the C1

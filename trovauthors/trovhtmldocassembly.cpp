@@ -87,6 +87,14 @@ QString previewText(const Gathered &texts, const trovArticleBody &body, const tr
            footnotes.join(QLatin1Char('\n')) + citations.join(QLatin1Char('\n'));
 }
 
+// Notes whose texts the element holds are written again at their next
+// reference: the element keeps no note of its own.
+void forgetFootnotes(QSet<int> *written, const QString &elementText)
+{
+    for (const int index : trovArticleForms::attachedFootnotes(elementText))
+        written->remove(index);
+}
+
 } // namespace
 
 QString trovHtmlDoc::getSgml(QString *preview)
@@ -109,7 +117,6 @@ QString trovHtmlDoc::getSgml(QString *preview)
     QStringList figureCaptions;
     for (const QString &element : qAsConst(elementList)) {
         QString elementText = trovArticleForms::balancedFormats(element);
-        const QSet<int> notesBefore = footnotesWritten;
         const QString elementClass = normalizeAndGetElementClass(&elementText);
         // A data file's caption becomes an attribute and the journal and
         // category paragraphs yield a code only: their notes and references
@@ -117,7 +124,7 @@ QString trovHtmlDoc::getSgml(QString *preview)
         // reference.
         if (elementClass.startsWith(QLatin1String("Vexadatafile")) || elementClass == QLatin1String("journal") ||
             elementClass == QLatin1String("category")) {
-            footnotesWritten = notesBefore;
+            forgetFootnotes(&footnotesWritten, elementText);
             elementText = trovArticleForms::withoutFootnotes(elementText);
         }
         if (elementText.isEmpty())
