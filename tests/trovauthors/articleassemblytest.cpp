@@ -352,6 +352,22 @@ private slots:
         QTest::newRow("footnote referred to first in a data file's caption")
             << "<p class=Vexadatafile_cif>Data" + reference(1) + "</p><p>c" + reference(1) + "</p>" + note(1, " N.")
             << "caption=\"Data\"" << 0;
+        // Neither a keyword nor a reference takes a note: a keyword's
+        // reference stays and its note's text ends the abstract; a
+        // reference holds its note's text in parentheses, and a note first
+        // met there is written at its next reference.
+        QTest::newRow("footnote in a keyword")
+            << "<p class=Vexaabstract>Abs.</p><p class=Vexakeywords>alpha" + reference(1) + "; beta</p>" +
+                   note(1, " N, with comma.")
+            << "<abs><p>Abs.<fn id=\"fn1\"><p>N, with comma.</p></fn></p></abs><kwdg><kwd>alpha<fnr id=\"fn1\"></kwd>"
+               "<kwd>beta</kwd></kwdg>"
+            << 1;
+        QTest::newRow("footnote in a reference")
+            << "<p class=Vexareferences>Li, A. (2001). T." + reference(1) + "</p><p>c" + reference(1) + "</p>" +
+                   note(1, " N.")
+            << "<bdy><p>c<fnr id=\"fn1\"><fn id=\"fn1\"><p>N.</p></fn></p></bdy><bm><bibl><bb id=\"bb1\">Li, A. "
+               "(2001). T. (N.)</bb></bibl>"
+            << 1;
         QTest::newRow("style that keeps a list open")
             << "<p class=Vexalist>a</p><p class=MsoVexalist>b</p><p>c</p>"
             << body("<p><l type=\"unord\" id=\"l1\"><li id=\"l1li1\"><p>a</p><p>b</p></li></l>c</p>") << 0;
