@@ -147,6 +147,15 @@ QString trovHtmlDoc::getSgml(QString *preview)
         }
         if (elementText.isEmpty())
             continue;
+        // A table's label is read from its caption as the document wrote
+        // it: a format the balancing opens at the caption's start would
+        // stand before it. The caption is read again for its notes alone.
+        QString writtenCaption;
+        if (elementClass.startsWith(QLatin1String("Vexatablecaption"))) {
+            forgetFootnotes(&footnotesWritten, elementText);
+            writtenCaption = element;
+            normalizeAndGetElementClass(&writtenCaption);
+        }
         body.listCheck(elementClass);
         tables.closeUnlessTablePart(elementClass);
         const int references = texts.references.size();
@@ -159,7 +168,7 @@ QString trovHtmlDoc::getSgml(QString *preview)
                 return;
             else if (trovArticleFigures::isCaptionClass(elementClass))
                 trovArticleFigures::addCaption(&figureCaptions, elementText);
-            else if (tables.take(elementClass, elementText, texts.journalCode))
+            else if (tables.take(elementClass, elementText, writtenCaption, texts.journalCode))
                 return;
             else if (trovArticleBody::isHeadingClass(elementClass))
                 body.heading(elementClass, elementText);

@@ -368,6 +368,11 @@ private slots:
             << "<bdy><p>c<fnr id=\"fn1\"><fn id=\"fn1\"><p>N.</p></fn></p></bdy><bm><bibl><bb id=\"bb1\">Li, A. "
                "(2001). T. (N.)</bb></bibl>"
             << 1;
+        // The label is found before the formats are balanced.
+        QTest::newRow("table label before a format's unopened end")
+            << "<p class=Vexatablecaption>Table 1<br>KQcap closed </b>unopened</p><table class=Vexatable><tr><td>a"
+               "</td></tr></table>"
+            << "<tbcaption><b>KQcap closed</b> unopened</tbcaption>" << 0;
         QTest::newRow("style that keeps a list open")
             << "<p class=Vexalist>a</p><p class=MsoVexalist>b</p><p>c</p>"
             << body("<p><l type=\"unord\" id=\"l1\"><li id=\"l1li1\"><p>a</p><p>b</p></li></l>c</p>") << 0;
