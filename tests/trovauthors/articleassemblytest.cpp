@@ -637,11 +637,21 @@ private slots:
             << Paragraphs({{"Vexadatafile_cif", "a > b &amp;Quot; refid=&amp;Quot;x"}}) << "" << ""
             << "<datafile locator=\"xy1234sup1.cif\" locator-type=\"file\" caption=\"a &#62; b &#34; "
                "refid=&#34;x\" object-type=\"cif\"></datafile>";
+        // The typographic quotes become quotes of the value, no attribute
+        // of their own, and a superscript no markup.
+        QTest::newRow("typographic quotes in a caption")
+            << Paragraphs({{"Vexadatafile_cif", QString::fromUtf8("KQ1 a \u201d refid=\u201ckqinjected")}}) << "" << ""
+            << "caption=\"KQ1 a &#34; refid=&#34;kqinjected\" object-type";
+        QTest::newRow("smart quotes and a superscript in a caption")
+            << Paragraphs({{"Vexadatafile_hkl", QString::fromUtf8("\u201csmart\u201d quotes x\u00b2")}}) << "" << ""
+            << QString::fromUtf8("caption=\"&#34;smart&#34; quotes x\u00b2\" object-type");
         QTest::newRow("caption longer than a value may be")
             << Paragraphs({{"Vexadatafile_cif", QString(30000, 'c')}}) << "" << ""
             << "caption=\"" + QString(2000, 'c') + "\" object-type";
         QTest::newRow("quote name in a surname") << Paragraphs() << "" << "Po&amp;Quot;pa"
                                                  << "<snm index=\"Po&#34;pa, A.\">Po\"pa</snm>";
+        QTest::newRow("typographic quote in a surname") << Paragraphs() << "" << QString::fromUtf8("Po\u201dpa")
+                                                        << "<snm index=\"Po&#34;pa, A.\">Po\"pa</snm>";
     }
     void attributeValuesStayText()
     {
@@ -664,6 +674,8 @@ private slots:
         QVERIFY2(article.contains(part), qPrintable(article));
         writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
         QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
+        // The post-processed article keeps the values as they are.
+        QVERIFY(doc.postProcessSgml().contains(part));
     }
 };
 
