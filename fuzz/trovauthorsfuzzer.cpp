@@ -1,0 +1,491 @@
+// libFuzzer target of the author helper's converter (trovHtmlDoc), which
+// turns the word processor's HTML of a paper into the SGML article. The
+// first byte chooses the article's form (bit 0: a book chapter's, as
+// "FILE_IT:" starts it); the rest, in UTF-8, is the whole document, handed
+// over as the page hands it ("html"). The document stands in a folder of
+// its own with nothing beside it.
+//
+// Findings: a crash, a hang, a sanitizer report; and a marked word of the
+// document that the article, or its post-processed form, holds fewer times
+// than the document. The marked words are those of the paragraphs that the
+// author marked with the journal's styles (a paragraph or heading of a
+// class that begins "Vexa"), and of each footnote referred to from one,
+// read with the HTML5 tokenizer's rules as the converter reads them: runs
+// of ASCII letters and digits, in any case, of the text with its numeric
+// character references read (a named one parts words). The article's
+// words are those of its text and its attribute values, its entity names
+// read (a NUL character, which a browser drops, parts none). Left out, as
+// the converter leaves them out by its rules: a chapter's synopsis and
+// data-file paragraphs, which its form has no place for; the text
+// of a footnote's reference mark; the labels that captions, headings and
+// the parts of the front matter lose ("Figure 1", "Table 2", "Synopsis",
+// "Keywords", a heading's typed number and an appendix letter, a heading
+// that is a bold "References", the bold heading of the acknowledgements);
+// and the escaped "sgmlfi" marks of inline formulas.
+
+#include "common/articleentities.h"
+#include "common/uncodedcharacters.h"
+#include "convert/htmltokens.h"
+#include "trovauthors/trovhtmldoc.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QApplication *application = nullptr;
+QTemporaryDir *documentFolder = nullptr;
+
+using htmlTokens::Token;
+
+bool isWordCharacter(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z');
+}
+
+// Where the text read may run on into what the converter keeps beside it
+// (the text of a footnote's reference mark, which stays where the footnote
+// is missing; the text after a block that the converter's paragraph runs
+// on over): a word that touches it may be longer in the article.
+const QChar openEdge(0xe000);
+
+// The words of a text, in lower case, but those that touch an open edge.
+QStringList wordsOf(const QString &text)
+{
+    QStringList words;
+    int from = -1;
+    for (int i = 0; i <= text.size(); ++i) {
+        const bool inWord = i < text.size() && isWordCharacter(text.at(i));
+        if (inWord && from < 0) {
+            from = i;
+        } else if (!inWord && from >= 0) {
+            if (!(from > 0 && text.at(from - 1) == openEdge) && !(i < text.size() && text.at(i) == openEdge))
+                words.append(text.mid(from, i - from).toLower());
+            from = -1;
+        }
+    }
+    return words;
+}
+
+// Text with its numeric character references (ended by ";") as the
+// characters the article holds for them and every other reference as a
+// blank (or as names gives it), every other "&" as unread, read once from
+// the start: what a reference gives is not read again.
+QString referencesRead(QStringView text, const QHash<QString, QChar> &names, QChar unread)
+{
+    QString read;
+    read.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&')) {
+            read += text.at(i);
+            continue;
+        }
+        const int end = text.mid(i).indexOf(QLatin1Char(';'));
+        const QStringView name = end > 1 ? text.mid(i + 1, end - 1) : QStringView();
+        const bool plain = !name.isEmpty() && std::all_of(name.begin(), name.end(), [](QChar c) {
+            return isWordCharacter(c) || c == QLatin1Char('#');
+        });
+        if (!plain) {
+            read += unread;
+            // A number without its ";" reads as one too.
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('#'))
+                read += unread;
+            i += i + 1 < text.size() && text.at(i + 1) == QLatin1Char('#') ? 1 : 0;
+            continue;
+        }
+        uint code = 0;
+        bool number = false;
+        if (name.startsWith(QLatin1Char('#')) && name.size() > 1 && (name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X')))
+            code = name.mid(2).toString().toUInt(&number, 16);
+        else if (name.startsWith(QLatin1Char('#')))
+            code = name.mid(1).toString().toUInt(&number, 10);
+        // As the article holds it (a character, or "?" for a number that
+        // names none).
+        code = number ? articleEntities::articleCharacter(code) : 0;
+        if (number)
+            read += code ? QString::fromUcs4(&code, 1) : QStringLiteral("?");
+        else
+            read += names.value(name.toString(), QLatin1Char(' '));
+        i += end;
+    }
+    return read;
+}
+
+// The document's text as the article may hold it: without the characters
+// that its document type refuses (the controls but tab, line feed and
+// carriage return, the noncharacters and lone surrogates), which the
+// converter leaves out, so that the words around one join; white space
+// (a vertical tab too) a blank; every other character beyond ASCII an open
+// edge, as the article may hold it in letters, digits or markup ("&#178;"
+// as a superscript "2").
+QString documentText(const QString &text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        uint code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, text.at(++i));
+        if (QChar::isSpace(code))
+            kept += QLatin1Char(' ');
+        else if (uncodedCharacters::isCharacter(code))
+            kept += code < 0x80 ? QChar(ushort(code)) : openEdge;
+    }
+    return kept;
+}
+
+// The document's text with its references read: an "&" of no reference
+// that ends in ";" is an open edge, as a browser and the converter may read
+// a reference without it ("&lt" of "&lt2").
+QString documentWords(const QString &text)
+{
+    return documentText(referencesRead(text, {}, openEdge));
+}
+
+QString attribute(const QString &html, const Token &tag, QLatin1String name)
+{
+    for (const htmlTokens::Attribute &each : tag.attributes) {
+        if (htmlTokens::normalName(html.midRef(each.nameFrom, each.nameTo - each.nameFrom)) == name)
+            return each.valueFrom < 0 ? QString() : html.mid(each.valueFrom, each.valueTo - each.valueFrom);
+    }
+    return QString();
+}
+
+// The words of a marked paragraph of the class that the converter keeps:
+// all but its labels. startsBold: the paragraph's text begins in bold;
+// boldWords: those of its bold runs that begin "acknowl".
+QStringList keptWords(const QString &className, const QString &text, bool startsBold, const QStringList &boldWords)
+{
+    // A caption's label ("Fig2" of "Fig2 Packing") may begin a word.
+    static const QRegularExpression label(QStringLiteral("^(fig(u?r?e?)s?|tables?|synopsis|abstract|references|"
+                                                         "acknowledge?ments?|appendix|legends?)$|^(fig|table)"));
+    static const QRegularExpression numbering(QStringLiteral("^[a-z]?\\d*$"));
+    const bool heading = className.startsWith(QLatin1String("Vexaheading")) ||
+                         className.startsWith(QLatin1String("Vexaxheading")) ||
+                         className.startsWith(QLatin1String("Vexaappendixheading"));
+    QStringList words = wordsOf(documentWords(text));
+    if (heading && startsBold && words.value(0) == QLatin1String("references"))
+        return QStringList();
+    QStringList kept;
+    bool leading = heading;
+    bool afterLabel = false;
+    for (const QString &word : qAsConst(words)) {
+        if (leading && numbering.match(word).hasMatch())
+            continue;
+        leading = false;
+        if (label.match(word).hasMatch() || word.contains(QLatin1String("keywords")) || word == QLatin1String("sgmlfi")) {
+            afterLabel = true;
+            continue;
+        }
+        if (afterLabel && word.at(0).isDigit()) {
+            afterLabel = false;
+            continue;
+        }
+        afterLabel = false;
+        kept.append(word);
+    }
+    if (className.startsWith(QLatin1String("Vexaacknowledgements"))) {
+        for (const QString &word : boldWords)
+            kept.removeOne(word);
+    }
+    return kept;
+}
+
+// A paragraph's class as the converter reads it from the value written:
+// up to a blank, or from the last "class=" in it on.
+QString converterClass(const QString &value)
+{
+    const int last = value.lastIndexOf(QLatin1String("class="));
+    const QString read = last < 0 ? value : value.mid(last + 6);
+    return read.section(QRegularExpression(QStringLiteral("\\s")), 0, 0);
+}
+
+// The marked words of the document, each as often as it stands there; of
+// a book chapter's, which has no synopsis and no data files, those of the
+// synopsis and the data-file paragraphs left out.
+QHash<QString, int> markedWords(const QString &html, bool chapter)
+{
+    const QVector<Token> tokens = htmlTokens::read(html);
+    // The converter's markup besides the inline formats: its blocks.
+    static const QSet<QString> blocks{"p",   "h1", "h2", "h3", "h4",    "h5", "h6", "pre", "ul",
+                                      "ol",  "div", "table", "tr", "td", "th", "w:sdt"};
+    static const QRegularExpression footnoteBody(QStringLiteral("ftn(\\d+)(?!.*ftn\\d)"));
+    static const QRegularExpression footnoteMark(QStringLiteral("ftnref(\\d+)(\\s|$)"));
+    QHash<QString, int> counts;
+    QHash<QString, QStringList> footnotes; // by the word processor's number
+    QSet<QString> referred;
+    QString className; // of the marked paragraph read, or null
+    QString text;      // its text
+    bool startsBold = false;
+    QStringList boldWords;
+    int boldFrom = -1;
+    bool inMark = false;     // in a footnote's reference mark
+    bool inBodyMark = false; // in a footnote's mark back to its reference
+    QString reference; // the footnote number of the reference mark read
+    // The tables open, the innermost last: whether each is of the journal's
+    // table style, and whether a cell of it is open.
+    struct table {
+        bool journal;
+        bool inRow;
+        bool inCell;
+    };
+    QVector<table> tables;
+    QString footnote; // the number of the footnote read, or null
+    QString footnoteText;
+    // Whether the text after token k, past what the converter drops (the
+    // tags it does not read, inline tags, comments), begins in a word.
+    const auto runsOn = [&](int k) {
+        for (int j = k + 1; j < tokens.size(); ++j) {
+            const Token &next = tokens.at(j);
+            if (next.kind == Token::Text) {
+                const QString after = documentWords(html.mid(next.from, next.to - next.from)).trimmed();
+                if (after.isEmpty() && next.to - next.from > 0 && !html.at(next.from).isSpace())
+                    continue;
+                return !after.isEmpty() && !html.at(next.from).isSpace() &&
+                       (isWordCharacter(after.at(0)) || after.at(0) == openEdge);
+            }
+            if ((next.kind == Token::StartTag || next.kind == Token::EndTag) &&
+                blocks.contains(htmlTokens::normalName(html.midRef(next.nameFrom, next.nameTo - next.nameFrom))))
+                return false;
+        }
+        return false;
+    };
+    const auto endParagraph = [&] {
+        if (!className.isNull()) {
+            for (const QString &word : keptWords(className, text, startsBold, boldWords))
+                ++counts[word];
+        }
+        className = QString();
+        reference = QString();
+        text.clear();
+        startsBold = false;
+        boldWords.clear();
+        boldFrom = -1;
+    };
+    for (int k = 0; k < tokens.size(); ++k) {
+        const Token &token = tokens.at(k);
+        const QString source = html.mid(token.from, token.to - token.from);
+        if (token.kind == Token::Text) {
+            if (!footnote.isNull() && !inBodyMark)
+                footnoteText += source;
+            else if (footnote.isNull() && !inMark && !className.isNull())
+                text += source;
+            continue;
+        }
+        if (token.kind != Token::StartTag && token.kind != Token::EndTag)
+            continue;
+        const QString name = htmlTokens::normalName(html.midRef(token.nameFrom, token.nameTo - token.nameFrom));
+        // The converter's steps read the tags of paragraphs, footnotes and
+        // their references in lower case, those of headings and
+        // preformatted blocks in either.
+        const QString written = html.mid(token.nameFrom, token.nameTo - token.nameFrom);
+        static const QRegularExpression paragraphName(QStringLiteral("^(p|[hH][1-6]|pre|PRE)$"));
+        const bool paragraph = paragraphName.match(written).hasMatch();
+        const bool start = token.kind == Token::StartTag;
+        if (written == QLatin1String("a")) {
+            if (start) {
+                const QString mark = attribute(html, token, QLatin1String("name")) + QLatin1Char(' ') +
+                                     attribute(html, token, QLatin1String("href"));
+                if (mark.contains(QLatin1String("ftnref")) && !footnote.isNull()) {
+                    inBodyMark = true;
+                    footnoteText += openEdge;
+                } else if (mark.contains(QLatin1String("ftnref"))) {
+                    inMark = true;
+                    text += openEdge;
+                        const QRegularExpressionMatch number = footnoteMark.match(mark);
+                    // A data file's caption, an attribute, holds no note.
+                    if (number.hasMatch() && !className.isNull() &&
+                        !className.startsWith(QLatin1String("Vexadatafile")))
+                        reference = number.captured(1);
+                }
+            } else if (!footnote.isNull() && inBodyMark) {
+                inBodyMark = false;
+                footnoteText += openEdge;
+            } else if (footnote.isNull() && inMark) {
+                // The converter takes the footnotes out first: a mark ends
+                // at an end outside them, and refers once it ends in its
+                // paragraph.
+                inMark = false;
+                text += openEdge;
+                if (!reference.isNull())
+                    referred.insert(reference);
+                reference = QString();
+            }
+            continue;
+        }
+        if (!footnote.isNull()) {
+            // A footnote keeps its paragraphs, the other blocks go.
+            if (blocks.contains(name))
+                footnoteText += openEdge;
+            if (written == QLatin1String("div") && !start) {
+                // Of two footnotes of one number the first is referred to.
+                if (!footnotes.contains(footnote))
+                    footnotes.insert(footnote, wordsOf(documentWords(footnoteText)));
+                footnote = QString();
+                footnoteText.clear();
+                inBodyMark = false;
+            }
+            continue;
+        }
+        if (name == QLatin1String("b") && !className.isNull()) {
+            // A bold label of these goes with its bold tags, the text
+            // around it joining.
+            for (const char *labelled :
+                 {"Vexasynopsis", "Vexaabstract", "Vexaacknowledgements", "Vexafigurecaption", "Vexatablecaption"}) {
+                if (className.startsWith(QLatin1String(labelled)))
+                    text += openEdge;
+            }
+            if (start && boldFrom < 0) {
+                boldFrom = text.size();
+                startsBold = startsBold || text.trimmed().isEmpty();
+            }
+            else if (!start && boldFrom >= 0) {
+                const QStringList bold = wordsOf(documentWords(text.mid(boldFrom)));
+                if (!bold.isEmpty() && bold.first().startsWith(QLatin1String("acknowl")))
+                    boldWords += bold;
+                boldFrom = -1;
+            }
+        }
+        if (!blocks.contains(name))
+            continue;
+        // Only its end tag ends the converter's paragraph, and the last of
+        // a run of paragraph starts without their ends runs on to the text
+        // right after it; a journal table's cells lose their paragraphs.
+        const bool inJournalTable =
+            std::any_of(tables.begin(), tables.end(), [](const table &each) { return each.journal; });
+        if (start || !paragraph || inJournalTable || runsOn(k))
+            text += openEdge;
+        endParagraph();
+        if (name == QLatin1String("table")) {
+            if (start)
+                tables.append({attribute(html, token, QLatin1String("class")).startsWith(QLatin1String("vexatable"),
+                                                                                          Qt::CaseInsensitive),
+                               false, false});
+            else if (!tables.isEmpty())
+                tables.removeLast();
+        } else if (!tables.isEmpty() && written == QLatin1String("tr")) {
+            tables.last().inRow = start;
+            tables.last().inCell = false;
+        } else if (!tables.isEmpty() && (written == QLatin1String("td") || written == QLatin1String("th"))) {
+            tables.last().inCell = start && tables.last().inRow && written == QLatin1String("td");
+        }
+        // The journal's tables keep the text of the cells of their rows (in
+        // lower case, as their tags are read), but that of header cells.
+        const bool inJournal = std::any_of(tables.begin(), tables.end(), [](const table &each) { return each.journal; });
+        const bool outsideCells = inJournal && !tables.last().inCell;
+        if (written == QLatin1String("div") && start) {
+            const QRegularExpressionMatch number = footnoteBody.match(attribute(html, token, QLatin1String("id")));
+            if (number.hasMatch())
+                footnote = number.captured(1);
+        } else if (start && paragraph && !outsideCells && !inMark) {
+            const QString given = converterClass(attribute(html, token, QLatin1String("class")));
+            if (given.startsWith(QLatin1String("Vexa")) && given != QLatin1String("Vexatableplaceholder") &&
+                !(chapter && (given.startsWith(QLatin1String("Vexasynopsis")) ||
+                              given.startsWith(QLatin1String("Vexadatafile"))))) {
+                className = given;
+                if (inJournal)
+                    text += openEdge;
+            }
+        }
+    }
+    endParagraph();
+    for (const QString &number : qAsConst(referred)) {
+        for (const QString &word : footnotes.value(number))
+            ++counts[word];
+    }
+    return counts;
+}
+
+// The words of the article's text and attribute values, each as often as
+// they stand there: a tag of the inline markup (formats, formulas, footnote
+// and citation marks, coloured text) parts no words, any other does.
+QHash<QString, int> articleWords(const QString &article)
+{
+    static const QHash<QString, QChar> names{{QStringLiteral("amp"), QLatin1Char('&')},
+                                             {QStringLiteral("lt"), QLatin1Char('<')},
+                                             {QStringLiteral("gt"), QLatin1Char('>')},
+                                             {QStringLiteral("quot"), QLatin1Char('"')},
+                                             {QStringLiteral("Quot"), QLatin1Char('"')},
+                                             {QStringLiteral("apos"), QLatin1Char('\'')}};
+    static const QSet<QString> inline_{"b", "i", "it", "inf", "sub", "sup", "u", "unl", "sc", "fi", "fnr", "tfnr",
+                                       "bbr", "query", "span", "a", "styled-content"};
+    static const QRegularExpression tag(QStringLiteral("<(/?)([A-Za-z][-A-Za-z0-9.:_]*)?[^<>]*>"));
+    static const QRegularExpression value(QStringLiteral("=\"([^\"]*)\""));
+    QString text;
+    QString values;
+    int copied = 0;
+    for (QRegularExpressionMatchIterator it = tag.globalMatch(article); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        text += article.midRef(copied, m.capturedStart() - copied);
+        if (!inline_.contains(m.captured(2).toLower()))
+            text += QLatin1Char(' ');
+        for (QRegularExpressionMatchIterator v = value.globalMatch(m.captured()); v.hasNext();)
+            values += QLatin1Char(' ') + v.next().captured(1);
+        copied = m.capturedEnd();
+    }
+    text += article.midRef(copied) + values;
+    QHash<QString, int> counts;
+    for (const QString &word : wordsOf(referencesRead(articleEntities::sgmlToUnicode(text), names, QLatin1Char('&'))))
+        ++counts[word];
+    return counts;
+}
+
+[[noreturn]] void fail(const QString &what, const QString &html, const QString &article)
+{
+    std::fprintf(stderr, "%s\n--- document:\n%s\n--- article:\n%s\n", qPrintable(what), html.toUtf8().constData(),
+                 article.toUtf8().constData());
+    std::abort();
+}
+
+void keepsMarkedWords(const QHash<QString, int> &marked, const QString &html, const QString &article)
+{
+    const QHash<QString, int> held = articleWords(article);
+    for (auto it = marked.constBegin(); it != marked.constEnd(); ++it) {
+        if (held.value(it.key()) < it.value())
+            fail(QStringLiteral("the marked word \"%1\" stands %2 times in the document, %3 times in the article")
+                     .arg(it.key())
+                     .arg(it.value())
+                     .arg(held.value(it.key())),
+                 html, article);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    application = new QApplication(*argc, *argv);
+    documentFolder = new QTemporaryDir;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const QString html = QString::fromUtf8(reinterpret_cast<const char *>(data) + 1, int(size - 1));
+    trovHtmlDoc converter;
+    converter.setFilename(documentFolder->filePath(QStringLiteral("xy1234.htm")));
+    converter.fileItMode = data[0] & 1;
+    converter.articleDate = QDate(2021, 3, 15);
+    converter.addElement(html, QStringLiteral("html"));
+    QString preview;
+    const QString article = converter.getSgml(&preview);
+    const QHash<QString, int> marked = markedWords(html, converter.fileItMode == 1);
+    keepsMarkedWords(marked, html, article);
+    keepsMarkedWords(marked, html, converter.postProcessSgml());
+    return 0;
+}
