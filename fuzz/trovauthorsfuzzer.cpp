@@ -60,8 +60,9 @@ bool isWordCharacter(QChar c)
 // on over): a word that touches it may be longer in the article.
 const QChar openEdge(0xe000);
 
-// The words of a text, in lower case, but those that touch an open edge.
-QStringList wordsOf(const QString &text)
+// The words of a text, in lower case, but those that touch an open edge;
+// with open, those too, each behind an open edge.
+QStringList wordsOf(const QString &text, bool open = false)
 {
     QStringList words;
     int from = -1;
@@ -70,8 +71,11 @@ QStringList wordsOf(const QString &text)
         if (inWord && from < 0) {
             from = i;
         } else if (!inWord && from >= 0) {
-            if (!(from > 0 && text.at(from - 1) == openEdge) && !(i < text.size() && text.at(i) == openEdge))
+            const bool touches = (from > 0 && text.at(from - 1) == openEdge) || (i < text.size() && text.at(i) == openEdge);
+            if (!touches)
                 words.append(text.mid(from, i - from).toLower());
+            else if (open)
+                words.append(openEdge + text.mid(from, i - from).toLower());
             from = -1;
         }
     }
@@ -84,6 +88,10 @@ QStringList wordsOf(const QString &text)
 // the start: what a reference gives is not read again.
 QString referencesRead(QStringView text, const QHash<QString, QChar> &names, QChar unread)
 {
+    const auto isHex = [](QChar c) {
+        const ushort u = c.unicode() | 0x20;
+        return c.isDigit() || (u >= 'a' && u <= 'f');
+    };
     QString read;
     read.reserve(text.size());
     for (int i = 0; i < text.size(); ++i) {
@@ -91,33 +99,36 @@ QString referencesRead(QStringView text, const QHash<QString, QChar> &names, QCh
             read += text.at(i);
             continue;
         }
-        const int end = text.mid(i).indexOf(QLatin1Char(';'));
-        const QStringView name = end > 1 ? text.mid(i + 1, end - 1) : QStringView();
-        const bool plain = !name.isEmpty() && std::all_of(name.begin(), name.end(), [](QChar c) {
-            return isWordCharacter(c) || c == QLatin1Char('#');
-        });
-        if (!plain) {
+        // A number ("&#" and digits, or "&#x" and hexadecimal digits) or a
+        // name (a letter, then letters and digits), then ";".
+        int end = i + 1;
+        const bool number = end < text.size() && text.at(end) == QLatin1Char('#');
+        const bool hex = number && end + 1 < text.size() && (text.at(end + 1).unicode() | 0x20) == 'x';
+        end += number ? (hex ? 2 : 1) : 0;
+        const int from = end;
+        while (end < text.size() && (number ? (hex ? isHex(text.at(end)) : text.at(end).isDigit())
+                                            : isWordCharacter(text.at(end)) && (end > from || !text.at(end).isDigit())))
+            ++end;
+        if (end == from || end >= text.size() || text.at(end) != QLatin1Char(';')) {
             read += unread;
             // A number without its ";" reads as one too.
-            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('#'))
+            if (number) {
                 read += unread;
-            i += i + 1 < text.size() && text.at(i + 1) == QLatin1Char('#') ? 1 : 0;
+                ++i;
+            }
             continue;
         }
-        uint code = 0;
-        bool number = false;
-        if (name.startsWith(QLatin1Char('#')) && name.size() > 1 && (name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X')))
-            code = name.mid(2).toString().toUInt(&number, 16);
-        else if (name.startsWith(QLatin1Char('#')))
-            code = name.mid(1).toString().toUInt(&number, 10);
-        // As the article holds it (a character, or "?" for a number that
-        // names none).
-        code = number ? articleEntities::articleCharacter(code) : 0;
-        if (number)
+        if (number) {
+            bool ok = false;
+            uint code = text.mid(from, end - from).toString().toUInt(&ok, hex ? 16 : 10);
+            // As the article holds it: a character, or "?" for a number
+            // that names none.
+            code = ok ? articleEntities::articleCharacter(code) : 0;
             read += code ? QString::fromUcs4(&code, 1) : QStringLiteral("?");
-        else
-            read += names.value(name.toString(), QLatin1Char(' '));
-        i += end;
+        } else {
+            read += names.value(text.mid(from, end - from).toString(), QLatin1Char(' '));
+        }
+        i = end;
     }
     return read;
 }
@@ -175,13 +186,17 @@ QStringList keptWords(const QString &className, const QString &text, bool starts
     const bool heading = className.startsWith(QLatin1String("Vexaheading")) ||
                          className.startsWith(QLatin1String("Vexaxheading")) ||
                          className.startsWith(QLatin1String("Vexaappendixheading"));
-    QStringList words = wordsOf(documentWords(text));
-    if (heading && startsBold && words.value(0) == QLatin1String("references"))
+    // The labels are found among all words; those that touch an open edge
+    // are not counted.
+    QStringList words = wordsOf(documentWords(text), true);
+    if (heading && startsBold && QString(words.value(0)).remove(openEdge) == QLatin1String("references"))
         return QStringList();
     QStringList kept;
     bool leading = heading;
     bool afterLabel = false;
-    for (const QString &word : qAsConst(words)) {
+    for (QString word : qAsConst(words)) {
+        const bool open = word.startsWith(openEdge);
+        word.remove(openEdge);
         if (leading && numbering.match(word).hasMatch())
             continue;
         leading = false;
@@ -194,7 +209,8 @@ QStringList keptWords(const QString &className, const QString &text, bool starts
             continue;
         }
         afterLabel = false;
-        kept.append(word);
+        if (!open)
+            kept.append(word);
     }
     if (className.startsWith(QLatin1String("Vexaacknowledgements"))) {
         for (const QString &word : boldWords)
@@ -240,10 +256,32 @@ QHash<QString, int> markedWords(const QString &html, bool chapter)
         bool journal;
         bool inRow;
         bool inCell;
+        bool unread; // its text is not counted
     };
+    int paragraphDepth = 0; // paragraph starts without their ends, as the converter counts them
     QVector<table> tables;
     QString footnote; // the number of the footnote read, or null
     QString footnoteText;
+    // The text of a text token with each inline formula (its escaped marks
+    // and its TeX, which may run over paragraphs and tags) an open edge.
+    bool inFormula = false;
+    const auto outsideFormulas = [&inFormula](const QString &source) {
+        static const QLatin1String opening("&lt;sgmlfi&gt;");
+        static const QLatin1String closing("&lt;/sgmlfi&gt;");
+        QString read;
+        int at = 0;
+        while (at < source.size()) {
+            const int mark = source.indexOf(inFormula ? closing : opening, at);
+            if (!inFormula)
+                read += source.midRef(at, (mark < 0 ? source.size() : mark) - at);
+            if (mark < 0)
+                break;
+            read += openEdge;
+            at = mark + (inFormula ? closing.size() : opening.size());
+            inFormula = !inFormula;
+        }
+        return read;
+    };
     // Whether the text after token k, past what the converter drops (the
     // tags it does not read, inline tags, comments), begins in a word.
     const auto runsOn = [&](int k) {
@@ -256,13 +294,31 @@ QHash<QString, int> markedWords(const QString &html, bool chapter)
                 return !after.isEmpty() && !html.at(next.from).isSpace() &&
                        (isWordCharacter(after.at(0)) || after.at(0) == openEdge);
             }
-            if ((next.kind == Token::StartTag || next.kind == Token::EndTag) &&
-                blocks.contains(htmlTokens::normalName(html.midRef(next.nameFrom, next.nameTo - next.nameFrom))))
+            // Only a paragraph's start (or a table's, which becomes one)
+            // stops the converter's last paragraph; the tidy drops the rest.
+            static const QRegularExpression stops(QStringLiteral("^(p|[hH][1-6]|pre|PRE|ul|UL|ol|OL)$"));
+            const QString nextName = html.mid(next.nameFrom, next.nameTo - next.nameFrom);
+            if (next.kind == Token::StartTag &&
+                (stops.match(nextName).hasMatch() ||
+                 (nextName.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0 &&
+                  attribute(html, next, QLatin1String("class")).startsWith(QLatin1String("vexatable"), Qt::CaseInsensitive))))
                 return false;
         }
         return false;
     };
+    // The words of a bold run of the acknowledgements that begins
+    // "acknowl", which goes as its heading.
+    const auto boldRunEnds = [&] {
+        if (boldFrom < 0)
+            return;
+        const QStringList bold = wordsOf(documentWords(text.mid(boldFrom)));
+        if (!bold.isEmpty() && bold.first().startsWith(QLatin1String("acknowl")))
+            boldWords += bold;
+        boldFrom = -1;
+    };
     const auto endParagraph = [&] {
+        // A bold run left open ends with its paragraph.
+        boldRunEnds();
         if (!className.isNull()) {
             for (const QString &word : keptWords(className, text, startsBold, boldWords))
                 ++counts[word];
@@ -278,10 +334,11 @@ QHash<QString, int> markedWords(const QString &html, bool chapter)
         const Token &token = tokens.at(k);
         const QString source = html.mid(token.from, token.to - token.from);
         if (token.kind == Token::Text) {
+            const QString read = outsideFormulas(source);
             if (!footnote.isNull() && !inBodyMark)
-                footnoteText += source;
+                footnoteText += read;
             else if (footnote.isNull() && !inMark && !className.isNull())
-                text += source;
+                text += read;
             continue;
         }
         if (token.kind != Token::StartTag && token.kind != Token::EndTag)
@@ -351,12 +408,8 @@ QHash<QString, int> markedWords(const QString &html, bool chapter)
                 boldFrom = text.size();
                 startsBold = startsBold || text.trimmed().isEmpty();
             }
-            else if (!start && boldFrom >= 0) {
-                const QStringList bold = wordsOf(documentWords(text.mid(boldFrom)));
-                if (!bold.isEmpty() && bold.first().startsWith(QLatin1String("acknowl")))
-                    boldWords += bold;
-                boldFrom = -1;
-            }
+            else if (!start)
+                boldRunEnds();
         }
         if (!blocks.contains(name))
             continue;
@@ -364,15 +417,21 @@ QHash<QString, int> markedWords(const QString &html, bool chapter)
         // a run of paragraph starts without their ends runs on to the text
         // right after it; a journal table's cells lose their paragraphs.
         const bool inJournalTable =
-            std::any_of(tables.begin(), tables.end(), [](const table &each) { return each.journal; });
+            std::any_of(tables.begin(), tables.end(), [](const table &each) { return each.journal || each.unread; });
         if (start || !paragraph || inJournalTable || runsOn(k))
             text += openEdge;
         endParagraph();
+        // A paragraph of the converter's that runs on past a journal table
+        // may take the text after the table into the table's placeholder.
+        if (!inJournalTable && paragraph)
+            paragraphDepth = qMax(0, paragraphDepth + (start ? 1 : -1));
+        const bool paragraphOpen = paragraphDepth > 0;
         if (name == QLatin1String("table")) {
             if (start)
                 tables.append({attribute(html, token, QLatin1String("class")).startsWith(QLatin1String("vexatable"),
-                                                                                          Qt::CaseInsensitive),
-                               false, false});
+                                                                                          Qt::CaseInsensitive) &&
+                                   !(paragraphOpen && !inJournalTable),
+                               false, false, paragraphOpen && !inJournalTable});
             else if (!tables.isEmpty())
                 tables.removeLast();
         } else if (!tables.isEmpty() && written == QLatin1String("tr")) {
@@ -383,8 +442,11 @@ QHash<QString, int> markedWords(const QString &html, bool chapter)
         }
         // The journal's tables keep the text of the cells of their rows (in
         // lower case, as their tags are read), but that of header cells.
-        const bool inJournal = std::any_of(tables.begin(), tables.end(), [](const table &each) { return each.journal; });
-        const bool outsideCells = inJournal && !tables.last().inCell;
+        const bool inJournal =
+            std::any_of(tables.begin(), tables.end(), [](const table &each) { return each.journal || each.unread; });
+        const bool outsideCells =
+            inJournal && (!tables.last().inCell ||
+                          std::any_of(tables.begin(), tables.end(), [](const table &each) { return each.unread; }));
         if (written == QLatin1String("div") && start) {
             const QRegularExpressionMatch number = footnoteBody.match(attribute(html, token, QLatin1String("id")));
             if (number.hasMatch())
