@@ -1,18 +1,27 @@
 // libFuzzer target of the print's bounds (markupBounds::forPrint), which
 // every page of the print passes before Qt's reader reads it. The first
-// byte chooses how the rest, a page in UTF-8, is taken: with its three low
-// bits all set, the page is repeated until it holds more characters than
-// two of the longest paragraphs the print sets (a paragraph that long
-// needs more than a fuzzer's input); otherwise it is taken as it is.
+// byte chooses how the rest, a page in UTF-8, is taken: with its high bit
+// clear, as it is; with it set, as a piece repeated, the shapes the bounds
+// are for being larger than a fuzzer's input (a paragraph of 200 000
+// characters or 4 000 line breaks, a table of 10 000 cells): the rest is
+// a beginning, a "\x01", the piece, a "\x01" and an end (or the piece
+// alone, without the marks), and the page is the beginning, the piece 2^n
+// times, n being the first byte's five low bits, and the end, the pieces
+// together holding at most 2^20 characters.
 //
 // Findings: a crash, a hang, a sanitizer report; and a page whose text, as
 // Qt's reader reads it (the text of its document), does not keep its words
 // in their order once bounded: the bounds may begin a paragraph where a
 // blank stood and let a line break inside a word, never lose, add or join
-// a word. A line break let inside a word (a zero-width space) is no part
-// of the word; each picture is a word of its own, as a paragraph may begin
-// before it.
+// a word, nor part one but where it runs on to twice the longest
+// paragraph. A line break let inside a word (a zero-width space) is no
+// part of the word; each picture is a word of its own, as a paragraph may
+// begin before it. A page nesting deeper than the filter of CIF text lets
+// any (see nestsAsPrinted) is bounded but not read; one whose text Qt's
+// reader would take minutes to read (see readInTime) is bounded, and the
+// bounded page read, but not compared.
 
+#include "convert/htmltokens.h"
 #include "convert/markupbounds.h"
 
 #include <QGuiApplication>
@@ -53,6 +62,54 @@ QStringList wordsOf(const QString &page)
     return words;
 }
 
+// Whether the page could be one of the print's: the filter of CIF text
+// keeps its elements of text and its tables within markupBounds' depths
+// before the print's builders place it (the builders' own markup nests a
+// few levels), and Qt's reader takes time in the cube of a deeper nest,
+// which the print's bounds are not there to cut short. A fuzzer's page
+// nesting deeper is bounded but not read.
+bool nestsAsPrinted(const QVector<htmlTokens::Token> &tokens, const QString &page)
+{
+    static const QStringList textElements = {QStringLiteral("b"), QStringLiteral("i"), QStringLiteral("sub"),
+                                             QStringLiteral("sup"), QStringLiteral("tt"), QStringLiteral("font"),
+                                             QStringLiteral("span"), QStringLiteral("a"), QStringLiteral("pre")};
+    int texts = 0;
+    int tables = 0;
+    for (const htmlTokens::Token &token : tokens) {
+        if (token.kind != htmlTokens::Token::StartTag && token.kind != htmlTokens::Token::EndTag)
+            continue;
+        const QString name = page.mid(token.nameFrom, token.nameTo - token.nameFrom).toLower();
+        int *depth = name == QLatin1String("table") ? &tables : textElements.contains(name) ? &texts : nullptr;
+        if (!depth || token.selfClosing)
+            continue;
+        if (token.kind == htmlTokens::Token::EndTag)
+            *depth = qMax(0, *depth - 1);
+        else if (++*depth > (depth == &tables ? markupBounds::tableDepth : markupBounds::textDepth) + 8)
+            return false;
+    }
+    return true;
+}
+
+// Whether Qt's reader reads the page in time to compare its words. It
+// takes time in the square of the "<" of the text that begin no tag (such
+// as "<$>"), of which a page the program writes holds none (its builders
+// write "&lt;"), and a fuzzer's input may hold thousands; and in the
+// length of a paragraph times the tags in it, which is what the bounds cut
+// short: a page as long as the program's longest, or one of few tags, is
+// read in time, a megabyte of repeated pictures in one paragraph is not.
+bool readInTime(const QVector<htmlTokens::Token> &tokens, const QString &page)
+{
+    int stray = 0;
+    int tags = 0;
+    for (const htmlTokens::Token &token : tokens) {
+        if (token.kind == htmlTokens::Token::Text)
+            stray += page.midRef(token.from, token.to - token.from).count(QLatin1Char('<'));
+        else
+            ++tags;
+    }
+    return stray <= 256 && (page.size() <= 65536 || tags <= 1024);
+}
+
 [[noreturn]] void fail(const QString &what, const QString &page, const QString &bounded)
 {
     std::fprintf(stderr, "%s\n--- page:\n%s\n--- bounded:\n%s\n", qPrintable(what), page.left(20000).toUtf8().constData(),
@@ -80,25 +137,55 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const QString given = QString::fromUtf8(reinterpret_cast<const char *>(data) + 1, int(size - 1));
     QString page = given;
-    if ((data[0] & 7) == 7)
-        page = given.repeated(2 * markupBounds::paragraphCharacters / given.size() + 2);
+    if (data[0] & 0x80) {
+        const int first = given.indexOf(QChar(1));
+        const int second = first < 0 ? -1 : given.indexOf(QChar(1), first + 1);
+        const QString piece = second < 0 ? given : given.mid(first + 1, second - first - 1);
+        if (!piece.isEmpty()) {
+            const int times = qMin(1 << qMin(data[0] & 0x1f, 20), (1 << 20) / piece.size());
+            page = second < 0 ? piece.repeated(times)
+                              : given.left(first) + piece.repeated(times) + given.mid(second + 1);
+        }
+    }
     QStringList notes;
     const QString bounded = markupBounds::forPrint(page, &notes);
     if (bounded == page)
         return 0;
-    const QStringList before = wordsOf(page);
+    const QVector<htmlTokens::Token> tokens = htmlTokens::readPage(page);
+    if (!nestsAsPrinted(tokens, page))
+        return 0;
+    // The print reads the bounded page: a hang there is a finding.
     const QStringList after = wordsOf(bounded);
-    if (before != after) {
-        int at = 0;
-        while (at < before.size() && at < after.size() && before.at(at) == after.at(at))
-            ++at;
-        fail(QStringLiteral("word %1 of %2 is \"%3\", bounded \"%4\" (of %5); %6")
-                 .arg(at + 1)
+    if (!readInTime(tokens, page))
+        return 0;
+    const QStringList before = wordsOf(page);
+    // A word is parted only where it runs on to twice the longest
+    // paragraph (as the bounds count its characters: the parts Qt's reader
+    // reads may be a little shorter).
+    int b = 0;
+    int a = 0;
+    QString rest; // of word b, beyond the parts of it met
+    while (b < before.size() && a < after.size()) {
+        const QString &word = rest.isNull() ? before.at(b) : rest;
+        if (word == after.at(a)) {
+            ++b;
+            ++a;
+            rest = QString();
+        } else if (after.at(a).size() >= markupBounds::paragraphCharacters && word.startsWith(after.at(a))) {
+            rest = word.mid(after.at(a).size());
+            ++a;
+        } else {
+            break;
+        }
+    }
+    if (b < before.size() || a < after.size())
+        fail(QStringLiteral("word %1 of %2 is \"%3\", bounded \"%4\" (word %5 of %6); %7")
+                 .arg(b + 1)
                  .arg(before.size())
-                 .arg(before.value(at).left(80), after.value(at).left(80))
+                 .arg(before.value(b).left(80), after.value(a).left(80))
+                 .arg(a + 1)
                  .arg(after.size())
                  .arg(notes.join(QLatin1Char(' '))),
              given, bounded);
-    }
     return 0;
 }

@@ -27,6 +27,9 @@
 #   jobs at a time; each behind the byte that the guard's target reads as a
 #   page of the program's own that a browser shows, and that the bounds'
 #   target reads as a page taken as it is.
+#   The bounds' target has the shapes of fuzz/bounds.txt too, each a line of
+#   its way byte in hexadecimal, a tab and the page, its "|" the marks of
+#   the piece repeated.
 # - trovauthors: the document of our helper's paper folder
 #   (tests/fixtures/trovauthors/paper), behind each byte of the article's
 #   form (a paper's, a book chapter's).
@@ -189,6 +192,13 @@ pageguard | markupbounds)
             { printf "\\$way"; cat "$page"; } > "${page%.html}"
             rm "$page"
         done
+    fi
+    if [ "$target" = markupbounds ]; then
+        n=0
+        while IFS='	' read -r way shape; do
+            printf '%s' "$shape" | tr '|' '\001' | { printf "\\$(printf '%o' "0x$way")"; cat; } > "$folder/seed-shape-$n"
+            n=$((n + 1))
+        done < "$here/bounds.txt"
     fi
     ;;
 trovauthors)
