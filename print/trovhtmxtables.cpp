@@ -377,54 +377,33 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
             entries.append({r, c, block.layout()->lineCount()});
         }
     }
-    const auto totalLines = [](const QVector<pCellData> &list) {
-        int total = 0;
-        for (const pCellData &entry : list)
-            total += entry.lines;
-        return total;
-    };
-    int half = (totalLines(entries) + 1) / 2;
-    int firstSum = 0;
-    int secondSum = 0;
-    for (const pCellData &entry : entries) {
-        if (firstSum + entry.lines <= half && secondSum == 0)
-            firstSum += entry.lines;
-        else
-            secondSum += entry.lines;
-    }
-    const int tallest = qMax(firstSum, secondSum);
-    int avail = int((state.H - (state.y + state.M)) / state.M);
+    int left = 0; // the lines of the entries not drawn yet
+    for (const pCellData &entry : entries)
+        left += entry.lines;
 
-    QVector<pCellData> firstPart;
-    QVector<pCellData> remainder = entries;
-    if (avail < tallest) {
-        if (tallest - avail <= 1 && avail >= 3)
-            --avail;
-        int taken = 0;
+    // The entries from first on that fill the column from y in two
+    // sub-columns of avail lines each; how many they are.
+    const auto fill = [&entries](int first, int avail) {
+        int taken = first;
         int budget = avail;
-        while (taken < entries.size() && budget > 0 && taken < avail && entries.at(taken).lines <= budget)
+        while (taken < entries.size() && budget > 0 && taken - first < avail && entries.at(taken).lines <= budget)
             budget -= entries.at(taken++).lines;
-        int second = 0;
+        const int second = taken;
         budget = avail;
-        while (taken < entries.size() && budget > 0 && second < avail && entries.at(taken).lines <= budget) {
+        while (taken < entries.size() && budget > 0 && taken - second < avail && entries.at(taken).lines <= budget)
             budget -= qMax(1, entries.at(taken++).lines);
-            ++second;
-        }
-        if (taken > 0) {
-            firstPart = entries.mid(0, taken);
-            remainder = entries.mid(taken);
-            half = (totalLines(remainder) + 1) / 2;
-        }
-    }
-
-    const auto drawPart = [&](const QVector<pCellData> &part, int limit) {
+        return taken - first;
+    };
+    // The entries from first, count of them.
+    const auto drawPart = [&](int first, int count, int limit) {
         double x = 0;
         const double top = state.y;
         double entryTop = top;
         double bottoms[2] = {top, top};
         int sum = 0;
         bool switched = false;
-        for (const pCellData &entry : part) {
+        for (int k = first; k < first + count; ++k) {
+            const pCellData &entry = entries.at(k);
             sum += entry.lines;
             if (sum > limit && !switched) {
                 switched = true;
@@ -448,12 +427,49 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
         return qMax(bottoms[0], bottoms[1]);
     };
 
-    if (!firstPart.isEmpty()) {
-        drawPart(firstPart, avail);
+    // The list goes on column after column, each filled in two
+    // sub-columns, until what is left fits balanced in the one it reached.
+    int from = 0;
+    int half = (left + 1) / 2;
+    for (;;) {
+        int firstSum = 0;
+        int secondSum = 0;
+        for (int k = from; k < entries.size(); ++k) {
+            if (firstSum + entries.at(k).lines <= half && secondSum == 0)
+                firstSum += entries.at(k).lines;
+            else
+                secondSum += entries.at(k).lines;
+        }
+        const int tallest = qMax(firstSum, secondSum);
+        int avail = int((state.H - (state.y + state.M)) / state.M);
+        if (avail >= tallest)
+            break;
+        if (tallest - avail <= 1 && avail >= 3)
+            --avail;
+        int taken = fill(from, avail);
+        int limit = avail;
+        if (taken == 0 && state.y > 0) {
+            // Its next entry is taller than the room left: it starts the
+            // next column.
+            tableMove(state);
+            state.y = 0;
+            continue;
+        }
+        if (taken == 0) {
+            // An entry taller than a whole column is drawn whole in one
+            // of its own.
+            taken = 1;
+            limit = entries.at(from).lines;
+        }
+        drawPart(from, taken, limit);
+        for (int k = from; k < from + taken; ++k)
+            left -= entries.at(k).lines;
+        from += taken;
+        half = (left + 1) / 2;
         tableMove(state);
         state.y = 0;
     }
-    state.y = drawPart(remainder, half);
+    state.y = drawPart(from, entries.size() - from, half);
 }
 
 double trovHtmX::rowAdvance(PageState &state, const TableRows &rows, int row)

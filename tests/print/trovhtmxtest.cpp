@@ -36,6 +36,7 @@
 #include <QTextTable>
 
 #include <memory>
+#include <tuple>
 
 // The print preview's documents, its paginated PDF and PostScript exports
 // (read back with pdftotext) and its RTF export.
@@ -90,6 +91,8 @@ private slots:
     void equationStandsOnItsBaseLine_data();
     void equationStandsOnItsBaseLine();
     void listTableIsBalanced();
+    void listTableGoesOnAcrossPages_data();
+    void listTableGoesOnAcrossPages();
     void runningFootAndBanner_data();
     void runningFootAndBanner();
     void simplePageLoop();
@@ -1460,6 +1463,56 @@ void TrovHtmXTest::listTableIsBalanced()
         QVERIFY2(!lines.filter(QRegularExpression(pair)).isEmpty(), qPrintable(lines.join('\n')));
     QCOMPARE(lines.filter(QStringLiteral("entry4")).size(), 1);
     QVERIFY(!lines.filter(QRegularExpression(QStringLiteral("entry4\\s+entry"))).size());
+}
+
+void TrovHtmXTest::listTableGoesOnAcrossPages_data()
+{
+    QTest::addColumn<QString>("table"); // entries e000, e001, ... in reading order, down each column in turn
+    QTest::addColumn<int>("entries");
+    const auto entry = [](int i) { return QStringLiteral("e%1").arg(i, 3, 10, QLatin1Char('0')); };
+    QString rows;
+    for (int r = 0; r < 200; ++r)
+        rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>").arg(entry(r), entry(200 + r), entry(400 + r));
+    QTest::newRow("200 rows of three cells") << "<table border=\"10\">" + rows + "</table>" << 600;
+    // An entry taller than the room left, and than a whole page, among
+    // entries of a line.
+    rows.clear();
+    for (int r = 0; r < 300; ++r)
+        rows += "<tr><td>" + entry(r) + (r == 100 ? QStringLiteral("<br>tall").repeated(120) : QString()) + "</td></tr>";
+    QTest::newRow("an entry taller than a page") << "<table border=\"10\">" + rows + "</table>" << 300;
+}
+
+// A list set as a table goes on page after page, each filled in two
+// sub-columns: every entry printed once, in its order, within the text
+// area.
+void TrovHtmXTest::listTableGoesOnAcrossPages()
+{
+    QFETCH(QString, table);
+    QFETCH(int, entries);
+    trovHtmX dialog({QStringLiteral("<p>Text before the list.</p>") + table + QStringLiteral("<p>Text after.</p>")},
+                    QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    QVERIFY(printedText(dialog, dir.path()).contains(QLatin1String("Text after.")));
+    const QString boxes = programOutput(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-bbox"), dir.path() + QStringLiteral("/printed.pdf"), QStringLiteral("-")});
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">(e\\d{3})</word>"));
+    // Read page by page, each sub-column down.
+    QMap<std::tuple<int, int, double>, QString> read;
+    const QStringList pages = boxes.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1);
+    for (int p = 0; p < pages.size(); ++p) {
+        for (auto it = word.globalMatch(pages.at(p)); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            // The text area ends 72 pt above the foot of the 793.7 pt page.
+            QVERIFY2(match.captured(3).toDouble() <= 793.7 - 72 + 1,
+                     qPrintable(match.captured(4) + QStringLiteral(" at %1 pt on page %2").arg(match.captured(3)).arg(p + 1)));
+            read.insert({p, qRound(match.captured(1).toDouble() / 50), match.captured(2).toDouble()}, match.captured(4));
+        }
+    }
+    QStringList expected;
+    for (int i = 0; i < entries; ++i)
+        expected << QStringLiteral("e%1").arg(i, 3, 10, QLatin1Char('0'));
+    QCOMPARE(read.values(), expected);
 }
 
 void TrovHtmXTest::runningFootAndBanner_data()
