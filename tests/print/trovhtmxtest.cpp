@@ -618,6 +618,12 @@ void TrovHtmXTest::tallPageOnlyWhereNeeded_data()
         << true;
     QTest::newRow("40 tall pictures")
         << QStringLiteral("<p><img src=\"none.png\" width=\"10\" height=\"20000\"></p>").repeated(40) << true;
+    // A column of 1 % holds a letter a line.
+    const QString narrow = QStringLiteral("<tr><td width=\"1%\">%1</td><td width=\"99%\">x</td></tr>");
+    QTest::newRow("a long word in a narrow column")
+        << "<table border=\"1\">" + narrow.arg(QString(50000, QLatin1Char('w'))) + "</table>" << true;
+    QTest::newRow("two rows of long words in a narrow column")
+        << "<table border=\"1\">" + narrow.arg(QString(30000, QLatin1Char('w'))).repeated(2) + "</table>" << true;
 }
 
 void TrovHtmXTest::tallPageOnlyWhereNeeded()
