@@ -624,6 +624,8 @@ void TrovHtmXTest::tallPageOnlyWhereNeeded_data()
         << "<table border=\"1\">" + narrow.arg(QString(50000, QLatin1Char('w'))) + "</table>" << true;
     QTest::newRow("two rows of long words in a narrow column")
         << "<table border=\"1\">" + narrow.arg(QString(30000, QLatin1Char('w'))).repeated(2) + "</table>" << true;
+    QTest::newRow("words in a narrow column")
+        << "<table border=\"1\">" + narrow.arg(QStringLiteral("abcdefghijklmnopqrst ").repeated(3000)) + "</table>" << true;
 }
 
 void TrovHtmXTest::tallPageOnlyWhereNeeded()
