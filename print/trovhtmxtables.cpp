@@ -532,16 +532,18 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
     int from = 0;
     int half = (left + 1) / 2;
     for (;;) {
-        int firstSum = 0;
-        int secondSum = 0;
-        for (int k = from; k < entries.size(); ++k) {
-            if (firstSum + entries.at(k).lines <= half && secondSum == 0)
-                firstSum += entries.at(k).lines;
-            else
-                secondSum += entries.at(k).lines;
-        }
-        const int tallest = qMax(firstSum, secondSum);
+        // Balanced, the first sub-column takes the entries up to half the
+        // lines and the second the rest, which is no less than the lines
+        // beyond half: a list far longer than the room left is not
+        // balanced for each column it fills.
         int avail = int((state.H - (state.y + state.M)) / state.M);
+        int tallest = left - half;
+        if (tallest <= avail + 1) {
+            int firstSum = 0;
+            for (int k = from; k < entries.size() && firstSum + entries.at(k).lines <= half; ++k)
+                firstSum += entries.at(k).lines;
+            tallest = qMax(firstSum, left - firstSum);
+        }
         if (avail >= tallest)
             break;
         if (tallest - avail <= 1 && avail >= 3)
