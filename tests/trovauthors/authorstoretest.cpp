@@ -90,6 +90,39 @@ private slots:
         QCOMPARE(readAll(database), before);
     }
 
+    // The same author spelled two ways, as the word processor writes a name
+    // and as the editor writes it back, is one author of the database:
+    // stored by two runs of the batch store, one with each spelling.
+    void oneAuthorWhateverTheSpelling_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<int>("authors");
+        QTest::newRow("a decimal reference") << "M&#252;ller" << QString::fromUtf8("M\xc3\xbcller") << 1;
+        QTest::newRow("a hexadecimal reference") << QString::fromUtf8("M\xc3\xbcller") << "M&#xFC;ller" << 1;
+        QTest::newRow("a named reference") << "M&uuml;ller" << QString::fromUtf8("M\xc3\xbcller") << 1;
+        // The list's own escape of an ampersand is text.
+        QTest::newRow("an escaped reference") << "M&amp;uuml;ller" << QString::fromUtf8("M\xc3\xbcller") << 2;
+    }
+    void oneAuthorWhateverTheSpelling()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(int, authors);
+        QTemporaryDir folder;
+        QString database;
+        for (const QString &surname : {first, second}) {
+            writeAll(folder.filePath("_data.xml"), ("<vexa:authors xmlns:vexa=\"a\"><author><forename>J&#246;rg"
+                                                    "</forename><surname>" +
+                                                    surname + "</surname></author></vexa:authors>")
+                                                       .toUtf8());
+            Application application(nullptr, folder.filePath("paper.docx_data.xml"), true);
+            database = readAll(application.resourcesInUse() + "/trovauthors/authors.xml");
+        }
+        QVERIFY2(database.count("<author>") == authors, qPrintable(database));
+        QVERIFY2(database.contains("<surname>" + second + "</surname>"), qPrintable(database));
+    }
+
     void mergesIntoTheDatabase_data()
     {
         QTest::addColumn<QString>("database");
