@@ -85,6 +85,9 @@ public slots:
     // Starts the reference check; its end is announced by sgmlCreated().
     QString getParsedReferences(const QString &options);
     QString getParsedReferences();
+    // What the last reference check came to: checked online, the service
+    // not reached (the references left as they were), or the check skipped.
+    QString referenceCheckNote() const;
     // Puts the supporting-information cover page of the article at path on
     // the clipboard; false when the article file does not open.
     bool getSupData(const QString &path);
@@ -128,7 +131,7 @@ private:
     bool writeUserFile(const QString &path, const QString &text);
     // What the converter had to say of the article it wrote: in a message,
     // or in the batch store on standard error.
-    void sayArticleNotes();
+    void sayNotes(const QStringList &notes);
     void refreshResourceCopy();
     void prepareAuthorDatabase();
     void createWindows();
