@@ -57,7 +57,9 @@ public:
     trovHtmlDoc *converter() const { return htmlDoc; }
 
 public slots:
-    void storeTrovAuthors(const QString &authors = QString(), const QString &addresses = QString());
+    // Merges the document's author list (or, with no exchange file, the one
+    // given) into the author database; says which list it stored.
+    QString storeTrovAuthors(const QString &authors = QString(), const QString &addresses = QString());
     void trovAuthorsReady(const QString &first, const QString &second, const QString &html = QString());
     void loadTrovAuthors(const QString &authors = QString(), const QString &addresses = QString(),
                          const QString &markupAuthorGroup = QString(), const QString &page = QString());
@@ -72,6 +74,8 @@ public slots:
     void hideInfo();
     void resizeInfo(int width, int height);
     void insertSymbol(const QString &symbol);
+    // Opens the address in the desktop's browser; pageNotOpened says when
+    // that failed.
     void launchBrowser(const QString &address);
 
     // Has the converter build the article's author group from the editor's
@@ -117,6 +121,8 @@ public:
 
 signals:
     void sgmlCreated();
+    // The browser could not open the address of launchBrowser, and why.
+    void pageNotOpened(const QString &address, const QString &reason);
     void supDataXml(const QString &xml);
     void trovAuthorsXml(const QString &first, const QString &second);
 
