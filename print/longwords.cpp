@@ -1,8 +1,8 @@
 #include "print/longwords.h"
 
+#include "print/charadvances.h"
+
 #include <QAbstractTextDocumentLayout>
-#include <QFontMetricsF>
-#include <QHash>
 #include <QPaintDevice>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -64,7 +64,7 @@ void cellBlocks(QTextFrame *frame, double widest, double scale, QVector<CellBloc
 class Breaker
 {
 public:
-    explicit Breaker(QTextDocument *doc) : doc(doc), device(doc->documentLayout()->paintDevice()) {}
+    explicit Breaker(QTextDocument *doc) : doc(doc), characters(doc) {}
 
     // The paragraph's words wider than widest, broken as above.
     void breakWords(const QTextBlock &block, double widest)
@@ -75,10 +75,10 @@ public:
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const int start = fragment.position() - block.position();
-            const Run run{start, start + fragment.length(), fragment.charFormatIndex(), fragment.charFormat()};
+            const Run run{start, start + fragment.length(), fragment, fragment.charFormat()};
             runs.append(run);
             if (!run.format.isImageFormat())
-                widestCharacter = std::max(widestCharacter, measureOf(run).maxWidth());
+                widestCharacter = std::max(widestCharacter, characters.metrics(fragment).maxWidth());
         }
         if (widestCharacter <= 0 || text.size() * widestCharacter <= widest)
             return;
@@ -144,39 +144,21 @@ private:
     struct Run {
         int start;
         int end;
-        int index;
+        QTextFragment fragment; // (measured before any change)
         QTextCharFormat format;
     };
-
-    const QFontMetricsF &measureOf(const Run &run)
-    {
-        auto found = measures.find(run.index);
-        if (found == measures.end()) {
-            const QFont font = run.format.font().resolve(doc->defaultFont());
-            found = measures.insert(run.index, device ? QFontMetricsF(font, device) : QFontMetricsF(font));
-        }
-        return *found;
-    }
 
     // The advance of one character (a letter and the marks on it) in the
     // run's format.
     double advance(const Run &run, const QString &character)
     {
-        if (character.size() != 1)
-            return std::max(0.0, measureOf(run).horizontalAdvance(character));
-        const quint64 key = (quint64(quint32(run.index)) << 16) | character.at(0).unicode();
-        const auto found = advances.constFind(key);
-        if (found != advances.constEnd())
-            return *found;
-        const double made = std::max(0.0, measureOf(run).horizontalAdvance(character));
-        advances.insert(key, made);
-        return made;
+        if (character.size() == 1)
+            return characters.advance(run.fragment, character.at(0));
+        return std::max(0.0, characters.metrics(run.fragment).horizontalAdvance(character));
     }
 
     QTextDocument *doc;
-    QPaintDevice *device;
-    QHash<int, QFontMetricsF> measures;
-    QHash<quint64, double> advances;
+    charAdvances characters;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "print/talllayout.h"
 
+#include "print/charadvances.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QHash>
@@ -51,7 +53,7 @@ class HeightBound
 {
 public:
     HeightBound(const QTextDocument *doc, double width)
-        : doc(doc), width(width), device(doc->documentLayout()->paintDevice())
+        : doc(doc), width(width), device(doc->documentLayout()->paintDevice()), characters(doc)
     {
         scale = device ? device->logicalDpiY() / 96.0 : 1.0;
     }
@@ -112,31 +114,8 @@ private:
         const auto found = metrics.constFind(index);
         if (found != metrics.constEnd())
             return *found;
-        const Metrics made{measureOf(fragment).lineSpacing(), measureOf(fragment).maxWidth()};
+        const Metrics made{characters.metrics(fragment).lineSpacing(), characters.metrics(fragment).maxWidth()};
         metrics.insert(index, made);
-        return made;
-    }
-
-    const QFontMetricsF &measureOf(const QTextFragment &fragment)
-    {
-        const int index = fragment.charFormatIndex();
-        auto found = measures.find(index);
-        if (found == measures.end()) {
-            const QFont font = fragment.charFormat().font().resolve(doc->defaultFont());
-            found = measures.insert(index, device ? QFontMetricsF(font, device) : QFontMetricsF(font));
-        }
-        return *found;
-    }
-
-    // The advance of c in the fragment's font.
-    double advance(const QTextFragment &fragment, QChar c)
-    {
-        const quint64 key = (quint64(quint32(fragment.charFormatIndex())) << 16) | c.unicode();
-        const auto found = advances.constFind(key);
-        if (found != advances.constEnd())
-            return *found;
-        const double made = std::max(0.0, measureOf(fragment).horizontalAdvance(c));
-        advances.insert(key, made);
         return made;
     }
 
@@ -194,7 +173,7 @@ private:
                     line = 0;
                     continue;
                 }
-                const double w = advance(fragment, c);
+                const double w = characters.advance(fragment, c);
                 line += w;
                 total += w;
                 natural = std::max(natural, line);
@@ -375,9 +354,8 @@ private:
     const double width;
     QPaintDevice *device;
     double scale = 1;
+    charAdvances characters;
     QHash<int, Metrics> metrics;
-    QHash<int, QFontMetricsF> measures;
-    QHash<quint64, double> advances;
 };
 
 } // namespace
