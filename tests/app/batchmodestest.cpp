@@ -635,9 +635,11 @@ void BatchModesTest::macromolecularRtfLinksFiguresInItsFolder()
     const run result = kestrow({"-htmm", "m.cif"});
     QCOMPARE(result.status, 0);
     QVERIFY(result.out.startsWith("{\\rtf1"));
-    QVERIFY2(result.out.contains("\\page\n{\\pard\n{\\field\\fldedit{\\*\\fldinst { INCLUDEPICTURE \"fold & 1.png\""),
+    // On standard output the name's "&" is RTF's escape of it, which a
+    // reader reads as the character.
+    QVERIFY2(result.out.contains("\\page\n{\\pard\n{\\field\\fldedit{\\*\\fldinst { INCLUDEPICTURE \"fold \\'26 1.png\""),
              result.out.constData());
-    QCOMPARE(pictureFields(result.out), QStringList({"fold & 1.png", "sub/f2.png"}));
+    QCOMPARE(pictureFields(QByteArray(result.out).replace("\\'26", "&")), QStringList({"fold & 1.png", "sub/f2.png"}));
 }
 
 void BatchModesTest::realSubmissionArticlesParse_data()
