@@ -4,7 +4,13 @@
 // article must hold every section, footnote, table, figure and reference,
 // and pass onsgmls with the program's document type.
 //
-// Then documents whose size lies in one place, at two sizes each, the larger
+// Then the conversion, from the document's HTML to the article, of papers
+// whose size is their footnotes, one a paragraph, and of one paragraph of
+// inline formulas: 1 000 and 8 000 of each (target: the larger in at most
+// 10 times the smaller, where a linear conversion takes 8 times), with
+// every footnote and formula in the article.
+//
+// And documents whose size lies in one place, at two sizes each, the larger
 // in at most 2.6 times the time of the smaller, where a linear conversion
 // takes twice: one paragraph of coloured spans nested 200 and 400 deep
 // (target: each under 5 s as well), and a supplementary CIF beside the
@@ -26,6 +32,31 @@
 
 namespace
 {
+
+// A paper of n paragraphs, each referring to a footnote of its own.
+QString footnotePaper(int n)
+{
+    QString html = QStringLiteral("<p class=Vexatitle>Notes</p>");
+    for (int k = 1; k <= n; ++k)
+        html += QStringLiteral("<p class=MsoNormal>Paragraph %1 refers<a href=\"#_ftn%1\" name=\"_ftnref%1\">[%1]</a> "
+                               "to a note.</p>")
+                    .arg(k);
+    html += QStringLiteral("<div>");
+    for (int k = 1; k <= n; ++k)
+        html += QStringLiteral("<div id=ftn%1><p class=MsoFootnoteText><a href=\"#_ftnref%1\" name=\"_ftn%1\">[%1]"
+                               "</a> Note %1.</p></div>")
+                    .arg(k);
+    return html + QStringLiteral("</div>");
+}
+
+// A paper of one paragraph holding n inline formulas.
+QString formulaPaper(int n)
+{
+    QString html = QStringLiteral("<p class=Vexatitle>Formulas</p><p class=MsoNormal>");
+    for (int k = 0; k < n; ++k)
+        html += QStringLiteral("with &lt;sgmlfi&gt;x_{%1}^2 + &alpha;&lt;/sgmlfi&gt; and ").arg(k);
+    return html + QStringLiteral("the end.</p>");
+}
 
 // One paragraph of depth red spans, each in bold and holding a word, nested.
 QString nestedColorPaper(int depth)
@@ -50,25 +81,45 @@ bool writeDepositionCif(const QString &folder, int blocks)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// The median time in milliseconds of the SAVE conversion of the document
-// xy1234 in the folder; the article of the last round in *article.
-double articleMilliseconds(const QString &folder, const QString &html, QString *article)
+// The median time of the whole conversion of a paper, in milliseconds; the
+// article of the last round in *article. The document xy1234 lies in the
+// folder given, or else in a folder of its own.
+double conversionMilliseconds(const QString &html, QString *article, const QString &folder = QString())
 {
+    QTemporaryDir own;
+    const QDir dir(folder.isEmpty() ? own.path() : folder);
     return medianMilliseconds(3, [&] {
         trovHtmlDoc doc;
-        doc.setFilename(QDir(folder).filePath(QStringLiteral("xy1234.htm")));
+        doc.setFilename(dir.filePath(QStringLiteral("xy1234.htm")));
         doc.articleDate = QDate(2021, 3, 15);
         doc.addElement(html, QStringLiteral("html"));
         *article = doc.getSgml(nullptr);
     });
 }
 
-// The figure that the time of the larger size must keep to against the
-// smaller's. A few milliseconds are measured no finer than the clock and the
-// machine's load allow: the ratio is taken from 20 ms on.
-void doubling(BenchReport *report, const QString &what, const double times[2])
+// The time of the larger size against the smaller's. A few milliseconds are
+// measured no finer than the clock and the machine's load allow: the ratio
+// is taken from 20 ms on.
+double ratio(const double times[2])
 {
-    report->atMost(what, qMax(times[1], 20.0) / qMax(times[0], 20.0), 2.6, "times");
+    return qMax(times[1], 20.0) / qMax(times[0], 20.0);
+}
+
+// The conversion of the paper at 1 000 and 8 000 of its parts: each article
+// holds all its parts (counted by the start tag), the larger in at most 10
+// times the smaller's time.
+void scaling(BenchReport *report, const char *what, QString (*paper)(int), const QString &part)
+{
+    double times[2] = {0, 0};
+    int k = 0;
+    for (const int n : {1000, 8000}) {
+        QString article;
+        times[k++] = conversionMilliseconds(paper(n), &article);
+        std::printf("figure  %d %s: %.0f ms (median of 3)\n", n, what, times[k - 1]);
+        report->check(QStringLiteral("the article of %1 %2 holds them all").arg(n).arg(QLatin1String(what)),
+                      article.count(part) == n, QStringLiteral("%1 found").arg(article.count(part)));
+    }
+    report->atMost(QStringLiteral("8 000 %1 against 1 000").arg(QLatin1String(what)), ratio(times), 10, "times");
 }
 
 void nestedColorSpans(BenchReport *report)
@@ -76,9 +127,8 @@ void nestedColorSpans(BenchReport *report)
     double times[2] = {0, 0};
     int k = 0;
     for (const int depth : {200, 400}) {
-        QTemporaryDir folder;
         QString article;
-        times[k++] = articleMilliseconds(folder.path(), nestedColorPaper(depth), &article);
+        times[k++] = conversionMilliseconds(nestedColorPaper(depth), &article);
         const int colored = article.count(QStringLiteral("<styled-content type=\"css\" style=\"color:red\">"));
         report->check(QStringLiteral("the article of spans nested %1 deep holds every span and word").arg(depth),
                       colored == depth && article.contains(QStringLiteral("<b>w%1</b>").arg(depth - 1)),
@@ -87,7 +137,7 @@ void nestedColorSpans(BenchReport *report)
         report->atMost(QStringLiteral("coloured spans nested %1 deep (median of 3)").arg(depth), times[k - 1] / 1000, 5,
                        "s");
     }
-    doubling(report, QStringLiteral("coloured spans nested 400 deep against 200"), times);
+    report->atMost(QStringLiteral("coloured spans nested 400 deep against 200"), ratio(times), 2.6, "times");
 }
 
 void depositionNumbers(BenchReport *report)
@@ -101,15 +151,15 @@ void depositionNumbers(BenchReport *report)
             report->check(QStringLiteral("the CIF of %1 blocks is written").arg(blocks), false);
             return;
         }
-        times[k++] = articleMilliseconds(
-            folder.path(), QStringLiteral("<p class=Vexatitle>Numbers</p><p class=MsoNormal>Text.</p>"), &article);
+        times[k++] = conversionMilliseconds(
+            QStringLiteral("<p class=Vexatitle>Numbers</p><p class=MsoNormal>Text.</p>"), &article, folder.path());
         const int numbers = article.count(QStringLiteral("object-type=\"csd\""));
         report->check(QStringLiteral("the article beside a CIF of %1 blocks holds every number").arg(blocks),
                       numbers == blocks && article.contains(QStringLiteral("locator=\"%1\"").arg(1000000 + blocks - 1)),
                       QStringLiteral("%1 found").arg(numbers));
         std::printf("figure  %d deposition numbers: %.0f ms (median of 3)\n", blocks, times[k - 1]);
     }
-    doubling(report, QStringLiteral("80 000 deposition numbers against 40 000"), times);
+    report->atMost(QStringLiteral("80 000 deposition numbers against 40 000"), ratio(times), 2.6, "times");
 }
 
 } // namespace
@@ -196,6 +246,8 @@ int main(int argc, char **argv)
     }
     report.atMost(QStringLiteral("article assembly (median of 5)"), ms, 110, "ms");
 
+    scaling(&report, "footnotes", footnotePaper, QStringLiteral("<fn id="));
+    scaling(&report, "formulas in one paragraph", formulaPaper, QStringLiteral("<fi type="));
     nestedColorSpans(&report);
     depositionNumbers(&report);
     return report.exitCode();

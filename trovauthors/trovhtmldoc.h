@@ -52,7 +52,10 @@ public:
     // ">" as characters, hexadecimal ones as the decimal reference of the
     // same number would be, then the characters of the entity table as entity
     // names (a few as plain text), fullwidth ASCII folded, "&degrees;" as
-    // "&deg;". Depends on the text alone.
+    // "&deg;". Inside a quoted value of a start tag the table's forms stay
+    // characters of the value: its quote as the quote's reference, and a
+    // character the table writes as markup as itself; a "<" the folding
+    // makes is "&#60;" everywhere. Depends on the text alone.
     static QString htmtosgmlEnts(const QString &text);
     // The article markup with every "&" that the article's parser would read
     // as the start of a reference the article cannot hold (an entity name its

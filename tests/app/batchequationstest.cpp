@@ -180,28 +180,37 @@ void BatchEquationsTest::identifiersPicturedOrNamed_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("picture"); // the name of an equation's picture beside the CIF
+    // How the job's page on standard output shows a picture made: beside
+    // the page, or drawn by the equation service for the page's readers.
+    QTest::addColumn<QString>("shown");
     const QString page = QStringLiteral("texobject%1.png");
     const QString paper = QStringLiteral("object_%1_tex.png");
-    QTest::newRow("journal preprint") << QStringList{"-htmx", "p.cif"} << page;
-    QTest::newRow("template page") << QStringList{"-htmPX", "p.cif", "C"} << paper;
-    QTest::newRow("interactive page") << QStringList{"-htmcoX", "p.cif", "C"} << paper;
-    QTest::newRow("print-ready PDF") << QStringList{"-htmcoPdf", "p.cif", "C"} << paper;
-    QTest::newRow("accepted-article PDF") << QStringList{"-acceptedpdf", "p.cif"} << page;
+    const QString beside = QStringLiteral("src=\"./texobject%1.png\" />");
+    const QString served = QStringLiteral("&id=%1&type=.png\" />");
+    QTest::newRow("journal preprint") << QStringList{"-htmx", "p.cif"} << page << beside;
+    QTest::newRow("template page") << QStringList{"-htmPX", "p.cif", "C"} << paper << served;
+    QTest::newRow("interactive page") << QStringList{"-htmcoX", "p.cif", "C"} << paper << served;
+    QTest::newRow("print-ready PDF") << QStringList{"-htmcoPdf", "p.cif", "C"} << paper << served;
+    QTest::newRow("accepted-article PDF") << QStringList{"-acceptedpdf", "p.cif"} << page << QString();
 }
 
-// Identifiers of every shape the CIF may give: each equation is pictured
-// and shown, or named once on standard error with no picture of it left
-// behind; no page points at a picture that is not there, and no picture
-// lands beside the CIF under a name of the program's own making.
+// Identifiers of every shape the CIF may give, digits of another script
+// among them: each equation is pictured and shown, or named once on
+// standard error with no picture of it left behind; no page points at a
+// picture that is not there, holds a picture of no source, or loses the
+// program's own markup to the page guard, and no picture lands beside the
+// CIF under a name of the program's own making.
 void BatchEquationsTest::identifiersPicturedOrNamed()
 {
     REQUIRE_TEX();
     QFETCH(QStringList, arguments);
     QFETCH(QString, picture);
+    QFETCH(QString, shown);
     const QStringList ids{QStringLiteral("7"),           QStringLiteral("A"),
                           QStringLiteral("-x"),          QStringLiteral("equation_91"),
                           QString(300, QLatin1Char('a')), QString(60, QLatin1Char('/')),
-                          QStringLiteral("."),           QStringLiteral("?")};
+                          QStringLiteral("."),           QStringLiteral("?"),
+                          QString(QChar(0x0663))};
     QList<QPair<QByteArray, QByteArray>> equations;
     for (int i = 0; i < ids.size(); ++i)
         equations.append({ids.at(i).toUtf8(), QByteArray::number(i)});
@@ -238,7 +247,13 @@ void BatchEquationsTest::identifiersPicturedOrNamed()
             QVERIFY2(!out.contains(QStringLiteral("object_") + id + QStringLiteral("_tex ")) &&
                          !out.contains(QStringLiteral("object_") + id + QStringLiteral("_tex<")),
                      which.constData());
+        if (pictured && !shown.isEmpty())
+            QVERIFY2(out.contains(shown.arg(id)), which.constData());
     }
+    QVERIFY2(!result.err.contains("Markup that the program does not write"), result.err.constData());
+    const QRegularExpression sourceless(QStringLiteral("<img\\b(?![^>]*\\ssrc=)[^>]*>"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QVERIFY2(!sourceless.match(out).hasMatch(), qPrintable(sourceless.match(out).captured()));
     // Every picture a page points at beside the CIF is there.
     const QRegularExpression local(QStringLiteral("src=\"\\./([^\"]+)\""));
     for (auto match = local.globalMatch(out); match.hasNext();) {
@@ -304,10 +319,6 @@ void BatchEquationsTest::featuresPaperPicturedInEveryMode()
     const batchRun result = batchRun::of(folder.path(), arguments);
     QCOMPARE(result.status, 0);
     const QString err = QString::fromUtf8(result.err);
-    // The guard still turns the equation service's pictures into text;
-    // remove this mark once it admits them.
-    if (QStringList{"-htmcoX", "-htmcoPdf", "-htmPX", "-htmPP"}.contains(arguments.first()))
-        QEXPECT_FAIL("", "the page guard refuses the equation service's pictures", Abort);
     QVERIFY2(!err.contains(QLatin1String("Markup that the program does not write was shown as text")),
              result.err.constData());
     QVERIFY2(!err.contains(QLatin1String("No image of the TeX equation")), result.err.constData());
