@@ -44,6 +44,15 @@
 // the end of the page, 64 and 70 s. Target: within 10 times the print of
 // the sample in the same run.
 //
+// And a long word in a column of 1 %, which holds a letter a line: 50 000
+// letters in one row and 30 000 in each of two, printed by both jobs
+// ("-htmcoPdf" and "-acceptedpdf"). The print's bound of the document's
+// height measured the cell's text at the page's width, so the layout,
+// without a page height, never ended; on a page of its own Qt's layout
+// took the square of the word's length (14 s, 34 times the sample).
+// Target: within 30 times the print of the sample by the same job in the
+// same run.
+//
 // Prints the best of three runs of each, in turn (of two for the large
 // shapes and the generated abstracts), with the sample alone for
 // comparison. Targets: every run of the print-ready job under 1.5 s,
@@ -337,6 +346,25 @@ void reportUnclosedMarkers(BenchReport &report, const QList<Job> &jobs, int firs
     }
 }
 
+// A long word in a column of 1 %, in rows rows.
+struct NarrowColumn {
+    const char *name;
+    int rows;
+    int letters;
+};
+
+const NarrowColumn narrowColumns[] = {
+    {"a word of 50000 letters in a narrow column", 1, 50000},
+    {"two rows of words of 30000 letters in a narrow column", 2, 30000},
+};
+const double narrowColumnTimesTheSample = 30;
+
+QByteArray narrowColumnText(const NarrowColumn &shape)
+{
+    const QByteArray row = "<tr><td width=\"1%\">" + QByteArray(shape.letters, 'w') + "</td><td width=\"99%\">x</td></tr>";
+    return "<table border=\"1\">" + row.repeated(shape.rows) + "</table>";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -369,6 +397,7 @@ int main(int argc, char **argv)
             add(QStringLiteral("kestrow -htmcoPdf, the sample with %1 (%2)").arg(QLatin1String(shape.name)).arg(n),
                 sampleWith(&shape, n), false, QLatin1String(shape.shown));
     }
+    const int acceptedSample = jobs.size();
     add(QStringLiteral("kestrow -acceptedpdf, the sample alone"), sampleWith(nullptr, 0), true, QString());
     add(QStringLiteral("kestrow -acceptedpdf, the sample with nested tables (18)"), sampleWith(&shapes[0], 18), true,
         QLatin1String(shapes[0].shown));
@@ -397,6 +426,17 @@ int main(int argc, char **argv)
                  QStringLiteral("kqabstractend"));
     const int firstUnclosedMarker = jobs.size();
     addUnclosedMarkerJobs(addLarge);
+    const int firstNarrowColumn = jobs.size();
+    for (const NarrowColumn &shape : narrowColumns) {
+        for (bool accepted : {false, true}) {
+            add(QStringLiteral("kestrow %1, the sample with %2")
+                    .arg(accepted ? QLatin1String("-acceptedpdf") : QLatin1String("-htmcoPdf"))
+                    .arg(QLatin1String(shape.name)),
+                sampleWithText(narrowColumnText(shape)), accepted, QString());
+            jobs.last().stop = largeStopSeconds;
+            jobs.last().rounds = 2;
+        }
+    }
 
     // Round after round, so that a busy moment of the machine falls on
     // every job; one that failed or was stopped is not run again.
@@ -461,5 +501,12 @@ int main(int argc, char **argv)
                   .arg(generatedSizes[g])
                   .arg(generatedSizes[g - 1]));
     reportUnclosedMarkers(report, jobs, firstUnclosedMarker);
+    // Each beside the sample's print by its job.
+    for (int k = firstNarrowColumn; k < jobs.size(); ++k) {
+        const Job &sample = jobs.at((k - firstNarrowColumn) % 2 ? acceptedSample : 0);
+        if (jobs.at(k).failure.isEmpty() && sample.failure.isEmpty())
+            report.atMost(jobs.at(k).label + QStringLiteral(" (best of 2), times the sample's print"),
+                          jobs.at(k).best / sample.best, narrowColumnTimesTheSample, "times");
+    }
     return report.exitCode();
 }

@@ -30,6 +30,7 @@ class QPrintPreviewWidget;
 class QPrinter;
 class QTextDocument;
 class QTextTable;
+class QTransform;
 class QTextBlock;
 class QToolBar;
 
@@ -292,6 +293,7 @@ private:
     void printTable(PageState &state, QTextTable *table);
     void printListTable(PageState &state, QTextTable *table);
     void printRowTable(PageState &state, QTextTable *table);
+    void printTallRow(PageState &state, const TableRows &rows, int row, QTransform &column);
     void drawLineNumber(PageState &state, const QString &label, double baseY, int pointSize);
     double rowAdvance(PageState &state, const TableRows &rows, int row);
 

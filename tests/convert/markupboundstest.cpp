@@ -179,6 +179,14 @@ void MarkupBoundsTest::printWithinBounds_data()
         << 600 + 60 + padding << folded;
     // The paper's own tables stay as they are.
     QTest::newRow("rows that differ within the bound") << raggedTable(100, 50) << 100 << 5100 << QString();
+    // A long word in a column of 1 %, which holds a letter a line, stays
+    // as written: the print's own layout breaks it and takes its height.
+    const QString narrow = QStringLiteral("<tr><td width=\"1%\">%1</td><td width=\"99%\">x</td></tr>");
+    QTest::newRow("a long word in a narrow column")
+        << "<table border=\"1\">" + narrow.arg(QString(50000, QLatin1Char('w'))) + "</table>" << 2 << 2 << QString();
+    QTest::newRow("two rows of long words in a narrow column")
+        << "<table border=\"1\">" + narrow.arg(QString(30000, QLatin1Char('w'))).repeated(2) + "</table>" << 2 << 4
+        << QString();
     QTest::newRow("many rows, each as wide")
         << "<table>" + ("<tr>" + QStringLiteral("<td>v</td>").repeated(40) + "</tr>").repeated(300) + "</table>" << 40
         << 300 * 40 << QString();
