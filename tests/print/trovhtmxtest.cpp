@@ -1335,23 +1335,27 @@ void TrovHtmXTest::imageLabels()
 void TrovHtmXTest::picturesLargerThanThePageKeepTheirText_data()
 {
     QTest::addColumn<QString>("pictures");
+    QTest::addColumn<QSize>("size"); // of the picture's file
     QTest::newRow("tall pictures in a line")
-        << QStringLiteral("<img src=\"%1\" height=\"100000\"> ").repeated(20);
+        << QStringLiteral("<img src=\"%1\" height=\"100000\"> ").repeated(20) << QSize(40, 20);
     QTest::newRow("a picture far taller and wider")
-        << QStringLiteral("<img src=\"%1\" width=\"3000000\" height=\"3000000\">");
+        << QStringLiteral("<img src=\"%1\" width=\"3000000\" height=\"3000000\">") << QSize(40, 20);
+    // The page gives no size: the picture's own is taller than the page.
+    QTest::newRow("a tall picture at its own size") << QStringLiteral("<img src=\"%1\">") << QSize(10, 100000);
 }
 
 void TrovHtmXTest::picturesLargerThanThePageKeepTheirText()
 {
     QFETCH(QString, pictures);
+    QFETCH(QSize, size);
     QTemporaryDir dir;
-    QImage image(40, 20, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::black);
-    const QString path = dir.path() + QStringLiteral("/picture.png");
-    QVERIFY(image.save(path));
-    trovHtmX dialog({QStringLiteral("<p>Before</p><p>first-words ") + pictures.arg(path) +
+    QVERIFY(image.save(dir.path() + QStringLiteral("/picture.png")));
+    // Beside the paper, as a figure the CIF names.
+    trovHtmX dialog({QStringLiteral("<p>Before</p><p>first-words ") + pictures.arg(QStringLiteral("picture.png")) +
                      QStringLiteral(" last-words</p><p>After</p>")},
-                    QStringLiteral("Kestrow"), QString());
+                    QStringLiteral("Kestrow"), QString(), nullptr, dir.path());
     const QString text = printedText(dialog, dir.path()).simplified();
     for (const char *word : {"Before", "first-words", "last-words", "After"})
         QVERIFY2(text.contains(QLatin1String(word)), qPrintable(word + (": " + text)));
