@@ -957,11 +957,24 @@ void TrovHtmXTest::spannedRowsPrintEachCellOnce_data()
     for (int i = 1; i < 150; ++i)
         tall += QStringLiteral("<tr><td>c%1</td></tr>").arg(i, 3, 10, QLatin1Char('0'));
     QTest::newRow("span over page breaks") << tall + QStringLiteral("</table>") << 150 << 150;
+    // Rows taller than a page go on over the pages they need.
+    QString lines;
+    for (int i = 0; i < 300; ++i)
+        lines += QStringLiteral("s%1<br>").arg(i, 3, 10, QLatin1Char('0'));
+    QTest::newRow("a cell taller than a page")
+        << "<table border=\"1\"><tr><td>" + lines + "</td><td>c000</td></tr><tr><td>c001</td><td>c002</td></tr></table>"
+        << 3 << 300;
+    QTest::newRow("a span of fewer rows than its cell's lines")
+        << "<table border=\"1\"><tr><td rowspan=\"3\">" + lines +
+               "</td><td>c000</td></tr><tr><td>c001</td></tr><tr><td>c002</td></tr><tr><td>c003</td><td>c004</td></tr>"
+               "</table>"
+        << 5 << 300;
 }
 
 // A cell that spans rows is printed once as one cell across its rows, and
 // every other cell once, in order. A spanning cell split by a page break is
-// printed on each of its pages, never twice on one.
+// printed on each of its pages, never twice on one, and so is a row taller
+// than a page: none of its lines is lost.
 void TrovHtmXTest::spannedRowsPrintEachCellOnce()
 {
     QFETCH(QString, table);
