@@ -122,7 +122,11 @@ QString cifedit::guardedPage(const QString &page, pageGuard::Exit exit, const QS
             << QStringLiteral("http://") + previewHost + QLatin1Char('/') << stylesheetAddress;
     folders << alsoFrom;
     QStringList intruders;
-    const QString checked = pageGuard::checked(page, exit, folders, &intruders);
+    // The equation services that draw the pages' equations: the site's,
+    // and the preview host's of the macromolecular production pages.
+    const QStringList services{cifeditSettings::equationservice(),
+                               QStringLiteral("http://") + previewHost + QStringLiteral("/pellora/opentex.php")};
+    const QString checked = pageGuard::checked(page, exit, folders, &intruders, services);
     for (const QString &intruder : qAsConst(intruders)) {
         if (batchMode)
             batchWarn(pageGuard::intruderNote(intruder));

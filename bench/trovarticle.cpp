@@ -3,6 +3,12 @@
 // (target: the whole SAVE conversion under 110 ms, so that nobody waits). The
 // article must hold every section, footnote, table, figure and reference,
 // and pass onsgmls with the program's document type.
+//
+// Then the conversion, from the document's HTML to the article, of papers
+// whose size is their footnotes, one a paragraph, and of one paragraph of
+// inline formulas: 1 000 and 8 000 of each (target: the larger in at most
+// 10 times the smaller, where a linear conversion takes 8 times), with
+// every footnote and formula in the article.
 #include "benchreport.h"
 #include "benchtiming.h"
 #include "trovauthors/trovhtmldoc.h"
@@ -15,6 +21,70 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+
+namespace
+{
+
+// A paper of n paragraphs, each referring to a footnote of its own.
+QString footnotePaper(int n)
+{
+    QString html = QStringLiteral("<p class=Vexatitle>Notes</p>");
+    for (int k = 1; k <= n; ++k)
+        html += QStringLiteral("<p class=MsoNormal>Paragraph %1 refers<a href=\"#_ftn%1\" name=\"_ftnref%1\">[%1]</a> "
+                               "to a note.</p>")
+                    .arg(k);
+    html += QStringLiteral("<div>");
+    for (int k = 1; k <= n; ++k)
+        html += QStringLiteral("<div id=ftn%1><p class=MsoFootnoteText><a href=\"#_ftnref%1\" name=\"_ftn%1\">[%1]"
+                               "</a> Note %1.</p></div>")
+                    .arg(k);
+    return html + QStringLiteral("</div>");
+}
+
+// A paper of one paragraph holding n inline formulas.
+QString formulaPaper(int n)
+{
+    QString html = QStringLiteral("<p class=Vexatitle>Formulas</p><p class=MsoNormal>");
+    for (int k = 0; k < n; ++k)
+        html += QStringLiteral("with &lt;sgmlfi&gt;x_{%1}^2 + &alpha;&lt;/sgmlfi&gt; and ").arg(k);
+    return html + QStringLiteral("the end.</p>");
+}
+
+// The median time of the whole conversion of a paper, in milliseconds; the
+// article of the last round in *article.
+double conversionMilliseconds(const QString &html, QString *article)
+{
+    QTemporaryDir folder;
+    return medianMilliseconds(3, [&] {
+        trovHtmlDoc doc;
+        doc.setFilename(folder.filePath(QStringLiteral("xy1234.htm")));
+        doc.articleDate = QDate(2021, 3, 15);
+        doc.addElement(html, QStringLiteral("html"));
+        *article = doc.getSgml(nullptr);
+    });
+}
+
+// The conversion of the paper at 1 000 and 8 000 of its parts: each article
+// holds all its parts (counted by the start tag), the larger in at most 10
+// times the smaller's time.
+void scaling(BenchReport *report, const char *what, QString (*paper)(int), const QString &part)
+{
+    double times[2] = {0, 0};
+    int k = 0;
+    for (const int n : {1000, 8000}) {
+        QString article;
+        times[k++] = conversionMilliseconds(paper(n), &article);
+        std::printf("figure  %d %s: %.0f ms (median of 3)\n", n, what, times[k - 1]);
+        report->check(QStringLiteral("the article of %1 %2 holds them all").arg(n).arg(QLatin1String(what)),
+                      article.count(part) == n, QStringLiteral("%1 found").arg(article.count(part)));
+    }
+    // A few milliseconds are measured no finer than the clock and the
+    // machine's load allow: the ratio is taken from 20 ms on.
+    report->atMost(QStringLiteral("8 000 %1 against 1 000").arg(QLatin1String(what)),
+                   qMax(times[1], 20.0) / qMax(times[0], 20.0), 10, "times");
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -97,5 +167,8 @@ int main(int argc, char **argv)
                                         : errors.section(QLatin1Char('\n'), 0, 2));
     }
     report.atMost(QStringLiteral("article assembly (median of 5)"), ms, 110, "ms");
+
+    scaling(&report, "footnotes", footnotePaper, QStringLiteral("<fn id="));
+    scaling(&report, "formulas in one paragraph", formulaPaper, QStringLiteral("<fi type="));
     return report.exitCode();
 }

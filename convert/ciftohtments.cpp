@@ -654,9 +654,11 @@ QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bo
     if (textSearch::find(html, uR"(\\sch)") >= 0)
         html = replaceMatches(html, QStringLiteral(R"(\\\\sch[0-9])"), [&scheme](const QRegularExpressionMatch &) { return scheme; });
     // An equation is placed by its marker, in the form the filter below
-    // keeps and no CIF text can write.
+    // keeps and no CIF text can write. The marker names a number in ASCII
+    // digits: of another script's digits (U+0663) the filter would keep
+    // no picture.
     if (textSearch::find(html, uR"(\\object_)") >= 0)
-        html = replaceMatches(html, QStringLiteral(R"(\\\\object_(\d+)_tex\b)"), [](const QRegularExpressionMatch &match) {
+        html = replaceMatches(html, QStringLiteral(R"(\\\\object_([0-9]+)_tex\b)"), [](const QRegularExpressionMatch &match) {
             return safeHtml::equationPicture(match.captured(1));
         });
 

@@ -612,27 +612,34 @@ bool isAddressAttribute(const QString &name)
     return name == QLatin1String("href") || name == QLatin1String("src") || name == QLatin1String("action");
 }
 
-// Where the host of a web address ends (at the "/" of its path), or -1:
-// a place with no host ("http:///", from a host setting left empty) would
-// admit every address on the web.
-int hostEnd(const QString &address)
+// Whether a web address names a host and the path on it: a place with no
+// host ("http:///", from a host setting left empty) would admit every
+// address on the web.
+bool onHost(const QString &address)
 {
+    if (!isWebAddress(address))
+        return false;
     const int slashes = address.indexOf(QLatin1String("//"));
-    return slashes < 0 ? -1 : address.indexOf(QLatin1Char('/'), slashes + 2);
+    return slashes >= 0 && address.indexOf(QLatin1Char('/'), slashes + 2) > slashes + 2;
 }
 
 class guard
 {
 public:
     // A folder that is no whole path would admit any.
-    guard(const QString &page, Exit exit, const QStringList &folders) : page(page), exit(exit)
+    guard(const QString &page, Exit exit, const QStringList &folders, const QStringList &equationServices)
+        : page(page), exit(exit)
     {
         for (const QString &folder : folders) {
             if ((folder.startsWith(QLatin1Char('/')) && folder.size() > 1) ||
                 (folder.startsWith(QLatin1String("../")) && folder.size() > 3))
                 this->folders << folder;
-            else if (isWebAddress(folder) && hostEnd(folder) > folder.indexOf(QLatin1String("//")) + 2)
+            else if (onHost(folder))
                 webPlaces << htmlAddress::asRead(folder);
+        }
+        for (const QString &service : equationServices) {
+            if (onHost(service))
+                this->equationServices << htmlAddress::asRead(service);
         }
     }
 
@@ -658,7 +665,8 @@ public:
             attributes.append({attributeName, written});
             // A value with references of other names is none of these.
             bool plain = true;
-            if (attributeName == QLatin1String("class") && className.isNull() && name == QLatin1String("span"))
+            if (attributeName == QLatin1String("class") && className.isNull() &&
+                (name == QLatin1String("span") || name == QLatin1String("img")))
                 className = referencesRead(written, &plain).trimmed();
             else if (attributeName == QLatin1String("http-equiv"))
                 equivalent = true;
@@ -726,10 +734,13 @@ private:
         if (handler)
             return exit == Exit::Page && isOneOf(ownHandlers, value);
         if (isAddressAttribute(name)) {
-            // On the web only a link, or a style sheet of the program's
-            // own places there: no picture, script, form or frame.
+            // On the web only a link, a style sheet of the program's own
+            // places there, or an equation's picture drawn by the equation
+            // service: no other picture, script, form or frame.
             if (isWebAddress(value) && elementName != QLatin1String("a"))
-                return elementName == QLatin1String("link") && isOwnWebSheet(htmlAddress::asRead(value));
+                return (elementName == QLatin1String("link") && isOwnWebSheet(htmlAddress::asRead(value))) ||
+                       (elementName == QLatin1String("img") && className == QLatin1String("equationobject") &&
+                        name == QLatin1String("src") && isEquationService(htmlAddress::asRead(value)));
             return isOwnAddress(value, folders, exit);
         }
         if (name == QLatin1String("style"))
@@ -755,10 +766,20 @@ private:
         });
     }
 
+    // An address of an equation service: its own, with a query at most.
+    bool isEquationService(const QString &address) const
+    {
+        return std::any_of(equationServices.begin(), equationServices.end(), [&address](const QString &service) {
+            return address.startsWith(service) &&
+                   (address.size() == service.size() || address.at(service.size()) == QLatin1Char('?'));
+        });
+    }
+
     const QString &page;
     const Exit exit;
     QStringList folders;
     QStringList webPlaces; // beginnings of the addresses of the program's style sheets on the web
+    QStringList equationServices; // those with a host
 };
 
 // A tag as the log names it: at most a line.
@@ -771,9 +792,10 @@ QString shortened(QStringView tag)
 
 } // namespace
 
-QString checked(const QString &page, Exit exit, const QStringList &folders, QStringList *intruders)
+QString checked(const QString &page, Exit exit, const QStringList &folders, QStringList *intruders,
+                const QStringList &equationServices)
 {
-    const guard reader(page, exit, folders);
+    const guard reader(page, exit, folders, equationServices);
     // A tag that is made text opens no raw text: what follows it is read as
     // the markup a browser then reads it as. A script or style sheet is the
     // program's own by its content too; what a refused one held is read

@@ -13,7 +13,8 @@
 // arguments; scripts of the names of the program's own and style sheets
 // without addresses; addresses within the paper's folder, to mail, to the
 // pane's own commands and the program's own script forms, on the web only
-// in links and in the style sheets of the program's places there; styles
+// in links, in the style sheets of the program's places there and in the
+// pictures of the equation services; styles
 // of the properties the program sets, without addresses, hidden text only
 // on the elements the program hides and Qt's own properties only in the
 // window's documents. Anything else is made
@@ -38,8 +39,12 @@ enum class Exit {
 // program's, the user folder), each ending in "/"; a web address among them
 // is a style sheet the program links, or with a "/" at its end the place
 // of its sheets on the web. What was made text is appended to *intruders,
-// one line each: its tag, cut short.
-QString checked(const QString &page, Exit exit, const QStringList &folders, QStringList *intruders);
+// one line each: its tag, cut short. equationServices are the addresses of
+// the web services that draw the pages' TeX equations (scheme, host and
+// path, without a query): a picture of class "equationobject" may come
+// from them.
+QString checked(const QString &page, Exit exit, const QStringList &folders, QStringList *intruders,
+                const QStringList &equationServices = QStringList());
 
 // The line the log gives one of them.
 QString intruderNote(const QString &intruder);

@@ -36,7 +36,7 @@ void cifPreprintsC::equationImages(QString *page, bool service)
     if (!service)
         return;
     for (const CifEquation &equation : qAsConst(equationList)) {
-        const QString address = cifeditSettings::equationsite() + QStringLiteral("/pellora/opentex.php?tex=") +
+        const QString address = cifeditSettings::equationservice() + QStringLiteral("?tex=") +
                                 QString::fromLatin1(QUrl::toPercentEncoding(equation.tex)) + "&id=" + equation.id +
                                 "&type=.png";
         QString size;

@@ -42,8 +42,8 @@ QString cifPreprints::texEquationImages(const QString &page, const QString &fold
     // equations, of this page or of a page built in the same second, never
     // share a file.
     QString text = page;
-    QRegExp service(QStringLiteral("src=\"") + QRegExp::escape(cifeditSettings::equationsite()) +
-                    QStringLiteral("/pellora/opentex\\.php\\?tex=(.+)&type=\\.png\""));
+    QRegExp service(QStringLiteral("src=\"") + QRegExp::escape(cifeditSettings::equationservice() + QStringLiteral("?tex=")) +
+                    QStringLiteral("(.+)&type=\\.png\""));
     service.setMinimal(true);
     const qint64 seconds = QDateTime::currentSecsSinceEpoch();
     qint64 counter = 0;
@@ -53,7 +53,11 @@ QString cifPreprints::texEquationImages(const QString &page, const QString &fold
     // Those of them TeX made no picture of.
     QSet<QString> unserved;
     for (int position = 0; (position = service.indexIn(text, position)) >= 0;) {
-        const QString tex = QUrl::fromPercentEncoding(service.cap(1).toLatin1());
+        // The TeX text is the tex value alone: the interactive page's
+        // addresses carry the equation's identifier ("&id=7") before the
+        // type, and TeX fails on an "&" in a formula. The text's own "&"
+        // is encoded.
+        const QString tex = QUrl::fromPercentEncoding(service.cap(1).section(QLatin1Char('&'), 0, 0).toLatin1());
         QString id;
         do {
             id = QString::number(seconds + ++counter);

@@ -361,6 +361,11 @@ void cifeditSettings::setEquationsite(const QString &address)
     write(key::equationsite, address);
 }
 
+QString cifeditSettings::equationservice()
+{
+    return equationsite() + QStringLiteral("/pellora/opentex.php");
+}
+
 int cifeditSettings::texequationtime()
 {
     return qMax(0, read(key::texequationtime, 15000).toInt());

@@ -195,6 +195,9 @@ QString copyrightstatement();
 void setCopyrightstatement(const QString &statement);
 QString equationsite();
 void setEquationsite(const QString &address);
+// The address on the equation site of its pictures of TeX equations, to
+// which the pages add the query.
+QString equationservice();
 int texequationtime();
 QString refchecksite();
 void setRefchecksite(const QString &address);

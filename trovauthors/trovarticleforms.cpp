@@ -174,12 +174,57 @@ QString takeFootnoteTexts(QString *text)
     return notes;
 }
 
+namespace
+{
+
+// A footnote reference as trovHtmlDoc::normalizeAndGetElementClass writes
+// it; its number is the footnote's index in the list plus one.
+const QRegularExpression &footnoteReference()
+{
+    static const QRegularExpression reference(QStringLiteral("<span class=\"fnr\" id=\"fn(\\d+)\" >\\d+</span>"));
+    return reference;
+}
+
+} // namespace
+
 QString withoutFootnotes(const QString &text)
 {
-    static const QRegularExpression reference(QStringLiteral("<span class=\"fnr\" id=\"fn\\d+\" >\\d+</span>"));
     QString kept = text;
     takeFootnoteTexts(&kept);
-    return kept.remove(reference);
+    return kept.remove(footnoteReference());
+}
+
+QList<int> attachedFootnotes(const QString &text)
+{
+    static const QRegularExpression start(QStringLiteral("<div class=\"fn\" id=\"fn(\\d+)\" >"));
+    QList<int> indexes;
+    for (QRegularExpressionMatchIterator it = start.globalMatch(text); it.hasNext();)
+        indexes.append(it.next().capturedRef(1).toInt() - 1);
+    return indexes;
+}
+
+QString footnotesInParentheses(const QString &text, const QStringList &footnotes, QList<int> *numbers)
+{
+    static const QRegularExpression paragraphs(QStringLiteral("\\s*</?p(\\s[^>]*)?>\\s*"));
+    QString kept = text;
+    takeFootnoteTexts(&kept);
+    QString written;
+    int copied = 0;
+    for (QRegularExpressionMatchIterator it = footnoteReference().globalMatch(kept); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        written += kept.midRef(copied, m.capturedStart() - copied);
+        copied = m.capturedEnd();
+        const int index = m.capturedRef(1).toInt() - 1;
+        if (index < 0 || index >= footnotes.size())
+            continue;
+        const QString note = QString(footnotes.at(index)).replace(paragraphs, QStringLiteral(" ")).trimmed();
+        if (note.isEmpty())
+            continue;
+        written += QStringLiteral(" (") + note + QLatin1Char(')');
+        if (numbers)
+            numbers->append(index + 1);
+    }
+    return copied == 0 ? kept : written + kept.midRef(copied);
 }
 
 namespace

@@ -1,7 +1,9 @@
 #ifndef KESTROW_TROVAUTHORS_TROVARTICLEFORMS_H
 #define KESTROW_TROVAUTHORS_TROVARTICLEFORMS_H
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // The document's text in the forms the article's document type takes.
 namespace trovArticleForms
@@ -25,6 +27,14 @@ QString balancedFormats(const QString &text);
 QString takeFootnoteTexts(QString *text);
 // The paragraph's text without its footnotes: their references and texts.
 QString withoutFootnotes(const QString &text);
+// The indexes in the footnote list of the footnotes whose texts the
+// paragraph's text holds, in their order.
+QList<int> attachedFootnotes(const QString &text);
+// The paragraph's text for an element that holds no footnote but its text:
+// each reference becomes " (" + its footnote's text, paragraphs joined by
+// blanks, + ")", and the footnote texts attached to it go. *numbers gets
+// the numbers of the footnotes so written, in order.
+QString footnotesInParentheses(const QString &text, const QStringList &footnotes, QList<int> *numbers);
 
 // The article without the characters that its document type refuses: the
 // control characters but tab, line feed and carriage return, DEL, the C1

@@ -3,6 +3,7 @@
 
 #include "trovauthors/trovarticletables.h"
 
+#include "trovauthors/trovarticleforms.h"
 #include "trovauthors/trovhtmldoc.h"
 
 #include <QRegularExpression>
@@ -70,10 +71,11 @@ void trovArticleTables::closeUnlessTablePart(const QString &elementClass)
         flush();
 }
 
-bool trovArticleTables::take(const QString &elementClass, const QString &elementText, const QString &journalCode)
+bool trovArticleTables::take(const QString &elementClass, const QString &elementText, const QString &writtenText,
+                             const QString &journalCode)
 {
     if (elementClass.startsWith(QLatin1String("Vexatablecaption"))) {
-        addCaption(elementText);
+        addCaption(elementText, writtenText);
         return true;
     }
     if (elementClass == QLatin1String("Vexatableplaceholder")) {
@@ -89,10 +91,14 @@ bool trovArticleTables::take(const QString &elementClass, const QString &element
     return false;
 }
 
-void trovArticleTables::addCaption(const QString &elementText)
+void trovArticleTables::addCaption(const QString &elementText, const QString &writtenText)
 {
     tableHtml = QStringLiteral("<div class=\"tbcaption\" ><p>") + elementText + QStringLiteral("</p></div>");
-    QString caption = withoutLabel(elementText);
+    // The label first: a format the balancing would open before it hides
+    // it from the label's patterns. The notes are balanced already.
+    QString caption = writtenText;
+    const QString notes = trovArticleForms::takeFootnoteTexts(&caption);
+    caption = trovArticleForms::balancedFormats(withoutLabel(caption)) + notes;
     if (caption.contains(QLatin1String("<div class=\"fn\""))) {
         // The caption's own footnotes become the table's head-notes, their
         // references plain superscript numbers.

@@ -25,11 +25,15 @@ public:
     void closeUnlessTablePart(const QString &elementClass);
     // The element's table step, when its class is a table style: a caption,
     // the table's placeholder or a note paragraph. False when the element is
-    // no table paragraph and was left alone.
-    bool take(const QString &elementClass, const QString &elementText, const QString &journalCode);
+    // no table paragraph and was left alone. A caption's writtenText is its
+    // paragraph as the document wrote it, before its formats were balanced.
+    bool take(const QString &elementClass, const QString &elementText, const QString &writtenText,
+              const QString &journalCode);
 
-    // A caption starts a new table (the open one is closed already).
-    void addCaption(const QString &elementText);
+    // A caption starts a new table (the open one is closed already). The
+    // preview shows elementText; the article's caption is writtenText
+    // without its label, its formats balanced then.
+    void addCaption(const QString &elementText, const QString &writtenText);
     // The table that the placeholder "TABLE<n>" names, made with the journal's
     // table option; a number that names no table adds no body.
     void addBody(const QString &elementText, const QString &journalCode);

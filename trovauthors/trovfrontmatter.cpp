@@ -29,7 +29,8 @@ QString frontMatter(const Texts &texts, bool chapterMode)
     QString abstract = texts.abstract;
     abstract.remove(QRegularExpression(QLatin1String("<b>(\\s*abstract\\s*)+[\\s\\.:]*</b>"),
                                        QRegularExpression::CaseInsensitiveOption));
-    const QString abstractElement = QLatin1String("<abs><p>") + abstract.trimmed() + QLatin1String("</p></abs>");
+    const QString abstractElement =
+        QLatin1String("<abs><p>") + abstract.trimmed() + texts.abstractNotes + QLatin1String("</p></abs>");
     if (chapterMode)
         return QLatin1String("<fm><ch-title>") + texts.title +
                QLatin1String("</ch-title><shortch-title></shortch-title><shortpart-title></shortpart-title>") +

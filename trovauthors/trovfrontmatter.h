@@ -11,6 +11,9 @@ namespace trovFrontMatter
 
 struct Texts {
     QString title, synopsis, abstract, keywords, acknowledgements;
+    // Footnote texts of the front matter's parts that hold none, written at
+    // the abstract's end.
+    QString abstractNotes;
     QString authors;                                         // the author group, as built
     QString received, accepted, editedBy, datafiles, submissionPdb; // placed as given
 };

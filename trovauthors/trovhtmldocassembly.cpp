@@ -87,6 +87,32 @@ QString previewText(const Gathered &texts, const trovArticleBody &body, const tr
            footnotes.join(QLatin1Char('\n')) + citations.join(QLatin1Char('\n'));
 }
 
+// Notes whose texts the element holds are written again at their next
+// reference: the element keeps no note of its own.
+void forgetFootnotes(QSet<int> *written, const QString &elementText)
+{
+    for (const int index : trovArticleForms::attachedFootnotes(elementText))
+        written->remove(index);
+}
+
+// The references with each footnote reference as its note's text in
+// parentheses; *notes says which note went into which reference.
+QStringList referencesWithFootnotes(const QStringList &references, const QStringList &footnotes, QStringList *notes)
+{
+    QStringList written;
+    written.reserve(references.size());
+    for (const QString &reference : references) {
+        QList<int> numbers;
+        written.append(trovArticleForms::footnotesInParentheses(reference, footnotes, &numbers));
+        for (const int number : qAsConst(numbers))
+            notes->append(QStringLiteral("Footnote %1 is referred to in reference %2, which holds no footnote: its "
+                                         "text stands there in parentheses.")
+                              .arg(number)
+                              .arg(written.size()));
+    }
+    return written;
+}
+
 } // namespace
 
 QString trovHtmlDoc::getSgml(QString *preview)
@@ -109,7 +135,6 @@ QString trovHtmlDoc::getSgml(QString *preview)
     QStringList figureCaptions;
     for (const QString &element : qAsConst(elementList)) {
         QString elementText = trovArticleForms::balancedFormats(element);
-        const QSet<int> notesBefore = footnotesWritten;
         const QString elementClass = normalizeAndGetElementClass(&elementText);
         // A data file's caption becomes an attribute and the journal and
         // category paragraphs yield a code only: their notes and references
@@ -117,33 +142,60 @@ QString trovHtmlDoc::getSgml(QString *preview)
         // reference.
         if (elementClass.startsWith(QLatin1String("Vexadatafile")) || elementClass == QLatin1String("journal") ||
             elementClass == QLatin1String("category")) {
-            footnotesWritten = notesBefore;
+            forgetFootnotes(&footnotesWritten, elementText);
             elementText = trovArticleForms::withoutFootnotes(elementText);
         }
         if (elementText.isEmpty())
             continue;
+        // A table's label is read from its caption as the document wrote
+        // it: a format the balancing opens at the caption's start would
+        // stand before it. The caption is read again for its notes alone.
+        QString writtenCaption;
+        if (elementClass.startsWith(QLatin1String("Vexatablecaption"))) {
+            forgetFootnotes(&footnotesWritten, elementText);
+            writtenCaption = element;
+            normalizeAndGetElementClass(&writtenCaption);
+        }
         body.listCheck(elementClass);
         tables.closeUnlessTablePart(elementClass);
-        if (elementClass == QLatin1String("biblio_start"))
-            body.inBibliography = true;
-        else if (elementClass == QLatin1String("biblio_end"))
-            body.inBibliography = false;
-        else if (gather(&texts, elementClass, elementText, fileBaseName))
-            continue;
-        else if (trovArticleFigures::isCaptionClass(elementClass))
-            trovArticleFigures::addCaption(&figureCaptions, elementText);
-        else if (tables.take(elementClass, elementText, texts.journalCode))
-            continue;
-        else if (trovArticleBody::isHeadingClass(elementClass))
-            body.heading(elementClass, elementText);
-        else
-            body.paragraph(elementClass, elementText, &texts.references);
+        const int references = texts.references.size();
+        const auto route = [&] {
+            if (elementClass == QLatin1String("biblio_start"))
+                body.inBibliography = true;
+            else if (elementClass == QLatin1String("biblio_end"))
+                body.inBibliography = false;
+            else if (gather(&texts, elementClass, elementText, fileBaseName))
+                return;
+            else if (trovArticleFigures::isCaptionClass(elementClass))
+                trovArticleFigures::addCaption(&figureCaptions, elementText);
+            else if (tables.take(elementClass, elementText, writtenCaption, texts.journalCode))
+                return;
+            else if (trovArticleBody::isHeadingClass(elementClass))
+                body.heading(elementClass, elementText);
+            else
+                body.paragraph(elementClass, elementText, &texts.references);
+        };
+        route();
+        // A reference holds its notes' texts itself (see
+        // referencesWithFootnotes): a note first referred to there is
+        // written at its next reference elsewhere too.
+        if (texts.references.size() > references)
+            forgetFootnotes(&footnotesWritten, elementText);
     }
     body.finish();
     tables.finish();
 
     if (preview)
         *preview = previewText(texts, body, tables, footnoteList, citationList);
+
+    // The keyword group and the reference list hold no footnote: a
+    // keyword's notes end the abstract, a reference's stand in it.
+    const QString keywordNotes = trovArticleForms::takeFootnoteTexts(&texts.keywords);
+    for (const int index : trovArticleForms::attachedFootnotes(keywordNotes))
+        articleNotes.append(QStringLiteral("Footnote %1 is referred to in the keywords, which hold no footnote: its "
+                                           "text ends the abstract.")
+                                .arg(index + 1));
+    const QStringList references = referencesWithFootnotes(texts.references, footnoteList, &articleNotes);
 
     trovFrontMatter::Texts front;
     front.editedBy = trovArticleHead::editedBy(dataFolder, info.paperCode);
@@ -155,6 +207,7 @@ QString trovHtmlDoc::getSgml(QString *preview)
     front.submissionPdb = data.submissionPdb;
     front.synopsis = texts.synopsis;
     front.abstract = texts.abstract;
+    front.abstractNotes = keywordNotes;
     front.authors = authorMarkup;
     front.received = info.received;
     front.accepted = info.accepted;
@@ -166,7 +219,7 @@ QString trovHtmlDoc::getSgml(QString *preview)
     article += body.bodyElement(chapterMode);
     article += body.appendixElement();
     article += trovFrontMatter::backMatterStart(texts.acknowledgements);
-    article += trovArticleFigures::referenceList(this, texts.references);
+    article += trovArticleFigures::referenceList(this, references);
     article += QLatin1String(chapterMode ? "</ch>" : "</vexa-art>");
 
     QString headText;
@@ -196,7 +249,9 @@ QString trovHtmlDoc::finishArticle(const QString &article)
     // The article holds no marked section: a "]]>" is text of the document,
     // which the parser would read as the end of one.
     text.replace(QLatin1String("]]>"), QLatin1String("]]&gt;"));
-    text = trovArticleNotes::dropUnconfirmedMemberIds(text, verifiedVexaids);
+    // The checks sent with the article's authors are mostly not answered
+    // yet: those ids stay, unsaid; post-processing tells what became of them.
+    text = withoutRefusedIdentifiers(text, true, &articleNotes, nullptr);
     text = trovArticleNotes::numberTableFootnotes(text);
     QString left;
     text = trovArticleForms::withoutRefusedCharacters(text, &left);

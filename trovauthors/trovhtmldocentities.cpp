@@ -2,10 +2,14 @@
 #include "trovauthors/trovhtmldocentitytable.h"
 
 #include "common/articleentities.h"
+#include "convert/htmltokens.h"
 
 #include <QHash>
 #include <QLatin1String>
 #include <QSet>
+#include <QVector>
+
+#include <algorithm>
 
 #include <limits>
 
@@ -135,19 +139,103 @@ bool isNameCharacter(QChar c)
     return isAsciiLetter(c) || isAsciiDigit(c) || c == QLatin1Char('.') || c == QLatin1Char('-');
 }
 
+// A quoted attribute value of a start tag: its range, quotes left out, and
+// its quote.
+struct Value {
+    int from;
+    int to;
+    QChar quote;
+};
+
+// Whether the table's form of the character would end a value or put a
+// tag in it.
+bool differsInValue(QChar c)
+{
+    if (c.unicode() < 0xA0)
+        return false;
+    switch (c.unicode()) {
+    case 0xFF02: // the fullwidth forms of the quotes and of "<"
+    case 0xFF07:
+    case 0xFF1C:
+        return true;
+    default:
+        break;
+    }
+    const auto found = ownReplacements().constFind(c.unicode());
+    if (found == ownReplacements().constEnd() || found.value().data() == nullptr)
+        return false;
+    const QLatin1String replacement = found.value();
+    for (int i = 0; i < replacement.size(); ++i) {
+        const char each = replacement.at(i).toLatin1();
+        if (each == '"' || each == '\'' || each == '<')
+            return true;
+    }
+    return false;
+}
+
+// The quoted values of the markup's start tags, in text order; only a
+// text that holds a character whose form differs inside a value is read
+// for them.
+QVector<Value> quotedValues(const QString &markup)
+{
+    QVector<Value> values;
+    if (std::none_of(markup.cbegin(), markup.cend(), differsInValue))
+        return values;
+    for (const htmlTokens::Token &token : htmlTokens::read(markup)) {
+        if (token.kind != htmlTokens::Token::StartTag)
+            continue;
+        for (const htmlTokens::Attribute &attribute : token.attributes) {
+            if (!attribute.quote.isNull() && attribute.valueTo > attribute.valueFrom)
+                values.append({attribute.valueFrom, attribute.valueTo, attribute.quote});
+        }
+    }
+    return values;
+}
+
+// What the table writes for a character inside a value ended by quote: the
+// same, but that quote as its reference, and a character the table writes
+// as markup as itself, so that no quote ends the value early and no tag
+// stands in it.
+void appendInValue(QString *result, QChar c, const QLatin1String &replacement, QChar quote)
+{
+    if (replacement.data() == nullptr || QString(replacement).contains(QLatin1Char('<'))) {
+        result->append(c);
+        return;
+    }
+    for (int i = 0; i < replacement.size(); ++i) {
+        const QChar each = replacement.at(i);
+        if (each == quote)
+            result->append(QLatin1String("&#") + QString::number(quote.unicode()) + QLatin1Char(';'));
+        else
+            result->append(each);
+    }
+}
+
 } // namespace
 
 QString trovHtmlDoc::htmtosgmlEnts(const QString &text)
 {
     const QString decoded = decodeReferences(text);
     const QHash<ushort, QLatin1String> &own = ownReplacements();
+    const QVector<Value> values = quotedValues(decoded);
+    int nextValue = 0;
     QString result;
     result.reserve(decoded.size() + decoded.size() / 8);
-    for (const QChar c : decoded) {
+    for (int at = 0; at < decoded.size(); ++at) {
+        const QChar c = decoded.at(at);
+        while (nextValue < values.size() && values.at(nextValue).to <= at)
+            ++nextValue;
+        const QChar quote =
+            nextValue < values.size() && values.at(nextValue).from <= at ? values.at(nextValue).quote : QChar();
         const ushort code = c.unicode();
         if (code >= 0xFF01 && code <= 0xFF5E) {
-            // Fullwidth forms of printable ASCII fold to ASCII.
-            result.append(QChar(ushort(code - 0xFF01 + 0x21)));
+            // Fullwidth forms of printable ASCII fold to ASCII; a "<" so
+            // made is a character of the text, never the start of a tag.
+            const QChar folded(ushort(code - 0xFF01 + 0x21));
+            if (folded == QLatin1Char('<') || folded == quote)
+                result.append(QLatin1String("&#") + QString::number(folded.unicode()) + QLatin1Char(';'));
+            else
+                result.append(folded);
             continue;
         }
         if (code < 0xA0) {
@@ -157,7 +245,9 @@ QString trovHtmlDoc::htmtosgmlEnts(const QString &text)
         const auto found = own.constFind(code);
         const QLatin1String replacement =
             found == own.constEnd() ? articleEntities::referenceName(code) : found.value();
-        if (replacement.data() == nullptr)
+        if (!quote.isNull())
+            appendInValue(&result, c, replacement, quote);
+        else if (replacement.data() == nullptr)
             result.append(c);
         else
             result.append(replacement);

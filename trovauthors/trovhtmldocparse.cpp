@@ -2,11 +2,13 @@
 
 #include "trovauthors/trovhtmldoc.h"
 
+#include "common/qtpattern.h"
 #include "common/textescape.h"
 #include "convert/htmltokens.h"
 #include "trovauthors/trovarticleforms.h"
 #include "trovauthors/trovdocumenthtml.h"
 
+#include <QHash>
 #include <QPair>
 #include <QRegularExpression>
 
@@ -95,15 +97,19 @@ void trovHtmlDoc::parseHtml(const QString &html, const QString &cls)
     // Inline formulas written as escaped "<sgmlfi>" ... "</sgmlfi>".
     static const QRegularExpression formula(QStringLiteral("&lt;sgmlfi&gt;(.*?)&lt;/sgmlfi&gt;"), anyLine);
     static const QRegularExpression paragraphOrStart(QStringLiteral("<p(\\s[^>]+>|>)"));
-    int from = 0;
-    for (QRegularExpressionMatch m = formula.match(text, from); m.hasMatch(); m = formula.match(text, from)) {
+    QString formulas;
+    int copied = 0;
+    for (QRegularExpressionMatchIterator it = formula.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
         QString inner = m.captured(1);
         inner.remove(paragraphOrStart);
         inner.remove(QStringLiteral("</p>"));
-        const QString replacement = QStringLiteral(" <trov_fi>") + inner + QStringLiteral("</trov_fi> ");
-        text.replace(m.capturedStart(), m.capturedLength(), replacement);
-        from = m.capturedStart() + replacement.size();
+        formulas += text.midRef(copied, m.capturedStart() - copied) + QStringLiteral(" <trov_fi>") + inner +
+                    QStringLiteral("</trov_fi> ");
+        copied = m.capturedEnd();
     }
+    if (copied > 0)
+        text = formulas + text.midRef(copied);
 
     text = parseFootnotes(text, &footnoteList);
 
@@ -112,7 +118,7 @@ void trovHtmlDoc::parseHtml(const QString &html, const QString &cls)
                                                  anyCase);
     static const QRegularExpression tableOpen(QStringLiteral("(<table\\s[^>]*>|<table>)"), anyCase);
     static const QRegularExpression tableClose(QStringLiteral("(</table\\s*>)"), anyCase);
-    from = 0;
+    int from = 0;
     for (QRegularExpressionMatch m = journalTable.match(text, from); m.hasMatch(); m = journalTable.match(text, from)) {
         const int pos = m.capturedStart();
         int length = -1;
@@ -170,7 +176,11 @@ void trovHtmlDoc::parseHtml(const QString &html, const QString &cls)
         joined.remove(QStringLiteral("</p>"));
         elementList << classStart + joined + QStringLiteral("</p>");
     };
-    QRegularExpressionMatch p = paragraphStart.match(text);
+    // The text is checked once for the engine, not before each search.
+    const QRegularExpression::MatchOptions checked = qtPattern::searchable(text)
+                                                         ? QRegularExpression::DontCheckSubjectStringMatchOption
+                                                         : QRegularExpression::NoMatchOption;
+    QRegularExpressionMatch p = paragraphStart.match(text, 0, QRegularExpression::NormalMatch, checked);
     if (!p.hasMatch()) {
         if (htmlMode)
             elementList << parsePara(QStringLiteral("<p>") + text + QStringLiteral("</p>")).join(QString());
@@ -192,7 +202,7 @@ void trovHtmlDoc::parseHtml(const QString &html, const QString &cls)
             return;
         }
         store(text.mid(s, e + 4 - s));
-        p = paragraphStart.match(text, e + 4);
+        p = paragraphStart.match(text, e + 4, QRegularExpression::NormalMatch, checked);
     }
 }
 
@@ -278,24 +288,59 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
     const int base = footnotes->size();
     static const QRegularExpression body(QStringLiteral("<div[^>]+id[^>]+ftn(\\d+)[^>]*>(.*?)</div>"), anyLine);
     static const QRegularExpression backReference(QStringLiteral("<a\\s+[^>]+ftnref[^>]+>.*?</a>"), anyLine);
-    QString text = html;
-    QStringList numbers;
-    int from = 0;
-    for (QRegularExpressionMatch m = body.match(text, from); m.hasMatch(); m = body.match(text, from)) {
-        numbers << m.captured(1);
+    // The footnotes' texts leave the text in one pass; of two with one
+    // number, the first is the one referred to.
+    QString text;
+    QHash<QString, int> byNumber;
+    int copied = 0;
+    for (QRegularExpressionMatchIterator it = body.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!byNumber.contains(m.captured(1)))
+            byNumber.insert(m.captured(1), footnotes->size() - base);
         // A citation in a footnote leaves its field's text there; its
         // formulas take the article's names as a paragraph's do.
         *footnotes << trovArticleForms::balancedFormats(plainNames(tidyHtml(
             withFields(m.captured(2), citationFields).remove(backReference), QStringList(QStringLiteral("p")))));
-        from = m.capturedStart();
-        text.remove(from, m.capturedLength());
+        text += html.midRef(copied, m.capturedStart() - copied);
+        copied = m.capturedEnd();
     }
-    for (int k = 0; k < numbers.size(); ++k) {
-        const QRegularExpression reference(
-            QStringLiteral("<a\\s+[^>]+ftnref") + numbers.at(k) + QStringLiteral("[\"'\\s][^>]*>.*?</a>"), anyLine);
-        text.replace(reference, QStringLiteral("<trov_span class=\"trov_footnote_ref\" >[%1]</trov_span>").arg(base + k));
+    if (byNumber.isEmpty())
+        return html;
+    text += html.midRef(copied);
+
+    // A reference is an anchor whose tag names "ftnref" and a footnote's
+    // number, to the anchor's end; of the footnotes its tag names it takes
+    // the first. The anchors are read in one pass.
+    static const QRegularExpression anchor(QStringLiteral("<a\\s+[^>]+>"));
+    static const QRegularExpression named(QStringLiteral("ftnref(\\d+)[\"'\\s]"));
+    const QRegularExpression::MatchOptions checked = qtPattern::searchable(text)
+                                                         ? QRegularExpression::DontCheckSubjectStringMatchOption
+                                                         : QRegularExpression::NoMatchOption;
+    const auto anchorFrom = [&](int from) {
+        return anchor.match(text, from, QRegularExpression::NormalMatch, checked);
+    };
+    QString result;
+    copied = 0;
+    for (QRegularExpressionMatch a = anchorFrom(0); a.hasMatch();) {
+        const QString tag = a.captured(0);
+        int k = -1;
+        // The name stands after the blank and one character more.
+        for (QRegularExpressionMatchIterator n = named.globalMatch(tag, 4); n.hasNext();) {
+            const auto found = byNumber.constFind(n.next().captured(1));
+            if (found != byNumber.constEnd() && (k < 0 || found.value() < k))
+                k = found.value();
+        }
+        const int end = k < 0 ? -1 : text.indexOf(QLatin1String("</a>"), a.capturedEnd());
+        if (end < 0) {
+            a = anchorFrom(a.capturedStart() + 1);
+            continue;
+        }
+        result += text.midRef(copied, a.capturedStart() - copied) +
+                  QStringLiteral("<trov_span class=\"trov_footnote_ref\" >[%1]</trov_span>").arg(base + k);
+        copied = end + 4;
+        a = anchorFrom(copied);
     }
-    return text;
+    return result + text.midRef(copied);
 }
 
 QString trovHtmlDoc::normalizeAndGetElementClass(QString *element)
@@ -312,8 +357,10 @@ QString trovHtmlDoc::normalizeAndGetElementClass(QString *element)
     static const QRegularExpression reference(
         QStringLiteral("<span\\s+class=\"trov_footnote_ref\"[^>]*>\\[(\\d+)\\]</span>"));
     QString footnotes;
-    int from = 0;
-    for (QRegularExpressionMatch m = reference.match(text, from); m.hasMatch(); m = reference.match(text, from)) {
+    QString referred;
+    int copied = 0;
+    for (QRegularExpressionMatchIterator it = reference.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
         const int n = m.captured(1).toInt();
         const QString number = QString::number(n + 1);
         if (n >= 0 && n < footnoteList.size() && !footnotesWritten.contains(n)) {
@@ -321,11 +368,12 @@ QString trovHtmlDoc::normalizeAndGetElementClass(QString *element)
             footnotes += QStringLiteral("<div class=\"fn\" id=\"fn") + number + QStringLiteral("\" >") + footnoteList.at(n) +
                          QStringLiteral("</div><!-- fn -->");
         }
-        const QString span = QStringLiteral("<span class=\"fnr\" id=\"fn") + number + QStringLiteral("\" >") + number +
-                             QStringLiteral("</span>");
-        text.replace(m.capturedStart(), m.capturedLength(), span);
-        from = m.capturedStart() + span.size();
+        referred += text.midRef(copied, m.capturedStart() - copied) + QStringLiteral("<span class=\"fnr\" id=\"fn") +
+                    number + QStringLiteral("\" >") + number + QStringLiteral("</span>");
+        copied = m.capturedEnd();
     }
+    if (copied > 0)
+        text = referred + text.midRef(copied);
     if (!footnotes.isEmpty()) {
         footnotes.replace(QRegularExpression(QStringLiteral("<p\\s[^>]*>")), QStringLiteral("<p>"));
         text += footnotes;

@@ -5,6 +5,7 @@
 #include "trovauthors/trovhtmldoc.h"
 
 #include <QRegularExpression>
+#include <QVector>
 
 namespace {
 
@@ -18,36 +19,63 @@ QRegularExpression rx(const QString &pattern)
 
 QString trovHtmlDoc::tidyHtml(const QString &html, const QStringList &keys)
 {
+    // Compiled once: the tidy runs for every paragraph, cell and footnote.
+    static const QRegularExpression emptyParagraph = rx(QStringLiteral("<p\\s+>"));
+    struct Rename {
+        QRegularExpression pattern;
+        QString replacement;
+    };
+    static const QVector<Rename> formats = [] {
+        QVector<Rename> renames;
+        for (const QString tag : {"sub", "sup", "i", "b", "u"}) {
+            const QString bare = QLatin1Char('<') + tag + QLatin1Char('>');
+            renames.append({rx(QLatin1Char('<') + tag + QStringLiteral("\\s[^>]+>")), bare});
+            renames.append({rx(QLatin1Char('<') + tag + QStringLiteral("\\s+>")), bare});
+        }
+        return renames;
+    }();
+    // Kept block tags are renamed for the deletion of all other tags.
+    static const Rename tableTags[] = {
+        {rx(QStringLiteral("<(table|th|tr|td)(\\s[^>]+>)")), QStringLiteral("<xtrov_\\1\\2")},
+        {rx(QStringLiteral("<(table|th|tr|td)\\s*>")), QStringLiteral("<xtrov_\\1>")},
+        {rx(QStringLiteral("</(table|th|tr|td)\\s*>")), QStringLiteral("</xtrov_\\1>")},
+    };
+    static const Rename paragraphTags[] = {
+        {rx(QStringLiteral("<p(\\s[^>]+>)")), QStringLiteral("<xtrov_p\\1")},
+        {rx(QStringLiteral("<p\\s*>")), QStringLiteral("<xtrov_p>")},
+        {rx(QStringLiteral("</p\\s*>")), QStringLiteral("</xtrov_p>")},
+    };
+    static const QRegularExpression otherTags = rx(QStringLiteral(
+        "<(?!(trov_[^>]+>|xtrov_[^>]+>|i>|b>|sub>|sup>|u>|/xtrov_[^>]+>|/trov_[^>]+>|/i>|/b>|/sub>|/sup>|/u>))[^>]+>"));
+    static const QRegularExpression blanks = rx(QStringLiteral("\\s+"));
+    static const QRegularExpression blanksAfterStart = rx(QStringLiteral("<(b|i|sub|sup)>\\s+"));
+    static const QRegularExpression blanksBeforeEnd = rx(QStringLiteral("\\s+</(b|i|sub|sup)>"));
+    static const QRegularExpression blankItalic = rx(QStringLiteral("<i>\\s+</i>"));
+    // Trimmed with the same notion of white space.
+    static const QRegularExpression ends = rx(QStringLiteral("^\\s+|\\s+$"));
+
     const bool paragraphs = keys.contains(QStringLiteral("p"));
     const bool tables = keys.contains(QStringLiteral("table"));
     QString text = html;
     if (paragraphs)
-        text.replace(rx(QStringLiteral("<p\\s+>")), QStringLiteral("<p>"));
-    for (const QString tag : {"sub", "sup", "i", "b", "u"}) {
-        text.replace(rx(QLatin1Char('<') + tag + QStringLiteral("\\s[^>]+>")), QLatin1Char('<') + tag + QLatin1Char('>'));
-        text.replace(rx(QLatin1Char('<') + tag + QStringLiteral("\\s+>")), QLatin1Char('<') + tag + QLatin1Char('>'));
-    }
-    // Kept block tags are renamed for the deletion of all other tags.
+        text.replace(emptyParagraph, QStringLiteral("<p>"));
+    for (const Rename &format : formats)
+        text.replace(format.pattern, format.replacement);
     if (tables) {
-        text.replace(rx(QStringLiteral("<(table|th|tr|td)(\\s[^>]+>)")), QStringLiteral("<xtrov_\\1\\2"));
-        text.replace(rx(QStringLiteral("<(table|th|tr|td)\\s*>")), QStringLiteral("<xtrov_\\1>"));
-        text.replace(rx(QStringLiteral("</(table|th|tr|td)\\s*>")), QStringLiteral("</xtrov_\\1>"));
+        for (const Rename &tag : tableTags)
+            text.replace(tag.pattern, tag.replacement);
     }
     if (paragraphs) {
-        text.replace(rx(QStringLiteral("<p(\\s[^>]+>)")), QStringLiteral("<xtrov_p\\1"));
-        text.replace(rx(QStringLiteral("<p\\s*>")), QStringLiteral("<xtrov_p>"));
-        text.replace(rx(QStringLiteral("</p\\s*>")), QStringLiteral("</xtrov_p>"));
+        for (const Rename &tag : paragraphTags)
+            text.replace(tag.pattern, tag.replacement);
     }
     text = replaceColorSpans(text);
-    static const QRegularExpression otherTags = rx(QStringLiteral(
-        "<(?!(trov_[^>]+>|xtrov_[^>]+>|i>|b>|sub>|sup>|u>|/xtrov_[^>]+>|/trov_[^>]+>|/i>|/b>|/sub>|/sup>|/u>))[^>]+>"));
     text.remove(otherTags);
     text.replace(QStringLiteral("<xtrov_"), QStringLiteral("<"));
     text.replace(QStringLiteral("</xtrov_"), QStringLiteral("</"));
     text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
-    static const QRegularExpression blanks = rx(QStringLiteral("\\s+"));
-    text.replace(rx(QStringLiteral("<(b|i|sub|sup)>\\s+")), QStringLiteral(" <\\1>"));
-    text.replace(rx(QStringLiteral("\\s+</(b|i|sub|sup)>")), QStringLiteral("</\\1> "));
+    text.replace(blanksAfterStart, QStringLiteral(" <\\1>"));
+    text.replace(blanksBeforeEnd, QStringLiteral("</\\1> "));
     text.replace(blanks, QStringLiteral(" "));
     text.replace(QStringLiteral("</b> <b>"), QStringLiteral(" "));
     text.replace(QStringLiteral("</i> <i>"), QStringLiteral(" "));
@@ -56,11 +84,9 @@ QString trovHtmlDoc::tidyHtml(const QString &html, const QStringList &keys)
     text.replace(blanks, QStringLiteral(" "));
     for (const char *blank : {"<b> </b>", "<i> </i>", "<sup> </sup>", "<sub> </sub>"})
         text.replace(QLatin1String(blank), QStringLiteral(" "));
-    text.replace(rx(QStringLiteral("<i>\\s+</i>")), QStringLiteral(" "));
+    text.replace(blankItalic, QStringLiteral(" "));
     for (const char *empty : {"<b></b>", "<i></i>", "<sup></sup>", "<sub></sub>"})
         text.remove(QLatin1String(empty));
     text.replace(blanks, QStringLiteral(" "));
-    // Trimmed with the same notion of white space.
-    static const QRegularExpression ends = rx(QStringLiteral("^\\s+|\\s+$"));
     return text.remove(ends);
 }

@@ -1,4 +1,5 @@
 #include "batchrun.h"
+#include "programoutput.h"
 #include "testrunner.h"
 #include "../print/texavailable.h"
 
@@ -6,12 +7,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
 
 // The batch jobs that render a paper's TeX equations, run as the helper
 // programs run them: each equation gets its picture beside the CIF or is
@@ -27,6 +32,8 @@ private slots:
     void everyEquationPicturedOrNamed();
     void identifiersPicturedOrNamed_data();
     void identifiersPicturedOrNamed();
+    void featuresPaperPicturedInEveryMode_data();
+    void featuresPaperPicturedInEveryMode();
 
 private:
     QTemporaryDir folder;
@@ -64,6 +71,14 @@ QByteArray paperWith(const QList<QPair<QByteArray, QByteArray>> &equations)
     }
     cif.replace("_publ_section_abstract\n;\n", "_publ_section_abstract\n;\n" + markers + "\n");
     return cif + "\n" + rows;
+}
+
+// The production details that the accepted-article PDF reads beside the CIF.
+bool writeProductionInfo(const QString &folder)
+{
+    QFile info(QDir(folder).filePath(QStringLiteral(".production_info")));
+    const QByteArray details = "a:b:2016-03-05:E12:x:y:10.1/doi-text";
+    return info.open(QIODevice::WriteOnly) && info.write(details) == details.size();
 }
 
 QByteArray paperWithEquations()
@@ -117,10 +132,7 @@ void BatchEquationsTest::everyEquationPicturedOrNamed()
     QVERIFY(cif.open(QIODevice::WriteOnly));
     cif.write(paperWithEquations());
     cif.close();
-    QFile info(folder.filePath(QStringLiteral(".production_info")));
-    QVERIFY(info.open(QIODevice::WriteOnly));
-    info.write("a:b:2016-03-05:E12:x:y:10.1/doi-text");
-    info.close();
+    QVERIFY(writeProductionInfo(folder.path()));
     // An earlier run left a picture of each equation: one this run makes
     // none of must not keep it.
     for (int i = 0; i < equationCount; ++i)
@@ -168,28 +180,37 @@ void BatchEquationsTest::identifiersPicturedOrNamed_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("picture"); // the name of an equation's picture beside the CIF
+    // How the job's page on standard output shows a picture made: beside
+    // the page, or drawn by the equation service for the page's readers.
+    QTest::addColumn<QString>("shown");
     const QString page = QStringLiteral("texobject%1.png");
     const QString paper = QStringLiteral("object_%1_tex.png");
-    QTest::newRow("journal preprint") << QStringList{"-htmx", "p.cif"} << page;
-    QTest::newRow("template page") << QStringList{"-htmPX", "p.cif", "C"} << paper;
-    QTest::newRow("interactive page") << QStringList{"-htmcoX", "p.cif", "C"} << paper;
-    QTest::newRow("print-ready PDF") << QStringList{"-htmcoPdf", "p.cif", "C"} << paper;
-    QTest::newRow("accepted-article PDF") << QStringList{"-acceptedpdf", "p.cif"} << page;
+    const QString beside = QStringLiteral("src=\"./texobject%1.png\" />");
+    const QString served = QStringLiteral("&id=%1&type=.png\" />");
+    QTest::newRow("journal preprint") << QStringList{"-htmx", "p.cif"} << page << beside;
+    QTest::newRow("template page") << QStringList{"-htmPX", "p.cif", "C"} << paper << served;
+    QTest::newRow("interactive page") << QStringList{"-htmcoX", "p.cif", "C"} << paper << served;
+    QTest::newRow("print-ready PDF") << QStringList{"-htmcoPdf", "p.cif", "C"} << paper << served;
+    QTest::newRow("accepted-article PDF") << QStringList{"-acceptedpdf", "p.cif"} << page << QString();
 }
 
-// Identifiers of every shape the CIF may give: each equation is pictured
-// and shown, or named once on standard error with no picture of it left
-// behind; no page points at a picture that is not there, and no picture
-// lands beside the CIF under a name of the program's own making.
+// Identifiers of every shape the CIF may give, digits of another script
+// among them: each equation is pictured and shown, or named once on
+// standard error with no picture of it left behind; no page points at a
+// picture that is not there, holds a picture of no source, or loses the
+// program's own markup to the page guard, and no picture lands beside the
+// CIF under a name of the program's own making.
 void BatchEquationsTest::identifiersPicturedOrNamed()
 {
     REQUIRE_TEX();
     QFETCH(QStringList, arguments);
     QFETCH(QString, picture);
+    QFETCH(QString, shown);
     const QStringList ids{QStringLiteral("7"),           QStringLiteral("A"),
                           QStringLiteral("-x"),          QStringLiteral("equation_91"),
                           QString(300, QLatin1Char('a')), QString(60, QLatin1Char('/')),
-                          QStringLiteral("."),           QStringLiteral("?")};
+                          QStringLiteral("."),           QStringLiteral("?"),
+                          QString(QChar(0x0663))};
     QList<QPair<QByteArray, QByteArray>> equations;
     for (int i = 0; i < ids.size(); ++i)
         equations.append({ids.at(i).toUtf8(), QByteArray::number(i)});
@@ -197,10 +218,7 @@ void BatchEquationsTest::identifiersPicturedOrNamed()
     QVERIFY(written.open(QIODevice::WriteOnly));
     written.write(paperWith(equations));
     written.close();
-    QFile info(folder.filePath(QStringLiteral(".production_info")));
-    QVERIFY(info.open(QIODevice::WriteOnly));
-    info.write("a:b:2016-03-05:E12:x:y:10.1/doi-text");
-    info.close();
+    QVERIFY(writeProductionInfo(folder.path()));
     // Time enough for every equation, on any machine.
     QSettings(jobSettingsFile(), QSettings::IniFormat)
         .setValue(QLatin1String(cifeditSettings::key::texequationtime), 600000);
@@ -229,7 +247,13 @@ void BatchEquationsTest::identifiersPicturedOrNamed()
             QVERIFY2(!out.contains(QStringLiteral("object_") + id + QStringLiteral("_tex ")) &&
                          !out.contains(QStringLiteral("object_") + id + QStringLiteral("_tex<")),
                      which.constData());
+        if (pictured && !shown.isEmpty())
+            QVERIFY2(out.contains(shown.arg(id)), which.constData());
     }
+    QVERIFY2(!result.err.contains("Markup that the program does not write"), result.err.constData());
+    const QRegularExpression sourceless(QStringLiteral("<img\\b(?![^>]*\\ssrc=)[^>]*>"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QVERIFY2(!sourceless.match(out).hasMatch(), qPrintable(sourceless.match(out).captured()));
     // Every picture a page points at beside the CIF is there.
     const QRegularExpression local(QStringLiteral("src=\"\\./([^\"]+)\""));
     for (auto match = local.globalMatch(out); match.hasNext();) {
@@ -240,6 +264,122 @@ void BatchEquationsTest::identifiersPicturedOrNamed()
     const QRegularExpression madeUp(QStringLiteral("^\\d+_\\d+\\."));
     for (const QString &file : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden))
         QVERIFY2(!madeUp.match(file).hasMatch(), qPrintable(file));
+}
+
+void BatchEquationsTest::featuresPaperPicturedInEveryMode_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("equations"); // the identifiers of the equations shown
+    QTest::addColumn<bool>("figure");           // whether the figure's picture is shown
+    QTest::addColumn<QString>("printed");       // the PDF that shows them too
+    const QStringList both{QStringLiteral("1"), QStringLiteral("2")};
+    QTest::newRow("journal preprint") << QStringList{"-htmx", "features.cif"} << both << true << QString();
+    // The short form holds the abstract but no body sections.
+    for (const char *code : {"C", "E", "G", "CE", "EE", "X", "CB"})
+        QTest::newRow(qPrintable(QStringLiteral("interactive page, journal %1").arg(QLatin1String(code))))
+            << QStringList{"-htmcoX", "features.cif", code}
+            << (qstrcmp(code, "X") == 0 ? QStringList{QStringLiteral("1")} : both) << true << QString();
+    QTest::newRow("print-ready PDF") << QStringList{"-htmcoPdf", "features.cif", "C"} << both << true
+                                     << QStringLiteral("folioview.pdf");
+    // The template shows the figure's caption, not its picture.
+    QTest::newRow("template page") << QStringList{"-htmPX", "features.cif", "C"} << both << false << QString();
+    QTest::newRow("template page after a reference check")
+        << QStringList{"-htmPP", "features.cif", "C"} << both << false << QString();
+    QTest::newRow("comparison fragment") << QStringList{"-htmPXb", "features.cif"} << QStringList() << false
+                                         << QString();
+    QTest::newRow("comparison table") << QStringList{"-htmbo", "features.cif"} << QStringList() << false << QString();
+    QTest::newRow("geometry page") << QStringList{"-htmboGeomPrint", "features.cif"} << QStringList() << false
+                                   << QString();
+    QTest::newRow("geometry script") << QStringList{"-htmboGeomEdit", "features.cif"} << QStringList() << false
+                                     << QString();
+    QTest::newRow("loop page") << QStringList{"-htmboLoopEdit", "features.cif", "_atom_site_label", "I"}
+                               << QStringList() << false << QString();
+    QTest::newRow("accepted-article PDF")
+        << QStringList{"-acceptedpdf", "features.cif"} << both << true << QStringLiteral("featuresa.pdf");
+}
+
+// The paper that uses every feature, through every page mode: the page
+// guard turns nothing of the program's own into text, and each equation and
+// the figure stand as pictures, on the page and in the PDF printed from it.
+void BatchEquationsTest::featuresPaperPicturedInEveryMode()
+{
+    REQUIRE_TEX();
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, equations);
+    QFETCH(bool, figure);
+    QFETCH(QString, printed);
+    for (const QString &name : {QStringLiteral("features.cif"), QStringLiteral("featuresfig1.tif")})
+        QVERIFY(QFile::copy(testrunner::ownFixture(QStringLiteral("app/") + name), folder.filePath(name)));
+    QVERIFY(writeProductionInfo(folder.path()));
+    QSettings(jobSettingsFile(), QSettings::IniFormat)
+        .setValue(QLatin1String(cifeditSettings::key::texequationtime), 600000);
+    // The size of featuresfig1.tif, which every copy of it shown keeps.
+    const QSize figureSize(48, 32);
+
+    const batchRun result = batchRun::of(folder.path(), arguments);
+    QCOMPARE(result.status, 0);
+    const QString err = QString::fromUtf8(result.err);
+    QVERIFY2(!err.contains(QLatin1String("Markup that the program does not write was shown as text")),
+             result.err.constData());
+    QVERIFY2(!err.contains(QLatin1String("No image of the TeX equation")), result.err.constData());
+    const QString page = QString::fromUtf8(result.out);
+    // The accepted article is only its PDF.
+    QCOMPARE(page.isEmpty(), arguments.first() == QLatin1String("-acceptedpdf"));
+    QVERIFY2(!page.contains(QLatin1String("&lt;img")),
+             qPrintable(page.mid(page.indexOf(QLatin1String("&lt;img")), 300)));
+
+    // What the page's pictures show: the equations by their identifiers (a
+    // picture beside the CIF or the equation service's address), and the
+    // figure by its picture's size.
+    QStringList shown;
+    bool figureShown = false;
+    const QRegularExpression source(QStringLiteral("<img\\s[^>]*src=\"([^\"]*)\""));
+    for (auto match = source.globalMatch(page); match.hasNext();) {
+        const QString src = match.next().captured(1);
+        const QUrl address(src);
+        if (address.scheme().startsWith(QLatin1String("http"))) {
+            if (address.path() == QLatin1String("/pellora/opentex.php"))
+                shown.append(QUrlQuery(address).queryItemValue(QStringLiteral("id")));
+            continue;
+        }
+        const QString path = QDir(folder.path()).absoluteFilePath(src);
+        if (!QFile::exists(path))
+            continue;
+        const QString name = QFileInfo(path).fileName();
+        for (const QString &id : equations) {
+            if (name == QStringLiteral("texobject%1.png").arg(id) ||
+                name == QStringLiteral("object_%1_tex.png").arg(id))
+                shown.append(id);
+        }
+        figureShown = figureShown || QImage(path).size() == figureSize;
+    }
+    if (!page.isEmpty()) {
+        for (const QString &id : equations)
+            QVERIFY2(shown.contains(id),
+                     qPrintable(QStringLiteral("equation ") + id + QStringLiteral(" is no picture")));
+        QCOMPARE(figureShown, figure);
+    }
+    if (printed.isEmpty())
+        return;
+
+    // The PDF's images, by their sizes: each equation's picture and the
+    // figure's.
+    QList<QSize> images;
+    const QString list =
+        programOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), folder.filePath(printed)});
+    for (const QString &line : list.split(QLatin1Char('\n')).mid(2)) {
+        const QStringList fields = line.simplified().split(QLatin1Char(' '));
+        if (fields.size() > 4 && fields.at(2) == QLatin1String("image"))
+            images.append(QSize(fields.at(3).toInt(), fields.at(4).toInt()));
+    }
+    for (const QString &id : equations) {
+        QImage picture(folder.filePath(QStringLiteral("texobject%1.png").arg(id)));
+        if (picture.isNull())
+            picture.load(folder.filePath(QStringLiteral("object_%1_tex.png").arg(id)));
+        QVERIFY2(!picture.isNull() && images.contains(picture.size()),
+                 qPrintable(QStringLiteral("equation ") + id + QStringLiteral(" not printed:\n") + list));
+    }
+    QVERIFY2(images.contains(figureSize), qPrintable(list));
 }
 
 KESTROW_TEST(BatchEquationsTest)

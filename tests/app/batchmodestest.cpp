@@ -43,6 +43,7 @@ private slots:
     void macromolecularSubmissionNeedsItsFolder();
     void macromolecularProductionLinksItsFigures();
     void macromolecularRtfLinksFiguresInItsFolder();
+    void macromolecularProductionShowsItsEquations();
     void realSubmissionArticlesParse_data();
     void realSubmissionArticlesParse();
     void acceptedPdfBesideTheCif();
@@ -605,6 +606,31 @@ void BatchModesTest::macromolecularProductionLinksItsFigures()
         sources << figure.cap(1).section(QLatin1String("?nocache="), 0, 0);
     QCOMPARE(sources, QStringList({"../trovusers/u1/m/fold%20%26%201.png", "../trovusers/u1/m/http%3A//127.0.0.2%3A9/x.png",
                                    "", "../trovusers/u1/m//etc/x.png", "", "../trovusers/u1/m/sub/f2.png"}));
+}
+
+// The production page shows an equation as the preview host's equation
+// service draws it: the program's own picture, which the page guard lets
+// pass.
+void BatchModesTest::macromolecularProductionShowsItsEquations()
+{
+    QVERIFY(QDir().mkpath(folder.filePath("u1/p12")));
+    QFile original(QStringLiteral(KESTROW_SOURCE_DIR "/tests/fixtures/app/mm.cif"));
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QFile cif(folder.filePath("u1/p12/m.cif"));
+    QVERIFY(cif.open(QIODevice::WriteOnly));
+    cif.write(original.readAll() + "_publ.section_abstract\n;\nThe equation \\\\object_7_tex holds.\n;\n"
+                                   "loop_\n_vexa_publ_object.id\n_vexa_publ_object.type\n_vexa_publ_object.content\n"
+                                   "7 tex 'x^{2}'\n");
+    cif.close();
+    const run result = kestrow({"-htmmo9", "u1/p12/m.cif", "o.html", "o.rtf"});
+    QCOMPARE(result.status, 0);
+    QVERIFY2(!result.err.contains("Markup that the program does not write"), result.err.constData());
+    const QString page = QString::fromUtf8(fileBytes("o.html"));
+    QRegExp host(QStringLiteral("href=\"(http://[^\"]*)/pellora/css/preview.css\""));
+    QVERIFY(host.indexIn(page) >= 0);
+    QVERIFY2(page.contains("The equation <img class=\"equationobject\" border=\"0\" align=\"middle\" src=\"" + host.cap(1) +
+                           "/pellora/opentex.php?tex=x%5E%7B2%7D&type=.png\" /> holds."),
+             qPrintable(page));
 }
 
 // The plain run's RTF, which stands beside the paper, links each figure

@@ -118,6 +118,9 @@ void CifToHtmEntsTest::ciftohtmEnts_data()
     row("scheme picture takes one digit", R"(\\sch12)", "<img src=\"/app/symbols/xtla.png\">2");
     row("TeX object", R"(\\object_7_tex)", "<img src=\"tex7://object_7_tex.png\">");
     row("no TeX object inside a word", R"(\\object_7_texture)", "&#92;object_7_texture");
+    // Of another script's digits no picture is kept: the marker stays text.
+    row("no TeX object of other digits", R"(\\object_)" + QString(QChar(0x0663)) + "_tex",
+        "&#92;object_" + QString(QChar(0x0663)) + "_tex");
     row("cursor inside a bold tag", "<b" + cursor + ">x</b>", "<b>" + anchor + "x</b>");
     row("empty italic pair removed", "a<i></i>b", "ab");
     row("italic pair around the cursor stays", "<i>" + cursor + "</i>", "<i>" + anchor + "</i>");

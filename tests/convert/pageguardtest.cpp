@@ -17,6 +17,10 @@ namespace
 // empty, as the window passes it.
 const QStringList folders{QStringLiteral("/paper/"), QStringLiteral("/app/"), QStringLiteral("https://journal.example.org/"),
                           QStringLiteral("http://preview.example.org/css/preview.css"), QStringLiteral("http:///")};
+// The pictures of the equation services: one, and one of a host setting
+// left empty.
+const QStringList equationServices{QStringLiteral("https://tex.example.org/pellora/opentex.php"),
+                                   QStringLiteral("http:///pellora/opentex.php")};
 
 // The start tags of a page as a browser reads them, each with its
 // attributes: "img src onerror".
@@ -89,9 +93,12 @@ void PageGuardTest::programsOwnMarkupPasses()
         "<p style=\"margin-top:720px;font-family:Optima,Cosmetica;font-size:20pt;color:#666;\"><span style=\"display:none;\" "
         "class=\"section_number\" data-section-level=\"section\">S1. </span><a title=\"a &lt;b&gt; &amp; &quot;c&quot;\" "
         "href=\"#_publ_body_contents_0\">a &lt;b&gt;</a><img class=\"equationobject\" style=\"width:312px;height:40px;\" "
-        "border=\"0\" align=\"middle\" src=\"tex3://object_3_tex.png\" /></p></body></html>");
+        "border=\"0\" align=\"middle\" src=\"tex3://object_3_tex.png\" /><img class=\"equationobject\"  border=\"0\" "
+        "align=\"middle\" src=\"https://tex.example.org/pellora/opentex.php?tex=x%5E%7B2%7D%2By&id=7&type=.png\" />"
+        "<img src=\"https://tex.example.org/pellora/opentex.php?tex=a&amp;type=.png\" class=\"equationobject\" border=\"0\" "
+        "align=\"middle\" /></p></body></html>");
     QStringList intruders;
-    QCOMPARE(pageGuard::checked(page, Exit::Page, folders, &intruders), page);
+    QCOMPARE(pageGuard::checked(page, Exit::Page, folders, &intruders, equationServices), page);
     QCOMPARE(intruders, QStringList());
 }
 
@@ -200,6 +207,27 @@ void PageGuardTest::intrudersMadeText_data()
     QTest::newRow("a picture and a form on the web")
         << page << "<img src=\"https://kq.example/k.png\"><form action=\"https://kq.example/\"></form>"
         << "&lt;img src=\"https://kq.example/k.png\">&lt;form action=\"https://kq.example/\"></form>";
+    // The equation service draws the equations' pictures, and nothing else.
+    QTest::newRow("an equation's picture from elsewhere on the web")
+        << page << "<img class=\"equationobject\" src=\"https://kq.example/pellora/opentex.php?tex=x\">"
+        << "&lt;img class=\"equationobject\" src=\"https://kq.example/pellora/opentex.php?tex=x\">";
+    QTest::newRow("an equation's picture past the service's path")
+        << page << "<img class=\"equationobject\" src=\"https://tex.example.org/pellora/opentex.php.kq/k.png\">"
+                   "<img class=\"equationobject\" src=\"https://tex.example.org/pellora/opentex.php/../../kq.png\">"
+                   "<img class=\"equationobject\" src=\"https://tex.example.org/pellora/kq.png\">"
+        << "&lt;img class=\"equationobject\" src=\"https://tex.example.org/pellora/opentex.php.kq/k.png\">"
+           "&lt;img class=\"equationobject\" src=\"https://tex.example.org/pellora/opentex.php/../../kq.png\">"
+           "&lt;img class=\"equationobject\" src=\"https://tex.example.org/pellora/kq.png\">";
+    QTest::newRow("an equation's picture of a service without a host")
+        << page << "<img class=\"equationobject\" src=\"http:///pellora/opentex.php?tex=x\">"
+        << "&lt;img class=\"equationobject\" src=\"http:///pellora/opentex.php?tex=x\">";
+    QTest::newRow("the service's address on no equation's picture")
+        << page << "<img src=\"https://tex.example.org/pellora/opentex.php?tex=x\">"
+                   "<img class=\"kq\" class=\"equationobject\" src=\"https://tex.example.org/pellora/opentex.php?tex=x\">"
+                   "<script class=\"equationobject\" src=\"https://tex.example.org/pellora/opentex.php?tex=x\"></script>"
+        << "&lt;img src=\"https://tex.example.org/pellora/opentex.php?tex=x\">"
+           "&lt;img class=\"kq\" class=\"equationobject\" src=\"https://tex.example.org/pellora/opentex.php?tex=x\">"
+           "&lt;script class=\"equationobject\" src=\"https://tex.example.org/pellora/opentex.php?tex=x\"></script>";
     QTest::newRow("a picture on the web in the print")
         << Exit::Print << "<img src=\"http://kq.example/k.png\">" << "&lt;img src=\"http://kq.example/k.png\">";
     // Hidden text and Qt's properties only where the program writes them.
@@ -237,7 +265,7 @@ void PageGuardTest::intrudersMadeText()
     QFETCH(Exit, exit);
     QFETCH(QString, page);
     QStringList intruders;
-    QTEST(pageGuard::checked(page, exit, folders, &intruders), "checked");
+    QTEST(pageGuard::checked(page, exit, folders, &intruders, equationServices), "checked");
     QFETCH(QString, checked);
     QCOMPARE(intruders.isEmpty(), checked == page);
 }

@@ -1,8 +1,10 @@
 #include "../print/texavailable.h"
 #include "preprintfixture.h"
+#include "print/ciftexengine.h"
 #include "services/cifeditsettings.h"
 
 #include <QDir>
+#include <QImage>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextDocument>
@@ -148,25 +150,33 @@ void PreprintHtmlTest::contentsPerPage()
 }
 
 // Equations of the CIF and of the equation service become images beside
-// the page; two service images of one second get two files.
+// the page; two service images of one second get two files. The service's
+// address in the interactive page's form, which names the equation after
+// its TeX text, gives TeX the text alone.
 void PreprintHtmlTest::equationImages()
 {
     REQUIRE_TEX();
     PreprintFixture f(QStringLiteral("data_p\nloop_\n_vexa_publ_object.id\n_vexa_publ_object.content\n12 'a+b'\n"));
     const QString service = cifeditSettings::equationsite() + QStringLiteral("/pellora/opentex.php?tex=");
     const QString page = QStringLiteral("<p>\\object_12_tex and <img src=\"") + service +
-                         QStringLiteral("x%5E2&type=.png\" /> and <img src=\"") + service + QStringLiteral("y%5E2&type=.png\" /></p>");
+                         QStringLiteral("x%5E2&type=.png\" /> and <img src=\"") + service +
+                         QStringLiteral("y%5E2&type=.png\" /> and <img class=\"equationobject\" border=\"0\" "
+                                        "align=\"middle\" src=\"") +
+                         service + QStringLiteral("z%5E%7B2%7D&id=7&type=.png\" /></p>");
     const QString done = f.layer.texEquationImages(page, f.folder.path());
     QVERIFY2(done.contains(QStringLiteral("src=\"./texobject12.png\"")), qPrintable(done));
     QVERIFY(QFile::exists(f.folder.path() + QStringLiteral("/texobject12.png")));
-    QVERIFY(!done.contains(QStringLiteral("opentex.php")));
+    QVERIFY2(!done.contains(QStringLiteral("opentex.php")), qPrintable(done));
     const QRegularExpression image(QStringLiteral("<img class=\"equationobject\" style=\"width:\\d+px;height:\\d+px;\" "
                                                   "border=\"0\" align=\"middle\" src=\"./texobject(\\d+).png\" />"));
     QStringList ids;
     for (auto match = image.globalMatch(done); match.hasNext();)
         ids << match.next().captured(1);
-    QCOMPARE(ids.size(), 3);
-    QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), 3);
+    QCOMPARE(ids.size(), 4);
+    QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), 4);
+    QCOMPARE(QImage(f.folder.path() + QStringLiteral("/texobject") + ids.last() + QStringLiteral(".png")).text(
+                 QStringLiteral("TeXsource")),
+             CifTexEngine::texDocument(QStringLiteral("z^{2}")));
     // A second page in the same second takes new names, not those files.
     const QString again = f.layer.texEquationImages(page, f.folder.path());
     for (auto match = image.globalMatch(again); match.hasNext();) {

@@ -143,6 +143,10 @@ private slots:
                     "docsubty=\"short communications\"",
                     "<jnlinfo doi=\"10.9999/zz&#34;1&#60;2&#62;\" name=\"Journal of Ferrow Radiation\" yr=\"2021\" "
                     "issue=\"3\" volume=\"28\""});
+        QTest::newRow("journal e") << "xy1234:2013-01-02:2013-02-03:e:research:chem:10.9999/ze1234"
+                                   << QStringList({"<jnlinfo doi=\"10.9999/ze1234\" name=\"Zuna Crystallographica "
+                                                   "Section E\" yr=\"2021\" issue=\"4\" volume=\"77\"",
+                                                   "abbrtitle=\"Zuna Cryst. E\""});
     }
     void head()
     {
@@ -352,6 +356,27 @@ private slots:
         QTest::newRow("footnote referred to first in a data file's caption")
             << "<p class=Vexadatafile_cif>Data" + reference(1) + "</p><p>c" + reference(1) + "</p>" + note(1, " N.")
             << "caption=\"Data\"" << 0;
+        // Neither a keyword nor a reference takes a note: a keyword's
+        // reference stays and its note's text ends the abstract; a
+        // reference holds its note's text in parentheses, and a note first
+        // met there is written at its next reference.
+        QTest::newRow("footnote in a keyword")
+            << "<p class=Vexaabstract>Abs.</p><p class=Vexakeywords>alpha" + reference(1) + "; beta</p>" +
+                   note(1, " N, with comma.")
+            << "<abs><p>Abs.<fn id=\"fn1\"><p>N, with comma.</p></fn></p></abs><kwdg><kwd>alpha<fnr id=\"fn1\"></kwd>"
+               "<kwd>beta</kwd></kwdg>"
+            << 1;
+        QTest::newRow("footnote in a reference")
+            << "<p class=Vexareferences>Li, A. (2001). T." + reference(1) + "</p><p>c" + reference(1) + "</p>" +
+                   note(1, " N.")
+            << "<bdy><p>c<fnr id=\"fn1\"><fn id=\"fn1\"><p>N.</p></fn></p></bdy><bm><bibl><bb id=\"bb1\">Li, A. "
+               "(2001). T. (N.)</bb></bibl>"
+            << 1;
+        // The label is found before the formats are balanced.
+        QTest::newRow("table label before a format's unopened end")
+            << "<p class=Vexatablecaption>Table 1<br>KQcap closed </b>unopened</p><table class=Vexatable><tr><td>a"
+               "</td></tr></table>"
+            << "<tbcaption><b>KQcap closed</b> unopened</tbcaption>" << 0;
         QTest::newRow("style that keeps a list open")
             << "<p class=Vexalist>a</p><p class=MsoVexalist>b</p><p>c</p>"
             << body("<p><l type=\"unord\" id=\"l1\"><li id=\"l1li1\"><p>a</p><p>b</p></li></l>c</p>") << 0;
@@ -616,11 +641,21 @@ private slots:
             << Paragraphs({{"Vexadatafile_cif", "a > b &amp;Quot; refid=&amp;Quot;x"}}) << "" << ""
             << "<datafile locator=\"xy1234sup1.cif\" locator-type=\"file\" caption=\"a &#62; b &#34; "
                "refid=&#34;x\" object-type=\"cif\"></datafile>";
+        // The typographic quotes become quotes of the value, no attribute
+        // of their own, and a superscript no markup.
+        QTest::newRow("typographic quotes in a caption")
+            << Paragraphs({{"Vexadatafile_cif", QString::fromUtf8("KQ1 a \u201d refid=\u201ckqinjected")}}) << "" << ""
+            << "caption=\"KQ1 a &#34; refid=&#34;kqinjected\" object-type";
+        QTest::newRow("smart quotes and a superscript in a caption")
+            << Paragraphs({{"Vexadatafile_hkl", QString::fromUtf8("\u201csmart\u201d quotes x\u00b2")}}) << "" << ""
+            << QString::fromUtf8("caption=\"&#34;smart&#34; quotes x\u00b2\" object-type");
         QTest::newRow("caption longer than a value may be")
             << Paragraphs({{"Vexadatafile_cif", QString(30000, 'c')}}) << "" << ""
             << "caption=\"" + QString(2000, 'c') + "\" object-type";
         QTest::newRow("quote name in a surname") << Paragraphs() << "" << "Po&amp;Quot;pa"
                                                  << "<snm index=\"Po&#34;pa, A.\">Po\"pa</snm>";
+        QTest::newRow("typographic quote in a surname") << Paragraphs() << "" << QString::fromUtf8("Po\u201dpa")
+                                                        << "<snm index=\"Po&#34;pa, A.\">Po\"pa</snm>";
     }
     void attributeValuesStayText()
     {
@@ -643,6 +678,8 @@ private slots:
         QVERIFY2(article.contains(part), qPrintable(article));
         writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
         QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
+        // The post-processed article keeps the values as they are.
+        QVERIFY(doc.postProcessSgml().contains(part));
     }
 };
 

@@ -49,9 +49,19 @@ private slots:
             << "x" + u(0xB2) + u(0xB9) + u(0xB3) + u(0x12D) + u(0x1FA) + u(0x387) + u(0xBA) + u(0x2DA) + u(0xFF65) +
                    u(0x2500) + u(0x2502) + u(0x2011) + u(0x2010) + u(0xB4) + u(0x441) + u(0x435) + "&#176;"
             << "x<sup>2</sup><sup>1</sup><sup>3</sup>&breve;i&Aring;'&squf;&deg;&deg;&middot;&ndash;|--'ce&deg;";
+        // A "<" the folding makes is text: it starts no tag.
         QTest::newRow("fullwidth forms")
             << u(0xFF21) + u(0xFF41) + u(0xFF10) + u(0xFF1C) + u(0xFF06) + u(0xFF02) + u(0xFF5E) + u(0xFF01)
-            << "Aa0<&\"~!";
+            << "Aa0&#60;&\"~!";
+        // Inside an attribute value what the table writes stays characters
+        // of the value: its quote as a reference, no markup.
+        QTest::newRow("quotation marks in values")
+            << "<datafile caption=\"a " + u(0x201D) + " k=" + u(0x201C) + "x" + u(0xFF02) + "\" n='" + u(0x2019) +
+                   u(0x201E) + "'>" + u(0x201C) + "t" + u(0x2019) + "</datafile>"
+            << "<datafile caption=\"a &#34; k=&#34;x&#34;\" n='&#39;\"'>\"t'</datafile>";
+        QTest::newRow("markup and names in a value")
+            << "<d c=\"x" + u(0xB2) + u(0xFF1C) + "b>" + u(0x3B1) + u(0x2026) + "\">x" + u(0xB2) + "</d>"
+            << "<d c=\"x" + u(0xB2) + "&#60;b>&alpha;&hellip;\">x<sup>2</sup></d>";
         QTest::newRow("fullwidth reference stays text")
             << u(0xFF06) + u(0xFF03) + u(0xFF11) + u(0xFF17) + u(0xFF16) + u(0xFF1B) << "&#176;";
         QTest::newRow("degrees") << "&degrees; &Degrees; " + u(0xFF06) + u(0xFF44) + "egr" + u(0x435) + "es" + u(0xFF1B)

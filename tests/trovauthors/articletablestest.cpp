@@ -19,7 +19,7 @@ trovArticleTables gather(trovHtmlDoc &doc, const QList<Element> &elements, const
     trovArticleTables tables(doc);
     for (const Element &element : elements) {
         tables.closeUnlessTablePart(element.first);
-        tables.take(element.first, element.second, journalCode);
+        tables.take(element.first, element.second, element.second, journalCode);
     }
     tables.finish();
     return tables;

@@ -569,7 +569,7 @@ private slots:
         QTest::addColumn<QString>("result");
         const QString kept = "<au vexaid=\"1234\"><orcid x orcid=\"0000-0001\">";
         QTest::newRow("confirmed") << QStringList({"1234", "0000-0001"}) << kept;
-        QTest::newRow("no answer yet") << QStringList() << "<au><orcid x>";
+        QTest::newRow("none confirmed") << QStringList() << "<au><orcid x>";
         QTest::newRow("prefix only") << QStringList({"123", "0000-000"}) << "<au><orcid x>";
         QTest::newRow("invalid") << QStringList({"INVALID"}) << "<au><orcid x>";
         QTest::newRow("pattern text is literal") << QStringList({"1.*", "0.*"}) << "<au><orcid x>";
@@ -617,6 +617,7 @@ private slots:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(doc.sgmlText, written ? QString("<p>x</p>") : coloured);
         QCOMPARE(QFileInfo::exists(folder.filePath("ab1234.sgml")), written);
+        QVERIFY2(doc.referenceCheckNote.startsWith("The online check was skipped"), qPrintable(doc.referenceCheckNote));
     }
 
     void checkedReferencesReplaceBibliography()
