@@ -605,7 +605,6 @@ QString markupBounds::forPrint(const QString &page, QStringList *notes)
                                    "their cells laid out again, once for each row spanned, as spanning fewer rows.")
                         .arg(rowSpanCharacters));
     if (!breaks.isEmpty())
-        note(notes, QStringLiteral("The print sets a paragraph of more than %1 pictures as several paragraphs.")
-                        .arg(paragraphPictures));
+        note(notes, manyPicturesNote());
     return printed;
 }

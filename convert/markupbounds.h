@@ -137,6 +137,9 @@ public:
     static void note(QStringList *notes, const QString &line);
 
 private:
+    // The log's line for paragraphs of many pictures set as several.
+    static QString manyPicturesNote();
+
     int tables = 0;
     int texts = 0;
     int pictures = 0;

@@ -123,6 +123,11 @@ struct paragraphCount {
 
 } // namespace
 
+QString markupBounds::manyPicturesNote()
+{
+    return QStringLiteral("The print sets a paragraph of more than %1 pictures as several paragraphs.").arg(paragraphPictures);
+}
+
 bool markupBounds::forLayout(QTextDocument *doc, QStringList *notes, const QSizeF &pictureRoom)
 {
     QVector<change> changes;
@@ -246,8 +251,7 @@ bool markupBounds::forLayout(QTextDocument *doc, QStringList *notes, const QSize
         note(notes, QStringLiteral("The print lets a line break within a word of more than %1 changes of type.")
                         .arg(wordTypeChanges));
     if (manyPictures)
-        note(notes, QStringLiteral("The print sets a paragraph of more than %1 pictures as several paragraphs.")
-                        .arg(paragraphPictures));
+        note(notes, manyPicturesNote());
     if (largePictures)
         note(notes, QStringLiteral("The print sets a picture larger than the page at the page's size, in its proportions."));
     return true;
