@@ -603,8 +603,8 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
             const double room = state.H - onPage(spannedTransform, top);
             double cut = room > 0 ? lineEnd(layout, table, spannedFirst, spannedLast, top, top + room) : top;
             // A line taller than a whole page is cut where the page ends.
-            if (cut <= top && onPage(spannedTransform, top) <= 0)
-                cut = top + room;
+            if (cut <= top && (moved || onPage(spannedTransform, top) <= 0))
+                cut = top + qMax(room, 1.0);
             // The line that begins at the cut is the next page's.
             if (cut > top)
                 draw(QRectF(spannedClip.left(), top, spannedClip.width(), qMax(0.0, cut - top - 1)));
