@@ -28,6 +28,14 @@
 // of words over 300 s, 40 000 of the codes 210 s, and the row of 4 000
 // cells 273 s and 3 GB (the layout pads every row to the widest), the 250
 // rows of row spans 31 s and 500 more than 200 s, 10 000 pictures 12 s.
+// Then where the print's paragraphs and Qt's differed: 32 000 and 64 000
+// "x<br>" in groups of 4 000 each followed by "<col>" (a tag Qt's reader
+// goes on past in the same paragraph: 36 491 of the 64 000 lines printed),
+// 10 000 and 20 000 pictures with an "</td>" that closes nothing after
+// every 100 (25 s for 20 000: the reader puts each picture into its
+// paragraph in time in proportion to it), and a cell of 20 words a row
+// spanning 1 000 and 2 000 rows (23 and 106 s: the layout lays the cell
+// out again for each row it spans), whose last word must print.
 // Targets: the larger size in at most 2.6 times the smaller one's time,
 // and each within 10 times the print of the sample in the same run. Last, abstracts of 250 kB
 // to 4 MB from a seeded generator that mixes these shapes with the markup
@@ -110,6 +118,7 @@ struct LargeShape {
     const char *name;
     const char *text;
     int sizes[2];
+    const char *shown = nullptr; // what the PDF must show besides the abstract
 };
 
 const LargeShape largeShapes[] = {
@@ -121,6 +130,9 @@ const LargeShape largeShapes[] = {
     {"a row of many cells over short rows", nullptr, {2000, 4000}},
     {"rows pushed on by row spans", nullptr, {250, 500}},
     {"pictures of paragraphs the abstract joins", nullptr, {5000, 10000}},
+    {"line breaks in groups past col", nullptr, {32000, 64000}},
+    {"pictures past cell ends that close nothing", nullptr, {10000, 20000}},
+    {"a cell spanning rows", nullptr, {1000, 2000}, "SPANEND"},
 };
 
 // A table of one row of cells cells over rows rows of one cell, in lines of
@@ -158,6 +170,15 @@ QByteArray largeShapeText(const LargeShape &shape, int n)
         const QByteArray paragraph = (QByteArray("<img src=\"f0.png\">").repeated(4) + "\n").repeated(25);
         return (paragraph + "\n").repeated(n / 100);
     }
+    if (QByteArray(shape.name) == "line breaks in groups past col") // groups of 4 000
+        return ((QByteArray("x<br>").repeated(16) + "\n").repeated(250) + "<col>\n").repeated(n / 4000);
+    if (QByteArray(shape.name) == "pictures past cell ends that close nothing") // groups of 100
+        return ((QByteArray("<img src=\"f0.png\">").repeated(4) + "\n").repeated(25) + "</td>\n").repeated(n / 100);
+    if (QByteArray(shape.name) == "a cell spanning rows") // n rows, 20 words a row
+        return "<table border=\"1\"><tr><td rowspan=\"" + QByteArray::number(n) + "\">SPANTOP\n" +
+               (QByteArray("word ").repeated(16) + "\n").repeated(n * 20 / 16) + "SPANEND</td><td>ZR0</td></tr>\n" +
+               (QByteArray("<tr><td>y</td></tr>").repeated(4) + "\n").repeated((n - 1) / 4) +
+               QByteArray("<tr><td>y</td></tr>").repeated((n - 1) % 4) + "</table>";
     if (!shape.text) // words, n kB, in lines of 80 characters
         return (QByteArray("word ").repeated(16) + "\n").repeated(n * 1024 / 81);
     const QByteArray each(shape.text);
@@ -410,7 +431,7 @@ int main(int argc, char **argv)
     for (const LargeShape &shape : largeShapes) {
         for (int n : shape.sizes)
             addLarge(QStringLiteral("kestrow -htmcoPdf, the sample with %1 (%2)").arg(QLatin1String(shape.name)).arg(n),
-                     sampleWithText(largeShapeText(shape, n)), QString());
+                     sampleWithText(largeShapeText(shape, n)), shape.shown ? QLatin1String(shape.shown) : QString());
     }
     // A table of rows past 2^23 device units of the layout, some 780
     // pages: its last row must be printed.

@@ -10,6 +10,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QSet>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
@@ -288,6 +289,51 @@ QVector<QPair<double, double>> laidOutLines(QAbstractTextDocumentLayout *layout,
         }
     }
     return lines;
+}
+
+// The lowest place above limit, below from, that cuts no line of the cells
+// of rows first to last (those that span into them among them) in two:
+// where a page ends in rows taller than the page. From where no place
+// between cuts none (a line taller than the room). Lines of tables in the
+// cells are not looked at, nor rows of a long table's other pieces.
+double lineEnd(QAbstractTextDocumentLayout *layout, QTextTable *table, int first, int last, double from, double limit)
+{
+    QVector<QPair<double, double>> lines; // top and bottom
+    QSet<int> seen;
+    for (int r = first; r <= qMin(last, table->rows() - 1); ++r) {
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (!cell.isValid() || seen.contains(cell.row() * table->columns() + cell.column()))
+                continue;
+            seen.insert(cell.row() * table->columns() + cell.column());
+            for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                const QTextBlock block = it.currentBlock();
+                if (!block.isValid())
+                    continue;
+                const QRectF box = layout->blockBoundingRect(block);
+                if (box.bottom() <= from || box.top() >= limit)
+                    continue;
+                const QTextLayout *text = block.layout();
+                for (int i = 0; i < text->lineCount(); ++i) {
+                    const QTextLine line = text->lineAt(i);
+                    const double top = box.top() + line.y() - text->boundingRect().top();
+                    if (top + line.height() > from && top < limit)
+                        lines.append({top, top + line.height()});
+                }
+            }
+        }
+    }
+    double cut = limit;
+    for (bool moved = true; moved && cut > from;) {
+        moved = false;
+        for (const auto &line : qAsConst(lines)) {
+            if (line.first < cut && line.second > cut) {
+                cut = line.first;
+                moved = true;
+            }
+        }
+    }
+    return qMax(cut, from);
 }
 
 } // namespace
@@ -709,19 +755,49 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
     int spannedLast = -1;
     QRectF spannedClip;
     QTransform spannedTransform;
-    const auto drawSpanned = [&]() {
-        if (spannedFirst < 0)
-            return;
+    // The painter's place of the column's top, where the table began or
+    // moved on to, and where below it a place of the layout is drawn by a
+    // transform.
+    QTransform column = state.painter->worldTransform();
+    const auto onPage = [&column](const QTransform &transform, double y) {
+        return transform.map(QPointF(0, y)).y() - column.map(QPointF(0, 0)).y();
+    };
+    const auto draw = [&](const QRectF &clip) {
         state.painter->save();
         state.painter->setWorldTransform(spannedTransform);
-        state.painter->setClipRect(spannedClip);
-        geometry.drawRow(state.painter, spannedFirst, spannedClip);
+        state.painter->setClipRect(clip);
+        geometry.drawRow(state.painter, spannedFirst, clip);
         state.painter->restore();
-        spannedFirst = -1;
     };
-    // The painter's place of the column's top, where the table began or
-    // moved on to.
-    QTransform column = state.painter->worldTransform();
+    // Draws the rows tied together; true where they went on over pages.
+    const auto drawSpanned = [&]() {
+        if (spannedFirst < 0)
+            return false;
+        // Rows taller than the room left go on over as many pages as they
+        // need, each page ending above the first line it cannot hold whole:
+        // drawn at once, what lies past the page's foot would be lost.
+        bool moved = false;
+        while (onPage(spannedTransform, spannedClip.bottom()) > state.H) {
+            const double top = spannedClip.top();
+            const double room = state.H - onPage(spannedTransform, top);
+            double cut = room > 0 ? lineEnd(layout, table, spannedFirst, spannedLast, top, top + room) : top;
+            // A line taller than a whole page is cut where the page ends.
+            if (cut <= top && (moved || onPage(spannedTransform, top) <= 0))
+                cut = top + qMax(room, 1.0);
+            // The line that begins at the cut is the next page's.
+            if (cut > top)
+                draw(QRectF(spannedClip.left(), top, spannedClip.width(), qMax(0.0, cut - top - 1)));
+            tableMove(state);
+            column = state.painter->worldTransform();
+            state.painter->translate(0, -cut);
+            spannedTransform = state.painter->worldTransform();
+            spannedClip.setTop(cut);
+            moved = true;
+        }
+        draw(spannedClip);
+        spannedFirst = -1;
+        return moved;
+    };
     for (int r = 0; r < rows; ++r) {
         const QRectF row = geometry.rows.at(r).rect;
         double advance = rowAdvance(state, geometry, r);
@@ -735,7 +811,11 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
             const double extra = r == rows - 2 ? rowAdvance(state, geometry, rows - 1) : 0;
             tied = advance + extra + Y + spacing + keepHeight + state.M >= state.H;
         }
-        if ((Y + advance + spacing >= state.H && !tall) || tied) {
+        // A row taller than a page in rows that spanning cells tie together
+        // begins where it stands: they go on over the pages they need
+        // (drawSpanned).
+        const bool tallerThanAPage = advance + 2 * spacing >= state.H;
+        if ((Y + advance + spacing >= state.H && !tallerThanAPage) || tied) {
             if (spannedFirst >= 0) {
                 // What a spanning cell holds above this row goes on this page.
                 const double contentTop = geometry.rows.at(r).contentTop;
@@ -780,11 +860,14 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
             spannedClip = spannedClip.united(row);
         }
         spannedLast = qMax(spannedLast, r + geometry.rows.at(r).spanDown);
-        if (r >= spannedLast)
-            drawSpanned();
+        // Rows that went on over pages: the row's top stands above the
+        // page it ends on.
+        if (r >= spannedLast && drawSpanned())
+            Y = onPage(state.painter->worldTransform(), row.y()) + spacing;
         Y += advance;
     }
-    drawSpanned();
+    if (drawSpanned())
+        Y = onPage(state.painter->worldTransform(), geometry.rows.last().rect.bottom()) + spacing;
     state.painter->restore();
     state.painter->save();
     if (topBottom) {

@@ -974,11 +974,24 @@ void TrovHtmXTest::spannedRowsPrintEachCellOnce_data()
     for (int i = 1; i < 150; ++i)
         tall += QStringLiteral("<tr><td>c%1</td></tr>").arg(i, 3, 10, QLatin1Char('0'));
     QTest::newRow("span over page breaks") << tall + QStringLiteral("</table>") << 150 << 150;
+    // Rows taller than a page go on over the pages they need.
+    QString lines;
+    for (int i = 0; i < 300; ++i)
+        lines += QStringLiteral("s%1<br>").arg(i, 3, 10, QLatin1Char('0'));
+    QTest::newRow("a cell taller than a page")
+        << "<table border=\"1\"><tr><td>" + lines + "</td><td>c000</td></tr><tr><td>c001</td><td>c002</td></tr></table>"
+        << 3 << 300;
+    QTest::newRow("a span of fewer rows than its cell's lines")
+        << "<table border=\"1\"><tr><td rowspan=\"3\">" + lines +
+               "</td><td>c000</td></tr><tr><td>c001</td></tr><tr><td>c002</td></tr><tr><td>c003</td><td>c004</td></tr>"
+               "</table>"
+        << 5 << 300;
 }
 
 // A cell that spans rows is printed once as one cell across its rows, and
 // every other cell once, in order. A spanning cell split by a page break is
-// printed on each of its pages, never twice on one.
+// printed on each of its pages, never twice on one, and so is a row taller
+// than a page: none of its lines is lost.
 void TrovHtmXTest::spannedRowsPrintEachCellOnce()
 {
     QFETCH(QString, table);
@@ -1418,23 +1431,27 @@ void TrovHtmXTest::imageLabels()
 void TrovHtmXTest::picturesLargerThanThePageKeepTheirText_data()
 {
     QTest::addColumn<QString>("pictures");
+    QTest::addColumn<QSize>("size"); // of the picture's file
     QTest::newRow("tall pictures in a line")
-        << QStringLiteral("<img src=\"%1\" height=\"100000\"> ").repeated(20);
+        << QStringLiteral("<img src=\"%1\" height=\"100000\"> ").repeated(20) << QSize(40, 20);
     QTest::newRow("a picture far taller and wider")
-        << QStringLiteral("<img src=\"%1\" width=\"3000000\" height=\"3000000\">");
+        << QStringLiteral("<img src=\"%1\" width=\"3000000\" height=\"3000000\">") << QSize(40, 20);
+    // The page gives no size: the picture's own is taller than the page.
+    QTest::newRow("a tall picture at its own size") << QStringLiteral("<img src=\"%1\">") << QSize(10, 100000);
 }
 
 void TrovHtmXTest::picturesLargerThanThePageKeepTheirText()
 {
     QFETCH(QString, pictures);
+    QFETCH(QSize, size);
     QTemporaryDir dir;
-    QImage image(40, 20, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::black);
-    const QString path = dir.path() + QStringLiteral("/picture.png");
-    QVERIFY(image.save(path));
-    trovHtmX dialog({QStringLiteral("<p>Before</p><p>first-words ") + pictures.arg(path) +
+    QVERIFY(image.save(dir.path() + QStringLiteral("/picture.png")));
+    // Beside the paper, as a figure the CIF names.
+    trovHtmX dialog({QStringLiteral("<p>Before</p><p>first-words ") + pictures.arg(QStringLiteral("picture.png")) +
                      QStringLiteral(" last-words</p><p>After</p>")},
-                    QStringLiteral("Kestrow"), QString());
+                    QStringLiteral("Kestrow"), QString(), nullptr, dir.path());
     const QString text = printedText(dialog, dir.path()).simplified();
     for (const char *word : {"Before", "first-words", "last-words", "After"})
         QVERIFY2(text.contains(QLatin1String(word)), qPrintable(word + (": " + text)));
