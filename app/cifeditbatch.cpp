@@ -237,18 +237,24 @@ bool cifedit::batchReadCif(const QString &cifPath, batchReading how, int readerM
     } else {
         const QByteArray bytes = normalisedLineEnds(file.readAll());
         // What the job writes back is UTF-8, as every file the program
-        // writes: a file read as Latin-1 too, each character as it was read.
-        // The bytes of a CIF 2.0 file that are not UTF-8 are written back as
-        // they were.
+        // writes: a file read as Latin-1 too, each character as it was read,
+        // and a file that is UTF-8 but for a few bytes. The bytes of a CIF
+        // 2.0 file that are not UTF-8 are written back as they were.
         QTextCodec *const codec = CifEncoding::codecFor(bytes);
         const bool latin1 = codec == QTextCodec::codecForMib(4);
-        batchCifCodec = latin1 ? QByteArrayLiteral("UTF-8") : codec->name();
+        const bool strayBytes = codec == CifEncoding::windows1252ByteCodec();
+        batchCifCodec = latin1 || strayBytes ? QByteArrayLiteral("UTF-8") : codec->name();
         if (how == batchReading::Reader) {
             QTextStream stream(bytes, QIODevice::ReadOnly);
             CifEncoding::prepareStream(&stream, bytes);
             zCifParser reader(1, appDir + QLatin1String("py/autodel.txt"));
             text = reader.cifStreamToString(&stream, &reports, 1);
             cachedItems = reader.cachedItems;
+        } else if (strayBytes) {
+            // Each byte that is not UTF-8 is read as the reader reads it, and
+            // its line is named.
+            text = zCifParser::strayBytesAsWindows1252(CifEncoding::strayByteCodec()->toUnicode(bytes), 1, &reports);
+            text = withoutTextBreaks(text, &reports);
         } else {
             text = CifEncoding::decode(bytes);
             // A byte of a Windows-1252 file is the character it is there, as

@@ -8,6 +8,7 @@
 #include "app/batchrecords.h"
 #include "common/textescape.h"
 #include "mmcif/sascif.h"
+#include "print/htmltortf.h"
 #include "services/cifeditsettings.h"
 
 #include <QDir>
@@ -120,13 +121,14 @@ void cifedit::batchMacromolecular(const QStringList &options)
     } else {
         // The plain run: the preprint as RTF on standard output. The RTF is
         // to stand beside the paper, and links each figure that lies in the
-        // paper's folder by its name there.
+        // paper's folder by its name there. On the stream it holds no markup
+        // character of CIF text.
         exportMode = true;
         exportSymbolImages = false;
         const QString page = batchMmPreprint(options, nullptr);
         if (batchExitStatus == 0)
-            batchWrite(rtfWithEquations(page, QString(), htmlToRtf::Source::Preprint, QStringList(),
-                                        {QFileInfo(batchCifPath).absolutePath()}));
+            batchWrite(htmlToRtf::forStream(rtfWithEquations(page, QString(), htmlToRtf::Source::Preprint,
+                                                             QStringList(), {QFileInfo(batchCifPath).absolutePath()})));
     }
 }
 
@@ -249,8 +251,10 @@ void cifedit::batchMmProduction(const QStringList &options, QString page, const 
                              cifeditSettings::skeletoneditor(), cifeditSettings::skeletonissn()}));
     }
 
-    // The output step: a named web page and RTF file, else standard output.
-    // The page names the figures in the account's folder on the preview host.
+    // The output step: a named web page and RTF file, else standard output,
+    // where the RTF follows the page and holds no markup character of CIF
+    // text. The page names the figures in the account's folder on the
+    // preview host.
     page = guardedPage(page, pageGuard::Exit::Page, {QStringLiteral("..") + figureFolder});
     QString htmlFile, rtfFile;
     for (int position : {1, 2}) {
@@ -270,6 +274,6 @@ void cifedit::batchMmProduction(const QStringList &options, QString page, const 
             toOutput = wrapped;
     }
     if (rtfFile.isEmpty() || rtf.isEmpty() || !batchWriteFile(rtfFile, rtf.toUtf8()))
-        toOutput += rtf;
+        toOutput += htmlToRtf::forStream(rtf);
     batchWrite(toOutput);
 }

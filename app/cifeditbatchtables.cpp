@@ -11,6 +11,7 @@
 #include "common/textescape.h"
 #include "convert/pagetidy.h"
 #include "core/ciffiletext.h"
+#include "print/htmltortf.h"
 
 #include <QCoreApplication>
 #include <QRegExp>
@@ -30,29 +31,6 @@ struct tableOptions {
     QString htmlFile;
     QString rtfFile;
 };
-
-// The RTF that follows the page on standard output, which a reader that
-// takes the stream for one page reads as HTML: its "<", ">" and "&" (of
-// labels and program names as the CIF writes them) as RTF's escapes of
-// those characters, which every RTF reader reads as the characters
-// themselves, so that nothing of CIF text in the stream begins markup. RTF
-// writes none of the three in a control word.
-QString rtfForStream(const QString &rtf)
-{
-    QString written;
-    written.reserve(rtf.size() + rtf.size() / 16);
-    for (const QChar c : rtf) {
-        if (c == QLatin1Char('<'))
-            written += QLatin1String("\\'3c");
-        else if (c == QLatin1Char('>'))
-            written += QLatin1String("\\'3e");
-        else if (c == QLatin1Char('&'))
-            written += QLatin1String("\\'26");
-        else
-            written += c;
-    }
-    return written;
-}
 
 // Every keyword stays current until the next one; values met before the
 // first keyword (the program, the option, the CIF) belong to none.
@@ -206,7 +184,7 @@ void cifedit::batchComparisonTable(const QString &option)
             toOutput = page;
     }
     if (rtf.isEmpty() || options.rtfFile.isEmpty() || !batchWriteFile(options.rtfFile, rtf.toUtf8()))
-        toOutput += rtfForStream(rtf);
+        toOutput += htmlToRtf::forStream(rtf);
     batchWrite(toOutput);
 }
 

@@ -53,16 +53,19 @@ QString pageNameOf(const QString &cifPath)
 }
 
 // The copy of the CIF that the figures are rendered from holds the file's
-// bytes; a file read as Latin-1 is written in UTF-8, as every file the
-// program writes, each byte as the character it was read as (a byte of
-// Windows-1252 as its character there).
+// bytes; a file read as Latin-1, and one that is UTF-8 but for a few bytes,
+// is written in UTF-8, as every file the program writes, each byte as the
+// character it was read as (a byte of Windows-1252 as its character there).
 QString cifCopied(const QString &source, const QString &target)
 {
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
     const QByteArray bytes = file.readAll();
-    if (CifEncoding::codecFor(bytes) != QTextCodec::codecForMib(4))
+    QTextCodec *const codec = CifEncoding::codecFor(bytes);
+    if (codec == CifEncoding::windows1252ByteCodec())
+        return fileWrite::whole(target, codec->toUnicode(bytes).toUtf8(), fileWrite::Named::ByProgram);
+    if (codec != QTextCodec::codecForMib(4))
         return fileWrite::copy(source, target, fileWrite::Named::ByProgram);
     return fileWrite::whole(target, CIF_UNICODE::windows1252Controls(QString::fromLatin1(bytes)).toUtf8(),
                             fileWrite::Named::ByProgram);

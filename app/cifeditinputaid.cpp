@@ -35,6 +35,23 @@ const QString noItemTip =
     QStringLiteral("<p><b>The data input wizard</b> could not determine which item to show.</p><p>Double-click a "
                    "value in the experimental table, or left-click on a value and then use the right-mouse menu.</p>");
 
+// True when a preprint link names a CIF item: a block of the preview (by the
+// name it was built with) or "BRELK", a blank and a data name. Action and
+// citation links name no item.
+bool namesItem(const QString &href, const QList<Cifblock> &blocks)
+{
+    if (!href.section(QLatin1Char(' '), 1, 1).startsWith(QLatin1Char('_')))
+        return false;
+    const QString block = href.section(QLatin1Char(' '), 0, 0);
+    if (block.toUpper() == QLatin1String("BRELK"))
+        return true;
+    for (const Cifblock &record : blocks) {
+        if (record.name == block)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // The aid of the section frame that holds the cursor; true when the frame
@@ -122,6 +139,10 @@ void cifedit::requestItemInputActivated()
     QString anchor = format.stringProperty(QTextFormat::AnchorName);
     if (anchor.isEmpty())
         anchor = format.anchorNames().value(0);
+    // The values of the experimental tables carry their item as a link, in
+    // the anchor's own form, and no anchor name.
+    if (anchor.isEmpty() && !mmCifView && namesItem(format.anchorHref(), datablocks))
+        anchor = format.anchorHref();
     if (anchor.isEmpty() || anchor.contains(QLatin1String("geom_bond_distance")) ||
         anchor.contains(QLatin1String("geom_hbond_atom_site")) ||
         anchor.contains(QRegExp(QStringLiteral("geom_extra_table[A-Z]_col_"))))

@@ -28,6 +28,14 @@
 // of words over 300 s, 40 000 of the codes 210 s, and the row of 4 000
 // cells 273 s and 3 GB (the layout pads every row to the widest), the 250
 // rows of row spans 31 s and 500 more than 200 s, 10 000 pictures 12 s.
+// Then where the print's paragraphs and Qt's differed: 32 000 and 64 000
+// "x<br>" in groups of 4 000 each followed by "<col>" (a tag Qt's reader
+// goes on past in the same paragraph: 36 491 of the 64 000 lines printed),
+// 10 000 and 20 000 pictures with an "</td>" that closes nothing after
+// every 100 (25 s for 20 000: the reader puts each picture into its
+// paragraph in time in proportion to it), and a cell of 20 words a row
+// spanning 1 000 and 2 000 rows (23 and 106 s: the layout lays the cell
+// out again for each row it spans), whose last word must print.
 // Targets: the larger size in at most 2.6 times the smaller one's time,
 // and each within 10 times the print of the sample in the same run. Last, abstracts of 250 kB
 // to 4 MB from a seeded generator that mixes these shapes with the markup
@@ -43,6 +51,15 @@
 // "<!-- vexarunfoot: a -->"): the print looked for each one's end on to
 // the end of the page, 64 and 70 s. Target: within 10 times the print of
 // the sample in the same run.
+//
+// And a long word in a column of 1 %, which holds a letter a line: 50 000
+// letters in one row and 30 000 in each of two, printed by both jobs
+// ("-htmcoPdf" and "-acceptedpdf"). The print's bound of the document's
+// height measured the cell's text at the page's width, so the layout,
+// without a page height, never ended; on a page of its own Qt's layout
+// took the square of the word's length (14 s, 34 times the sample).
+// Target: within 30 times the print of the sample by the same job in the
+// same run.
 //
 // Prints the best of three runs of each, in turn (of two for the large
 // shapes and the generated abstracts), with the sample alone for
@@ -101,6 +118,7 @@ struct LargeShape {
     const char *name;
     const char *text;
     int sizes[2];
+    const char *shown = nullptr; // what the PDF must show besides the abstract
 };
 
 const LargeShape largeShapes[] = {
@@ -112,6 +130,9 @@ const LargeShape largeShapes[] = {
     {"a row of many cells over short rows", nullptr, {2000, 4000}},
     {"rows pushed on by row spans", nullptr, {250, 500}},
     {"pictures of paragraphs the abstract joins", nullptr, {5000, 10000}},
+    {"line breaks in groups past col", nullptr, {32000, 64000}},
+    {"pictures past cell ends that close nothing", nullptr, {10000, 20000}},
+    {"a cell spanning rows", nullptr, {1000, 2000}, "SPANEND"},
 };
 
 // A table of one row of cells cells over rows rows of one cell, in lines of
@@ -149,6 +170,15 @@ QByteArray largeShapeText(const LargeShape &shape, int n)
         const QByteArray paragraph = (QByteArray("<img src=\"f0.png\">").repeated(4) + "\n").repeated(25);
         return (paragraph + "\n").repeated(n / 100);
     }
+    if (QByteArray(shape.name) == "line breaks in groups past col") // groups of 4 000
+        return ((QByteArray("x<br>").repeated(16) + "\n").repeated(250) + "<col>\n").repeated(n / 4000);
+    if (QByteArray(shape.name) == "pictures past cell ends that close nothing") // groups of 100
+        return ((QByteArray("<img src=\"f0.png\">").repeated(4) + "\n").repeated(25) + "</td>\n").repeated(n / 100);
+    if (QByteArray(shape.name) == "a cell spanning rows") // n rows, 20 words a row
+        return "<table border=\"1\"><tr><td rowspan=\"" + QByteArray::number(n) + "\">SPANTOP\n" +
+               (QByteArray("word ").repeated(16) + "\n").repeated(n * 20 / 16) + "SPANEND</td><td>ZR0</td></tr>\n" +
+               (QByteArray("<tr><td>y</td></tr>").repeated(4) + "\n").repeated((n - 1) / 4) +
+               QByteArray("<tr><td>y</td></tr>").repeated((n - 1) % 4) + "</table>";
     if (!shape.text) // words, n kB, in lines of 80 characters
         return (QByteArray("word ").repeated(16) + "\n").repeated(n * 1024 / 81);
     const QByteArray each(shape.text);
@@ -337,6 +367,25 @@ void reportUnclosedMarkers(BenchReport &report, const QList<Job> &jobs, int firs
     }
 }
 
+// A long word in a column of 1 %, in rows rows.
+struct NarrowColumn {
+    const char *name;
+    int rows;
+    int letters;
+};
+
+const NarrowColumn narrowColumns[] = {
+    {"a word of 50000 letters in a narrow column", 1, 50000},
+    {"two rows of words of 30000 letters in a narrow column", 2, 30000},
+};
+const double narrowColumnTimesTheSample = 30;
+
+QByteArray narrowColumnText(const NarrowColumn &shape)
+{
+    const QByteArray row = "<tr><td width=\"1%\">" + QByteArray(shape.letters, 'w') + "</td><td width=\"99%\">x</td></tr>";
+    return "<table border=\"1\">" + row.repeated(shape.rows) + "</table>";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -369,6 +418,7 @@ int main(int argc, char **argv)
             add(QStringLiteral("kestrow -htmcoPdf, the sample with %1 (%2)").arg(QLatin1String(shape.name)).arg(n),
                 sampleWith(&shape, n), false, QLatin1String(shape.shown));
     }
+    const int acceptedSample = jobs.size();
     add(QStringLiteral("kestrow -acceptedpdf, the sample alone"), sampleWith(nullptr, 0), true, QString());
     add(QStringLiteral("kestrow -acceptedpdf, the sample with nested tables (18)"), sampleWith(&shapes[0], 18), true,
         QLatin1String(shapes[0].shown));
@@ -381,7 +431,7 @@ int main(int argc, char **argv)
     for (const LargeShape &shape : largeShapes) {
         for (int n : shape.sizes)
             addLarge(QStringLiteral("kestrow -htmcoPdf, the sample with %1 (%2)").arg(QLatin1String(shape.name)).arg(n),
-                     sampleWithText(largeShapeText(shape, n)), QString());
+                     sampleWithText(largeShapeText(shape, n)), shape.shown ? QLatin1String(shape.shown) : QString());
     }
     // A table of rows past 2^23 device units of the layout, some 780
     // pages: its last row must be printed.
@@ -397,6 +447,17 @@ int main(int argc, char **argv)
                  QStringLiteral("kqabstractend"));
     const int firstUnclosedMarker = jobs.size();
     addUnclosedMarkerJobs(addLarge);
+    const int firstNarrowColumn = jobs.size();
+    for (const NarrowColumn &shape : narrowColumns) {
+        for (bool accepted : {false, true}) {
+            add(QStringLiteral("kestrow %1, the sample with %2")
+                    .arg(accepted ? QLatin1String("-acceptedpdf") : QLatin1String("-htmcoPdf"))
+                    .arg(QLatin1String(shape.name)),
+                sampleWithText(narrowColumnText(shape)), accepted, QString());
+            jobs.last().stop = largeStopSeconds;
+            jobs.last().rounds = 2;
+        }
+    }
 
     // Round after round, so that a busy moment of the machine falls on
     // every job; one that failed or was stopped is not run again.
@@ -461,5 +522,12 @@ int main(int argc, char **argv)
                   .arg(generatedSizes[g])
                   .arg(generatedSizes[g - 1]));
     reportUnclosedMarkers(report, jobs, firstUnclosedMarker);
+    // Each beside the sample's print by its job.
+    for (int k = firstNarrowColumn; k < jobs.size(); ++k) {
+        const Job &sample = jobs.at((k - firstNarrowColumn) % 2 ? acceptedSample : 0);
+        if (jobs.at(k).failure.isEmpty() && sample.failure.isEmpty())
+            report.atMost(jobs.at(k).label + QStringLiteral(" (best of 2), times the sample's print"),
+                          jobs.at(k).best / sample.best, narrowColumnTimesTheSample, "times");
+    }
     return report.exitCode();
 }

@@ -9,11 +9,19 @@
 // inline formulas: 1 000 and 8 000 of each (target: the larger in at most
 // 10 times the smaller, where a linear conversion takes 8 times), with
 // every footnote and formula in the article.
+//
+// And documents whose size lies in one place, at two sizes each, the larger
+// in at most 2.6 times the time of the smaller, where a linear conversion
+// takes twice: one paragraph of coloured spans nested 200 and 400 deep
+// (target: each under 5 s as well), and a supplementary CIF beside the
+// document of 40 000 and 80 000 blocks, each with a deposition number of its
+// own. Every span and every number must reach the article.
 #include "benchreport.h"
 #include "benchtiming.h"
 #include "trovauthors/trovhtmldoc.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegExp>
@@ -50,18 +58,51 @@ QString formulaPaper(int n)
     return html + QStringLiteral("the end.</p>");
 }
 
-// The median time of the whole conversion of a paper, in milliseconds; the
-// article of the last round in *article.
-double conversionMilliseconds(const QString &html, QString *article)
+// One paragraph of depth red spans, each in bold and holding a word, nested.
+QString nestedColorPaper(int depth)
 {
-    QTemporaryDir folder;
+    QString html = QStringLiteral("<p class=Vexatitle>Colours</p><p class=MsoNormal>");
+    for (int k = 0; k < depth; ++k)
+        html += QStringLiteral("<span style=\"color:red\"><b>w%1 ").arg(k);
+    for (int k = 0; k < depth; ++k)
+        html += QStringLiteral("</b></span>");
+    return html + QStringLiteral("</p>");
+}
+
+// A supplementary CIF of the paper xy1234 in the folder, of blocks blocks,
+// each with a deposition number of its own.
+bool writeDepositionCif(const QString &folder, int blocks)
+{
+    QByteArray bytes;
+    for (int k = 0; k < blocks; ++k)
+        bytes += "data_b" + QByteArray::number(k) + "\n_database_code_depnum_ccdc_archive 'CCDC " +
+                 QByteArray::number(1000000 + k) + "'\n";
+    QFile file(QDir(folder).filePath(QStringLiteral("xy1234sup1.cif")));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The median time of the whole conversion of a paper, in milliseconds; the
+// article of the last round in *article. The document xy1234 lies in the
+// folder given, or else in a folder of its own.
+double conversionMilliseconds(const QString &html, QString *article, const QString &folder = QString())
+{
+    QTemporaryDir own;
+    const QDir dir(folder.isEmpty() ? own.path() : folder);
     return medianMilliseconds(3, [&] {
         trovHtmlDoc doc;
-        doc.setFilename(folder.filePath(QStringLiteral("xy1234.htm")));
+        doc.setFilename(dir.filePath(QStringLiteral("xy1234.htm")));
         doc.articleDate = QDate(2021, 3, 15);
         doc.addElement(html, QStringLiteral("html"));
         *article = doc.getSgml(nullptr);
     });
+}
+
+// The time of the larger size against the smaller's. A few milliseconds are
+// measured no finer than the clock and the machine's load allow: the ratio
+// is taken from 20 ms on.
+double ratio(const double times[2])
+{
+    return qMax(times[1], 20.0) / qMax(times[0], 20.0);
 }
 
 // The conversion of the paper at 1 000 and 8 000 of its parts: each article
@@ -78,10 +119,47 @@ void scaling(BenchReport *report, const char *what, QString (*paper)(int), const
         report->check(QStringLiteral("the article of %1 %2 holds them all").arg(n).arg(QLatin1String(what)),
                       article.count(part) == n, QStringLiteral("%1 found").arg(article.count(part)));
     }
-    // A few milliseconds are measured no finer than the clock and the
-    // machine's load allow: the ratio is taken from 20 ms on.
-    report->atMost(QStringLiteral("8 000 %1 against 1 000").arg(QLatin1String(what)),
-                   qMax(times[1], 20.0) / qMax(times[0], 20.0), 10, "times");
+    report->atMost(QStringLiteral("8 000 %1 against 1 000").arg(QLatin1String(what)), ratio(times), 10, "times");
+}
+
+void nestedColorSpans(BenchReport *report)
+{
+    double times[2] = {0, 0};
+    int k = 0;
+    for (const int depth : {200, 400}) {
+        QString article;
+        times[k++] = conversionMilliseconds(nestedColorPaper(depth), &article);
+        const int colored = article.count(QStringLiteral("<styled-content type=\"css\" style=\"color:red\">"));
+        report->check(QStringLiteral("the article of spans nested %1 deep holds every span and word").arg(depth),
+                      colored == depth && article.contains(QStringLiteral("<b>w%1</b>").arg(depth - 1)),
+                      QStringLiteral("%1 coloured").arg(colored));
+        std::printf("figure  coloured spans nested %d deep: %.0f ms (median of 3)\n", depth, times[k - 1]);
+        report->atMost(QStringLiteral("coloured spans nested %1 deep (median of 3)").arg(depth), times[k - 1] / 1000, 5,
+                       "s");
+    }
+    report->atMost(QStringLiteral("coloured spans nested 400 deep against 200"), ratio(times), 2.6, "times");
+}
+
+void depositionNumbers(BenchReport *report)
+{
+    double times[2] = {0, 0};
+    int k = 0;
+    for (const int blocks : {40000, 80000}) {
+        QTemporaryDir folder;
+        QString article;
+        if (!writeDepositionCif(folder.path(), blocks)) {
+            report->check(QStringLiteral("the CIF of %1 blocks is written").arg(blocks), false);
+            return;
+        }
+        times[k++] = conversionMilliseconds(
+            QStringLiteral("<p class=Vexatitle>Numbers</p><p class=MsoNormal>Text.</p>"), &article, folder.path());
+        const int numbers = article.count(QStringLiteral("object-type=\"csd\""));
+        report->check(QStringLiteral("the article beside a CIF of %1 blocks holds every number").arg(blocks),
+                      numbers == blocks && article.contains(QStringLiteral("locator=\"%1\"").arg(1000000 + blocks - 1)),
+                      QStringLiteral("%1 found").arg(numbers));
+        std::printf("figure  %d deposition numbers: %.0f ms (median of 3)\n", blocks, times[k - 1]);
+    }
+    report->atMost(QStringLiteral("80 000 deposition numbers against 40 000"), ratio(times), 2.6, "times");
 }
 
 } // namespace
@@ -170,5 +248,7 @@ int main(int argc, char **argv)
 
     scaling(&report, "footnotes", footnotePaper, QStringLiteral("<fn id="));
     scaling(&report, "formulas in one paragraph", formulaPaper, QStringLiteral("<fi type="));
+    nestedColorSpans(&report);
+    depositionNumbers(&report);
     return report.exitCode();
 }

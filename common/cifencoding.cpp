@@ -50,8 +50,9 @@ int sequenceLength(const unsigned char *p, const unsigned char *end)
     return follow + 1;
 }
 
-// UTF-8 in which each byte that is not UTF-8 becomes a stray byte. Written
-// back, a stray byte is its byte again.
+// UTF-8 in which each byte that is not UTF-8 becomes a stray byte, or with
+// asWindows1252 the character Windows-1252 reads it as. Written back, a
+// stray byte is its byte again; everything else is written in UTF-8.
 //
 // A sequence cut off at the end of a piece waits for the next piece in the
 // converter state. A text stream gives no sign of the end of its device, but
@@ -61,8 +62,13 @@ int sequenceLength(const unsigned char *p, const unsigned char *end)
 class StrayByteCodec : public QTextCodec
 {
 public:
-    QByteArray name() const override { return QByteArrayLiteral("x-kestrow-utf-8-stray-bytes"); }
-    int mibEnum() const override { return -106106; }
+    explicit StrayByteCodec(bool asWindows1252) : asWindows1252(asWindows1252) {}
+    QByteArray name() const override
+    {
+        return asWindows1252 ? QByteArrayLiteral("x-kestrow-utf-8-windows-1252-bytes")
+                             : QByteArrayLiteral("x-kestrow-utf-8-stray-bytes");
+    }
+    int mibEnum() const override { return asWindows1252 ? -106125 : -106106; }
 
 protected:
     QString convertToUnicode(const char *in, int length, ConverterState *state) const override
@@ -97,7 +103,7 @@ protected:
             // Each byte of a sequence cut off at the end is a stray byte too.
             const auto *stop = size < 0 ? end : p + 1;
             for (; p < stop; ++p)
-                text += QChar(ushort(0xDC00 + *p));
+                text += asWindows1252 ? CifEncoding::asWindows1252(*p) : QChar(ushort(0xDC00 + *p));
             run = p;
         }
         text += QString::fromUtf8(reinterpret_cast<const char *>(run), int(p - run));
@@ -106,6 +112,8 @@ protected:
 
     QByteArray convertFromUnicode(const QChar *in, int length, ConverterState *) const override
     {
+        if (asWindows1252)
+            return QString::fromRawData(in, length).toUtf8();
         QByteArray bytes;
         int copied = 0;
         for (int k = 0; k < length; ++k) {
@@ -117,15 +125,52 @@ protected:
         }
         return bytes + QString(in + copied, length - copied).toUtf8();
     }
+
+private:
+    const bool asWindows1252;
 };
 
+// Whether the bytes hold a UTF-8 sequence of more than one byte: a file that
+// is not valid UTF-8 but holds one is UTF-8 with a few bytes that are not,
+// where a file in an 8-bit encoding almost never holds one.
+bool holdsUtf8Sequence(const QByteArray &bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const auto *end = p + bytes.size();
+    for (; p < end; ++p) {
+        if (*p >= 0xC0 && sequenceLength(p, end) > 1)
+            return true;
+    }
+    return false;
+}
+
+// The same for a whole file, read in pieces from its start; the device is
+// left at its start again. Each piece begins with the last three bytes of
+// the one before, so that a sequence it cuts off is found whole.
+bool holdsUtf8Sequence(QIODevice *device)
+{
+    if (!device->seek(0))
+        return false;
+    QByteArray carried;
+    bool holds = false;
+    while (!holds && !device->atEnd()) {
+        const QByteArray piece = carried + device->read(1 << 20);
+        holds = holdsUtf8Sequence(piece);
+        carried = piece.right(3);
+    }
+    return device->seek(0) && holds;
+}
+
 // The codec by the rule of the header, from whether the whole text is valid
-// UTF-8 and the bytes it begins with.
-QTextCodec *chosenCodec(bool validUtf8, const QByteArray &start)
+// UTF-8, the bytes it begins with and whether it holds a UTF-8 sequence
+// (asked only of a text that is not valid UTF-8 and no CIF 2.0 file).
+template <typename Bytes> QTextCodec *chosenCodec(bool validUtf8, const QByteArray &start, Bytes bytes)
 {
     if (validUtf8)
         return QTextCodec::codecForMib(106); // UTF-8
-    return CifEncoding::declaresCif2(start) ? CifEncoding::strayByteCodec() : QTextCodec::codecForMib(4); // ISO-8859-1
+    if (CifEncoding::declaresCif2(start))
+        return CifEncoding::strayByteCodec();
+    return holdsUtf8Sequence(bytes) ? CifEncoding::windows1252ByteCodec() : QTextCodec::codecForMib(4); // ISO-8859-1
 }
 
 } // namespace
@@ -133,8 +178,20 @@ QTextCodec *chosenCodec(bool validUtf8, const QByteArray &start)
 QTextCodec *CifEncoding::strayByteCodec()
 {
     // Qt keeps every codec made until the program ends.
-    static QTextCodec *const codec = new StrayByteCodec;
+    static QTextCodec *const codec = new StrayByteCodec(false);
     return codec;
+}
+
+QTextCodec *CifEncoding::windows1252ByteCodec()
+{
+    static QTextCodec *const codec = new StrayByteCodec(true);
+    return codec;
+}
+
+QChar CifEncoding::asWindows1252(uchar byte)
+{
+    const ushort character = windows1252Character(byte);
+    return QChar(character ? character : ushort(byte));
 }
 
 bool CifEncoding::isValidUtf8(const QByteArray &bytes)
@@ -201,7 +258,7 @@ uchar CifEncoding::strayByte(QChar c)
 
 QTextCodec *CifEncoding::codecFor(const QByteArray &bytes)
 {
-    return chosenCodec(isValidUtf8(bytes), bytes);
+    return chosenCodec(isValidUtf8(bytes), bytes, bytes);
 }
 
 void CifEncoding::prepareStream(QTextStream *stream, const QByteArray &bytes)
@@ -214,7 +271,7 @@ void CifEncoding::prepareStream(QTextStream *stream, QIODevice *device)
 {
     stream->setAutoDetectUnicode(false);
     const bool valid = isValidUtf8(device);
-    stream->setCodec(chosenCodec(valid, valid ? QByteArray() : device->peek(3 + cif2MagicSize)));
+    stream->setCodec(chosenCodec(valid, valid ? QByteArray() : device->peek(3 + cif2MagicSize), device));
 }
 
 QString CifEncoding::decode(const QByteArray &bytes)

@@ -11,7 +11,11 @@ class QTextStream;
 // How CIF and other text files we read are decoded: as UTF-8 when the
 // bytes are valid UTF-8, otherwise as Latin-1, so that no byte is ever lost
 // (a file written in a legacy 8-bit encoding keeps every character, and
-// binary junk still reads as one character per byte). A CIF 2.0 file (its
+// binary junk still reads as one character per byte). A file that is UTF-8
+// but for a few bytes (it holds a valid sequence of more than one byte, as a
+// UTF-8 file edited by an 8-bit editor does) keeps every character written
+// in UTF-8, and each byte that is not UTF-8 is read as Windows-1252 reads
+// it, the five bytes it leaves empty as Latin-1 reads them. A CIF 2.0 file (its
 // first line, after a byte-order mark, begins with the magic code) is UTF-8
 // by definition: it is read as UTF-8 all the same, every valid character as
 // it is, and each byte that is not UTF-8 becomes a stray byte, a lone
@@ -37,7 +41,16 @@ uchar strayByte(QChar c);
 // that is UTF-8 by its kind, whatever its first line says.
 QTextCodec *strayByteCodec();
 
-// The UTF-8, the stray-byte UTF-8 or the Latin-1 codec, by the rule above.
+// UTF-8 with each byte that is not UTF-8 read as asWindows1252 reads it,
+// for a file that is UTF-8 but for a few bytes. It writes UTF-8.
+QTextCodec *windows1252ByteCodec();
+// The character that a byte that is not UTF-8 is read as in such a file: its
+// Windows-1252 character, or for the five bytes that Windows-1252 leaves
+// empty the Latin-1 one (a control character), so that no byte is lost.
+QChar asWindows1252(uchar byte);
+
+// The UTF-8, the stray-byte UTF-8, the Windows-1252-byte UTF-8 or the
+// Latin-1 codec, by the rule above.
 QTextCodec *codecFor(const QByteArray &bytes);
 
 // Sets the stream's codec for these bytes and switches off the stream's own

@@ -1,10 +1,10 @@
 #include "convert/markupbounds.h"
 
 #include "convert/htmltokens.h"
+#include "convert/structuredocument.h"
 
 #include <QLatin1String>
-#include <QSet>
-#include <QtNumeric>
+#include <QTextBlock>
 
 #include <algorithm>
 
@@ -126,32 +126,12 @@ void markupBounds::closed(QLatin1String name)
     closed(QString(name));
 }
 
-// --- The print's bounds ---
+// --- The print's bounds: the tables of a page ---
 
 namespace
 {
 
 using htmlTokens::Token;
-
-bool isWhiteSpace(QChar c)
-{
-    const ushort u = c.unicode();
-    return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\f';
-}
-
-// The elements within a line of text: a tag of any other begins or ends a
-// paragraph, a cell or a line of its own to Qt's reader.
-bool isInline(const QString &name)
-{
-    static const char *const names[] = {"a",    "b",    "i",   "u",    "s",      "em",   "strong", "small", "big",
-                                        "sub",  "sup",  "font", "span", "tt",    "code", "img",    "strike", "cite",
-                                        "kbd",  "samp", "var",  "dfn",  "q",     "nobr"};
-    for (const char *each : names) {
-        if (name == QLatin1String(each))
-            return true;
-    }
-    return false;
-}
 
 QString nameOf(const QString &page, const Token &token)
 {
@@ -178,19 +158,6 @@ QStringRef valueAt(const QString &page, const Token &token, int at)
     return page.midRef(attribute.valueFrom, attribute.valueTo - attribute.valueFrom).trimmed();
 }
 
-// The number a tag's attribute of that name gives, as Qt's reader reads it
-// ("inf" as a number larger than any room), or -1 where there is none; the
-// attribute's index in *at, or -1.
-double numberOf(const QString &page, const Token &token, QLatin1String name, int *at)
-{
-    *at = attributeAt(page, token, name);
-    bool read = false;
-    const double value = valueAt(page, token, *at).toDouble(&read);
-    if (!read || qIsNaN(value))
-        return -1;
-    return qIsInf(value) && value > 0 ? 1e18 : value;
-}
-
 // The column or row span a cell's tag asks for, as Qt's reader reads it.
 int spanOf(const QString &page, const Token &token, QLatin1String name, int *at)
 {
@@ -202,49 +169,67 @@ int spanOf(const QString &page, const Token &token, QLatin1String name, int *at)
 
 // What the print writes anew of a page's tables: the column and row spans,
 // by the index of their cell's tag, and the rows that go on in another row
-// before a cell's tag (the text written there).
+// before a cell's tag (the text written there); and which bounds did it.
 struct TableChanges {
     QHash<int, int> spans;
     QHash<int, int> rowSpans;
     QHash<int, QString> folds;
-    // The spans made narrower for the rows they go on in alone.
-    QSet<int> foldedSpans;
+    bool spansBeyondWidest = false;
+    bool spansBeyondRoom = false;
+    bool rowSpansPushing = false;
+    bool rowSpansRelaid = false;
 };
 
 // No span of a table is wider than the number of cells of its widest row,
-// nor do the spans of one row add more columns than that, so that the
-// cells the layout makes stay in proportion to those written; the table is
-// as wide as its widest row with its spans. Where the rows differ so much
+// and its spans together add no more places to those of its cells than
+// their number and markupBounds::tablePadding, so that the places the
+// layout makes stay in proportion to the cells written; the table is as
+// wide as its widest row with its spans. Where the rows differ so much
 // that the empty cells the layout adds to make every row as wide as the
 // widest would pass markupBounds::tablePadding, the rows wider than some
 // width go on in rows of that width, the widest that keeps the empty cells
 // within the bound; a span is then no wider than that width. A row span
 // pushes the cells of the rows it goes down into on to the columns after
 // it, as Qt's reader places them; where that would add more places to the
-// grid than markupBounds::rowSpanPlaces, the row spans are read as no
-// longer than the longest that keeps them within it. A table's own rows
-// are counted apart from those of tables in its cells.
+// grid than markupBounds::rowSpanPlaces, or have more characters of its
+// cells laid out again than are left of the page's
+// markupBounds::rowSpanCharacters, the row spans are read as no longer
+// than the longest that keeps them within both. A table's own rows are
+// counted apart from those of tables in its cells.
 TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
 {
     struct cell {
         int token;
         int span;
         int rowSpan;
+        // The characters of its text, those of tables in it among them.
+        qint64 characters;
     };
     struct row {
         QString startTag; // as written, or empty where the cells begin a row
         QVector<cell> cells;
     };
-    QVector<QVector<row>> open; // the tables open, the innermost last
+    struct table {
+        QVector<row> rows;
+        // The characters of the page before the last cell began.
+        qint64 cellFrom = 0;
+    };
+    QVector<table> open; // the tables open, the innermost last
+    qint64 characters = 0; // of the page's text so far
     TableChanges changes;
-    // The spans of a row, each no wider than widest and together adding no
-    // more than widest columns to its cells.
-    const auto spansWithin = [](const row &each, int widest, QVector<int> *spans) {
+    // The characters of the page's cells that its row spans may still have
+    // laid out again.
+    qint64 relayoutRoom = markupBounds::rowSpanCharacters;
+    // The spans of a row, each no wider than widest, the places they add to
+    // its cells taken from *room.
+    const auto spansWithin = [&changes](const row &each, int widest, qint64 *room, QVector<int> *spans) {
         spans->clear();
-        int room = widest;
         for (const cell &one : each.cells) {
-            const int span = 1 + qMin(qMin(one.span, widest) - 1, room);
-            room -= span - 1;
+            const int wide = qMin(one.span, widest);
+            const int span = 1 + int(qMin(qint64(wide - 1), *room));
+            changes.spansBeyondWidest = changes.spansBeyondWidest || wide < one.span;
+            changes.spansBeyondRoom = changes.spansBeyondRoom || span < wide;
+            *room -= span - 1;
             spans->append(span);
         }
     };
@@ -288,15 +273,30 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
         }
         return qMin(limit + 1, qint64(rows.size()) * widest - written);
     };
-    const auto finish = [&changes, &spansWithin, &rowSpanPadding](const QVector<row> &rows) {
+    // The characters of the cells laid out again for the rows they span
+    // beyond their first, each row span read as no longer than longest nor
+    // than the rows left of its table.
+    const auto relaid = [](const QVector<QVector<cell>> &rows, int longest) {
+        qint64 again = 0;
+        for (int r = 0; r < rows.size(); ++r) {
+            for (const cell &one : rows.at(r))
+                again += (qMin(qMin(one.rowSpan, longest), int(rows.size()) - r) - 1) * one.characters;
+        }
+        return again;
+    };
+    const auto finish = [&](const QVector<row> &rows) {
         int widest = 0;
-        for (const row &each : rows)
+        qint64 cells = 0;
+        for (const row &each : rows) {
             widest = qMax(widest, int(each.cells.size()));
+            cells += each.cells.size();
+        }
         QVector<QVector<int>> spans(rows.size());
         qint64 written = 0;
         int columnsWritten = 0;
+        qint64 room = cells + markupBounds::tablePadding;
         for (int r = 0; r < rows.size(); ++r) {
-            spansWithin(rows.at(r), widest, &spans[r]);
+            spansWithin(rows.at(r), widest, &room, &spans[r]);
             int columns = 0;
             for (int span : spans.at(r))
                 columns += span;
@@ -329,11 +329,9 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
                     }
                     columns += span;
                     if (write) {
-                        set.last().append({one.token, span, one.rowSpan});
+                        set.last().append({one.token, span, one.rowSpan, one.characters});
                         if (span != one.span)
                             changes.spans.insert(one.token, span);
-                        if (span != spans.at(r).at(k))
-                            changes.foldedSpans.insert(one.token);
                     }
                 }
             }
@@ -361,91 +359,96 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
         }
         if (longest == 1)
             return;
+        // The longest row span, up to longest, for which holds holds: it
+        // holds for spans of one row, which are the rows without them.
+        const auto longestWhere = [longest](const auto &holds) {
+            if (holds(longest))
+                return longest;
+            int low = 1;
+            int high = longest;
+            while (high - low > 1) {
+                const int middle = low + (high - low) / 2;
+                if (holds(middle))
+                    low = middle;
+                else
+                    high = middle;
+            }
+            return low;
+        };
         // What the row spans add to the places of the rows without them.
         const qint64 limit = rowSpanPadding(set, 1, markupBounds::tablePadding) + markupBounds::rowSpanPlaces;
-        const auto within = [&](int rowSpan) { return rowSpanPadding(set, rowSpan, limit) <= limit; };
-        if (within(longest))
+        const int byPlaces = longestWhere([&](int rowSpan) { return rowSpanPadding(set, rowSpan, limit) <= limit; });
+        const int byText = longestWhere([&](int rowSpan) { return relaid(set, rowSpan) <= relayoutRoom; });
+        const int rowSpan = qMin(byPlaces, byText);
+        relayoutRoom -= relaid(set, rowSpan);
+        if (rowSpan == longest)
             return;
-        // Row spans of one row only are the rows without them.
-        int low = 1;
-        while (longest - low > 1) {
-            const int middle = low + (longest - low) / 2;
-            if (within(middle))
-                low = middle;
-            else
-                longest = middle;
-        }
+        changes.rowSpansPushing = changes.rowSpansPushing || byPlaces == rowSpan;
+        changes.rowSpansRelaid = changes.rowSpansRelaid || byText == rowSpan;
         for (const QVector<cell> &each : set) {
             for (const cell &one : each) {
-                if (one.rowSpan > low)
-                    changes.rowSpans.insert(one.token, low);
+                if (one.rowSpan > rowSpan)
+                    changes.rowSpans.insert(one.token, rowSpan);
             }
         }
     };
+    // The last cell of the innermost table has its characters.
+    const auto endCell = [&open, &characters] {
+        table &innermost = open.last();
+        if (!innermost.rows.isEmpty() && !innermost.rows.last().cells.isEmpty())
+            innermost.rows.last().cells.last().characters = characters - innermost.cellFrom;
+    };
+    const auto endTable = [&] {
+        endCell();
+        finish(open.last().rows);
+        open.removeLast();
+    };
     for (int i = 0; i < tokens.size(); ++i) {
         const Token &token = tokens.at(i);
+        if (token.kind == Token::Text) {
+            characters += token.to - token.from;
+            continue;
+        }
         if (token.kind != Token::StartTag && token.kind != Token::EndTag)
             continue;
         const QString name = nameOf(page, token);
         if (name == QLatin1String("table")) {
-            if (token.kind == Token::StartTag) {
-                open.append(QVector<row>());
-            } else if (!open.isEmpty()) {
-                finish(open.last());
-                open.removeLast();
-            }
+            if (token.kind == Token::StartTag)
+                open.append(table());
+            else if (!open.isEmpty())
+                endTable();
         } else if (token.kind == Token::StartTag && !open.isEmpty()) {
             if (name == QLatin1String("tr")) {
-                open.last().append({page.mid(token.from, token.to - token.from), {}});
+                endCell();
+                open.last().rows.append({page.mid(token.from, token.to - token.from), {}});
             } else if (name == QLatin1String("td") || name == QLatin1String("th")) {
-                if (open.last().isEmpty())
-                    open.last().append(row());
+                endCell();
+                QVector<row> &rows = open.last().rows;
+                if (rows.isEmpty())
+                    rows.append(row());
                 int at;
                 const int span = spanOf(page, token, QLatin1String("colspan"), &at);
                 const int rowSpan = spanOf(page, token, QLatin1String("rowspan"), &at);
-                open.last().last().cells.append({i, span, rowSpan});
+                rows.last().cells.append({i, span, rowSpan, 0});
+                open.last().cellFrom = characters;
             }
         }
     }
-    while (!open.isEmpty()) {
-        finish(open.last());
-        open.removeLast();
-    }
+    while (!open.isEmpty())
+        endTable();
     return changes;
 }
 
-void note(QStringList *notes, const QString &line)
+// The page with its tables written anew as tables says.
+QString withTables(const QString &page, const QVector<Token> &tokens, const TableChanges &tables)
 {
-    if (notes && !notes->contains(line))
-        notes->append(line);
-}
-
-} // namespace
-
-QString markupBounds::forPrint(const QString &page, QStringList *notes, const QSizeF &pictureRoom)
-{
-    const QVector<Token> tokens = htmlTokens::readPage(page);
-    const TableChanges tables = boundedTables(page, tokens);
     QString out;
+    out.reserve(page.size() + page.size() / 64);
     int copied = 0; // the page is copied up to here
     const auto copyTo = [&](int to) {
-        if (out.isEmpty())
-            out.reserve(page.size() + page.size() / 64);
         out.append(page.midRef(copied, to - copied));
         copied = to;
     };
-    // Where a paragraph goes on in another: a paragraph separator, which
-    // Qt's reader makes a paragraph of the same format, the space above it
-    // kept for the first and the space below for the last.
-    const QLatin1String paragraphBreak("&#x2029;");
-    int characters = 0; // of the paragraph
-    int lineBreaks = 0;
-    int typeChanges = 0; // within the word
-    int pictures = 0;
-    int preformatted = 0;
-    bool longParagraphs = false, manyLineBreaks = false, richWords = false, wideSpans = false, foldedRows = false,
-         longRowSpans = false, manyPictures = false, largePictures = false;
-    const auto newParagraph = [&] { characters = lineBreaks = typeChanges = pictures = 0; };
     // The values of a tag written anew: the range of each, and its text.
     struct edit {
         int from;
@@ -453,117 +456,26 @@ QString markupBounds::forPrint(const QString &page, QStringList *notes, const QS
         QString text;
     };
     QVector<edit> edits;
-    const auto editValue = [&](const Token &token, int at, const QString &text) {
-        const htmlTokens::Attribute &attribute = token.attributes.at(at);
-        edits.append({attribute.valueFrom, attribute.valueTo, text});
+    const auto editValue = [&](const Token &token, QLatin1String name, int value) {
+        int at;
+        spanOf(page, token, name, &at);
+        edits.append({token.attributes.at(at).valueFrom, token.attributes.at(at).valueTo, QString::number(value)});
     };
     for (int i = 0; i < tokens.size(); ++i) {
         const Token &token = tokens.at(i);
-        if (token.kind == Token::Text) {
-            bool inReference = false;
-            for (int at = token.from; at < token.to; ++at) {
-                const QChar c = page.at(at);
-                if (preformatted > 0 && c == QLatin1Char('\n')) {
-                    newParagraph(); // each line of a pre is a paragraph of its own
-                    continue;
-                }
-                if (isWhiteSpace(c)) {
-                    inReference = false;
-                    typeChanges = 0;
-                    if (preformatted == 0 && characters >= paragraphCharacters) {
-                        copyTo(at);
-                        out.append(paragraphBreak);
-                        copied = at + 1;
-                        newParagraph();
-                        longParagraphs = true;
-                        continue;
-                    }
-                } else if (!inReference && !c.isLowSurrogate() && preformatted == 0) {
-                    if (characters >= 2 * paragraphCharacters) {
-                        copyTo(at);
-                        out.append(paragraphBreak);
-                        newParagraph();
-                        longParagraphs = true;
-                    } else if (typeChanges > wordTypeChanges) {
-                        copyTo(at);
-                        out.append(QLatin1String("&#x200B;"));
-                        typeChanges = 0;
-                        richWords = true;
-                    }
-                }
-                if (c == QLatin1Char('&'))
-                    inReference = true;
-                else if (inReference && !c.isLetterOrNumber() && c != QLatin1Char('#'))
-                    inReference = false;
-                ++characters;
-            }
+        if (token.kind != Token::StartTag)
             continue;
-        }
-        if (token.kind != Token::StartTag && token.kind != Token::EndTag)
-            continue;
-        const QString name = nameOf(page, token);
-        if (name == QLatin1String("br")) { // "</br>" too, as readers take it
-            typeChanges = 0;
-            if (++lineBreaks > paragraphLineBreaks) {
-                copyTo(token.from);
-                out.append(paragraphBreak);
-                copied = token.to;
-                newParagraph();
-                manyLineBreaks = true;
-            }
-        } else if (isInline(name)) {
-            ++typeChanges;
-            if (name == QLatin1String("img") && token.kind == Token::StartTag) {
-                if (++pictures > paragraphPictures) {
-                    copyTo(token.from);
-                    out.append(paragraphBreak);
-                    newParagraph();
-                    pictures = 1;
-                    manyPictures = true;
-                }
-                // A picture larger than the room is set at its size there,
-                // its proportions kept; a size that is not given follows
-                // the given one in the picture's own proportions.
-                int widthAt, heightAt;
-                const double width = numberOf(page, token, QLatin1String("width"), &widthAt);
-                const double height = numberOf(page, token, QLatin1String("height"), &heightAt);
-                double scale = 1;
-                if (width > 0 && pictureRoom.width() > 0)
-                    scale = qMin(scale, pictureRoom.width() / width);
-                if (height > 0 && pictureRoom.height() > 0)
-                    scale = qMin(scale, pictureRoom.height() / height);
-                if (scale < 1) {
-                    if (width > 0)
-                        editValue(token, widthAt, QString::number(qMax(1, int(width * scale))));
-                    if (height > 0)
-                        editValue(token, heightAt, QString::number(qMax(1, int(height * scale))));
-                    largePictures = true;
-                }
-            }
-        } else {
-            newParagraph();
-            if (name == QLatin1String("pre"))
-                preformatted = qMax(0, preformatted + (token.kind == Token::StartTag ? 1 : -1));
-        }
         const auto fold = tables.folds.constFind(i);
         if (fold != tables.folds.constEnd()) {
             copyTo(token.from);
             out.append(fold.value());
-            foldedRows = true;
         }
-        int at;
         const auto span = tables.spans.constFind(i);
-        if (span != tables.spans.constEnd()) {
-            spanOf(page, token, QLatin1String("colspan"), &at);
-            editValue(token, at, QString::number(span.value()));
-            wideSpans = wideSpans || !tables.foldedSpans.contains(i);
-        }
+        if (span != tables.spans.constEnd())
+            editValue(token, QLatin1String("colspan"), span.value());
         const auto rowSpan = tables.rowSpans.constFind(i);
-        if (rowSpan != tables.rowSpans.constEnd()) {
-            spanOf(page, token, QLatin1String("rowspan"), &at);
-            editValue(token, at, QString::number(rowSpan.value()));
-            longRowSpans = true;
-        }
+        if (rowSpan != tables.rowSpans.constEnd())
+            editValue(token, QLatin1String("rowspan"), rowSpan.value());
         if (!edits.isEmpty()) {
             std::sort(edits.begin(), edits.end(), [](const edit &a, const edit &b) { return a.from < b.from; });
             for (const edit &each : qAsConst(edits)) {
@@ -574,34 +486,125 @@ QString markupBounds::forPrint(const QString &page, QStringList *notes, const QS
             edits.clear();
         }
     }
-    if (!longParagraphs && !manyLineBreaks && !richWords && !wideSpans && !foldedRows && !longRowSpans &&
-        !manyPictures && !largePictures)
-        return page;
     copyTo(page.size());
-    if (longParagraphs)
-        note(notes, QStringLiteral("The print sets a paragraph of more than %1 characters as several paragraphs, at word ends.")
-                        .arg(paragraphCharacters));
-    if (manyLineBreaks)
-        note(notes, QStringLiteral("The print sets a paragraph of more than %1 line breaks as several paragraphs.")
-                        .arg(paragraphLineBreaks));
-    if (richWords)
-        note(notes, QStringLiteral("The print lets a line break within a word of more than %1 changes of type.")
-                        .arg(wordTypeChanges));
-    if (wideSpans)
+    return out;
+}
+
+// The pictures of the page that begin another paragraph, by the index of
+// their tags among tokens: every one after markupBounds::paragraphPictures
+// in a paragraph as Qt's reader reads the page. Its reader takes time in
+// proportion to a paragraph for each picture put into it, so the page's
+// paragraphs must hold no more before it reads it; and only the reader
+// knows where it ends one. So it reads the page once with each picture in
+// its place written as two characters that tell which it is (text, which
+// it reads in time in proportion to it): a picture it leaves out (in a row
+// of no table) is passed over.
+QVector<int> pictureBreaks(const QString &page, const QVector<Token> &tokens)
+{
+    QVector<int> pictures; // the tokens of the pictures, in their order
+    for (int i = 0; i < tokens.size(); ++i) {
+        const Token &token = tokens.at(i);
+        if (token.kind == Token::StartTag && token.nameTo - token.nameFrom == 3 &&
+            nameOf(page, token) == QLatin1String("img"))
+            pictures.append(i);
+    }
+    // No paragraph can hold more than the page.
+    if (pictures.size() <= markupBounds::paragraphPictures)
+        return {};
+    // Two characters of the private use area, 11 bits of its number each.
+    const int highFirst = 0xE000, lowFirst = 0xE800, bits = 11, numbers = 1 << (2 * bits);
+    QString read;
+    read.reserve(page.size());
+    int copied = 0;
+    for (int k = 0; k < pictures.size(); ++k) {
+        const Token &token = tokens.at(pictures.at(k));
+        read.append(page.midRef(copied, token.from - copied));
+        const int number = k % numbers;
+        read.append(QChar(highFirst + (number >> bits)));
+        read.append(QChar(lowFirst + (number & ((1 << bits) - 1))));
+        copied = token.to;
+    }
+    read.append(page.midRef(copied));
+    structureDocument doc;
+    doc.setHtml(read);
+    QVector<int> breaks;
+    int next = 0; // the pictures before it are found or left out
+    for (QTextBlock block = doc.begin(); block.isValid() && next < pictures.size(); block = block.next()) {
+        const QString text = block.text();
+        int count = 0;
+        for (int at = 0; at + 1 < text.size(); ++at) {
+            const int high = text.at(at).unicode() - highFirst;
+            const int low = text.at(at + 1).unicode() - lowFirst;
+            if (high < 0 || high >= (1 << bits) || low < 0 || low >= (1 << bits))
+                continue;
+            // The first picture from next on of that number.
+            const int k = next + (((high << bits) | low) - next % numbers + numbers) % numbers;
+            if (k >= pictures.size())
+                continue;
+            next = k + 1;
+            ++at;
+            if (++count > markupBounds::paragraphPictures) {
+                breaks.append(pictures.at(k));
+                count = 1;
+            }
+        }
+    }
+    return breaks;
+}
+
+} // namespace
+
+void markupBounds::note(QStringList *notes, const QString &line)
+{
+    if (notes && !notes->contains(line))
+        notes->append(line);
+}
+
+QString markupBounds::forPrint(const QString &page, QStringList *notes)
+{
+    const QVector<Token> tokens = htmlTokens::readPage(page);
+    const TableChanges tables = boundedTables(page, tokens);
+    const bool tablesWritten = !tables.spans.isEmpty() || !tables.rowSpans.isEmpty() || !tables.folds.isEmpty();
+    QString printed = tablesWritten ? withTables(page, tokens, tables) : page;
+    // The pictures' paragraphs are those of the tables as printed.
+    const QVector<Token> printedTokens = tablesWritten ? htmlTokens::readPage(printed) : tokens;
+    const QVector<int> breaks = pictureBreaks(printed, printedTokens);
+    if (!breaks.isEmpty()) {
+        QString broken;
+        broken.reserve(printed.size() + breaks.size() * 8);
+        int copied = 0;
+        for (int i : breaks) {
+            const int at = printedTokens.at(i).from;
+            broken.append(printed.midRef(copied, at - copied));
+            // A paragraph separator, which Qt's reader makes a paragraph of
+            // the same format, the space above it kept for the first and the
+            // space below for the last.
+            broken.append(QLatin1String("&#x2029;"));
+            copied = at;
+        }
+        broken.append(printed.midRef(copied));
+        printed = broken;
+    }
+    if (tables.spansBeyondWidest)
         note(notes, QStringLiteral("The print reads a column span wider than its table as no wider than the table's "
                                    "widest row."));
-    if (foldedRows)
+    if (tables.spansBeyondRoom)
+        note(notes, QStringLiteral("The print reads the column spans of a table that add more than its cells and %1 "
+                                   "places to its rows as spanning fewer columns.")
+                        .arg(tablePadding));
+    if (!tables.folds.isEmpty())
         note(notes, QStringLiteral("The print sets the rows of a table whose rows differ by more than %1 cells in all as "
                                    "several rows each, in the order of their cells.")
                         .arg(tablePadding));
-    if (longRowSpans)
+    if (tables.rowSpansPushing)
         note(notes, QStringLiteral("The print reads the row spans of a table that would push its cells on by more than %1 "
                                    "places as spanning fewer rows.")
                         .arg(rowSpanPlaces));
-    if (manyPictures)
-        note(notes, QStringLiteral("The print sets a paragraph of more than %1 pictures as several paragraphs.")
-                        .arg(paragraphPictures));
-    if (largePictures)
-        note(notes, QStringLiteral("The print sets a picture larger than the page at the page's size, in its proportions."));
-    return out;
+    if (tables.rowSpansRelaid)
+        note(notes, QStringLiteral("The print reads the row spans of a page that would have more than %1 characters of "
+                                   "their cells laid out again, once for each row spanned, as spanning fewer rows.")
+                        .arg(rowSpanCharacters));
+    if (!breaks.isEmpty())
+        note(notes, manyPicturesNote());
+    return printed;
 }

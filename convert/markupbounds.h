@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVector>
 
+class QTextDocument;
+
 // How far the markup of one CIF text may nest before Qt's HTML reader and
 // layout, which every page of the paper goes through (the preprint pane,
 // the print and its exports), take more than time in proportion to it: a
@@ -56,9 +58,17 @@ public:
     // paragraphs of their CIF text); a column span is laid out as that many
     // cells in every row of its table; each place of a table's grid that a
     // row span pushes a later cell past costs the layout more than an empty
-    // cell; and a line holding a picture taller than the page is not
-    // printed. Only the print documents are held to these: the pane, the
-    // pages and the CIF keep the text as written.
+    // cell; a cell that spans rows is laid out again for each row it spans;
+    // and a line holding a picture taller than the page is not printed. Only
+    // the print documents are held to these: the pane, the pages and the CIF
+    // keep the text as written.
+    //
+    // The paragraphs are those of the document Qt's reader made of the page
+    // (forLayout), which alone knows where one ends: its blocks, the cells
+    // of its tables, the lines of a pre, its list items, and not a tag it
+    // does not know (col, colgroup) nor an end tag that closes nothing. The
+    // tables' grids are the page's (forPrint), which the reader builds as
+    // written.
     //
     // More characters than this in one paragraph: the paragraph goes on in
     // another at the next word end (at the next character where a word runs
@@ -78,29 +88,58 @@ public:
     // (some 65 microseconds and 1 kB at the printer's resolution). More
     // empty cells than this in one table: its rows wider than the widest
     // width that keeps them within the bound go on in rows of that width.
+    // The places that column spans add to a table's cells cost the layout
+    // less (some 5 microseconds each), but as many in every row: the spans
+    // of a table add no more places than its cells and this many again.
     static constexpr int tablePadding = 10000;
     // Each place of a table's grid that a row span pushes a cell past costs
     // the layout more than an empty cell: row spans that add more such
     // places, or empty ones, than this to those of the rows without them
     // are read as no longer than the longest that keeps them within it.
     static constexpr int rowSpanPlaces = 2500;
+    // Each row that a cell spans beyond its first has the cell's text laid
+    // out again (some 0.1 to 0.2 microseconds a character): a page's row
+    // spans that would have more characters than this laid out again, rows
+    // spanned beyond the first by the characters of the cell, are read as
+    // no longer than the longest that keeps them within it (about a quarter
+    // of a second of layout; a cell of a paper's table spanning a few rows
+    // lays out some thousands).
+    static constexpr int rowSpanCharacters = 2000000;
     // The room of a picture in the print: the text area of the print's page
     // (609.7 by 793.7 points less margins of 60 and 72 points), in pixels of
     // 1/96 inch as Qt reads a picture's size, less a tenth of its height for
     // the line the picture stands in.
     static QSizeF printPictureRoom() { return QSizeF(652, 780); }
 
-    // A page of the print (its HTML) within these bounds and within the
-    // columns of its tables (a column span is read as no more than the
-    // cells of its table's widest row, the spans of a row adding no more
-    // columns than that, or as the columns of the rows it goes on in), its
-    // pictures no larger than pictureRoom (a width or height given larger
-    // makes both smaller in their proportion). The text stays whole and in
-    // its order. Each kind of change made is appended to *notes once, as
-    // the line the log gives it, where notes does not hold it yet.
-    static QString forPrint(const QString &page, QStringList *notes, const QSizeF &pictureRoom = printPictureRoom());
+    // A page of the print (its HTML) within the columns and rows of its
+    // tables: a column span is read as no more than the cells of its
+    // table's widest row (the spans of a table adding no more places than
+    // tablePadding beyond twice its cells), or as the columns of the rows
+    // it goes on in, and a row span within rowSpanPlaces and
+    // rowSpanCharacters. The text stays whole and in its order. Each kind
+    // of change made is appended to *notes once, as the line the log gives
+    // it, where notes does not hold it yet.
+    static QString forPrint(const QString &page, QStringList *notes);
+
+    // A document that Qt's reader made of a page of the print, before it is
+    // laid out, within the bounds of its paragraphs, its pictures no larger
+    // than pictureRoom at the size Qt gives them (as written, or the
+    // picture's own, read from the document's resources, in its
+    // proportions to a size given of one side): a larger one is set at its
+    // size there in its proportions. A paragraph goes on in another of its
+    // format (the space above it kept for the first part and the space
+    // below for the last), as a paragraph separator makes it. The text
+    // stays whole and in its order. Notes as forPrint's; true where the
+    // document was changed.
+    static bool forLayout(QTextDocument *doc, QStringList *notes, const QSizeF &pictureRoom = printPictureRoom());
+
+    // Appends line to *notes (where notes is given) unless it holds it.
+    static void note(QStringList *notes, const QString &line);
 
 private:
+    // The log's line for paragraphs of many pictures set as several.
+    static QString manyPicturesNote();
+
     int tables = 0;
     int texts = 0;
     int pictures = 0;

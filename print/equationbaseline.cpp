@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -143,9 +144,14 @@ void equationBaseline::drawObject(QPainter *painter, const QRectF &rect, QTextDo
         return;
     QSizeF size;
     double below = 0;
-    if (!measure(doc, position, format, &size, &below)) {
-        pictures->drawObject(painter, rect, doc, position, format);
+    const QRectF box = measure(doc, position, format, &size, &below) ? QRectF(rect.topLeft(), size) : rect;
+    // The document's own picture, as the layout draws it on other threads:
+    // on the program's thread it would make a new pixmap of it for every
+    // place it stands, and the PDF would hold the picture once for each.
+    const QImage image = pictureOf(doc, pictureFormat(format));
+    if (image.isNull()) {
+        pictures->drawObject(painter, box, doc, position, format);
         return;
     }
-    pictures->drawObject(painter, QRectF(rect.topLeft(), size), doc, position, format);
+    painter->drawImage(box, image, image.rect());
 }

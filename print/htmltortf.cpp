@@ -338,6 +338,23 @@ QString unicodeEscapes(const QString &text)
     return out;
 }
 
+QString forStream(const QString &rtf)
+{
+    QString written;
+    written.reserve(rtf.size() + rtf.size() / 16);
+    for (const QChar c : rtf) {
+        if (c == QLatin1Char('<'))
+            written += QLatin1String("\\'3c");
+        else if (c == QLatin1Char('>'))
+            written += QLatin1String("\\'3e");
+        else if (c == QLatin1Char('&'))
+            written += QLatin1String("\\'26");
+        else
+            written += c;
+    }
+    return written;
+}
+
 QString convert(const QString &html, const QString &option, Source source, const QStringList &linkFolders)
 {
     QString text = html;

@@ -51,6 +51,13 @@ QString convert(const QString &html, const QString &option, Source source,
 // code unit, as RTF reads it).
 QString unicodeEscapes(const QString &text);
 
+// The RTF that follows a page on standard output, which a reader that takes
+// the stream for one page reads as HTML: its "<", ">" and "&" (of text as
+// the CIF writes it) as RTF's escapes of those characters, which every RTF
+// reader reads as the characters themselves, so that nothing of CIF text in
+// the stream begins markup. RTF writes none of the three in a control word.
+QString forStream(const QString &rtf);
+
 } // namespace htmlToRtf
 
 #endif

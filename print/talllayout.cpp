@@ -1,5 +1,7 @@
 #include "print/talllayout.h"
 
+#include "print/charadvances.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QHash>
@@ -43,14 +45,15 @@ const double untilNoPage = 8388607;
 // tallest font, each picture on a line of its own, a paragraph on one line
 // between its line breaks where its text is narrower than its column, else
 // in as many lines as it can break into, and a table row as tall as its
-// tallest cell, its cells unbroken where the widths of their text fit the
-// table's columns. It is some five times the layout's height for running
-// text, near it for tables.
+// tallest cell, each cell's text in the width of its column (a column of
+// 1 % holds a character a line), unbroken where the widths of their text
+// fit the table's columns. It is some five times the layout's height for
+// running text, near it for tables.
 class HeightBound
 {
 public:
     HeightBound(const QTextDocument *doc, double width)
-        : doc(doc), width(width), device(doc->documentLayout()->paintDevice())
+        : doc(doc), width(width), device(doc->documentLayout()->paintDevice()), characters(doc)
     {
         scale = device ? device->logicalDpiY() / 96.0 : 1.0;
     }
@@ -70,11 +73,13 @@ public:
         }
     };
 
-    Size ofFrame(QTextFrame *frame, bool root)
+    // available: the width the frame is laid out in (at least).
+    Size ofFrame(QTextFrame *frame, bool root, double available)
     {
         const QTextFrameFormat format = frame->frameFormat();
         const double edges = (format.topMargin() + format.bottomMargin() + 2 * (format.border() + format.padding())) * scale;
-        Size size = ofContent(frame->begin(), root);
+        const double sides = (format.leftMargin() + format.rightMargin() + 2 * (format.border() + format.padding())) * scale;
+        Size size = ofContent(frame->begin(), root, root ? available : available - sides);
         size.height += edges;
         size.unbroken += edges;
         return size;
@@ -87,18 +92,18 @@ private:
     };
 
     // The paragraphs, tables and frames from it on, in the root frame or
-    // within another.
-    Size ofContent(QTextFrame::iterator it, bool root)
+    // within another, laid out in a width of available at least.
+    Size ofContent(QTextFrame::iterator it, bool root, double available)
     {
         Size size;
         // (Unbroken is never the taller: past the reach both are.)
         for (; !it.atEnd() && size.unbroken < untilNoPage; ++it) {
             if (auto *table = qobject_cast<QTextTable *>(it.currentFrame()))
-                size.add(ofTable(table, root));
+                size.add(ofTable(table, root, available));
             else if (QTextFrame *child = it.currentFrame())
-                size.add(ofFrame(child, false));
+                size.add(ofFrame(child, false, available));
             else
-                size.add(ofBlock(it.currentBlock(), root));
+                size.add(ofBlock(it.currentBlock(), root, available));
         }
         return size;
     }
@@ -109,31 +114,8 @@ private:
         const auto found = metrics.constFind(index);
         if (found != metrics.constEnd())
             return *found;
-        const Metrics made{measureOf(fragment).lineSpacing(), measureOf(fragment).maxWidth()};
+        const Metrics made{characters.metrics(fragment).lineSpacing(), characters.metrics(fragment).maxWidth()};
         metrics.insert(index, made);
-        return made;
-    }
-
-    const QFontMetricsF &measureOf(const QTextFragment &fragment)
-    {
-        const int index = fragment.charFormatIndex();
-        auto found = measures.find(index);
-        if (found == measures.end()) {
-            const QFont font = fragment.charFormat().font().resolve(doc->defaultFont());
-            found = measures.insert(index, device ? QFontMetricsF(font, device) : QFontMetricsF(font));
-        }
-        return *found;
-    }
-
-    // The advance of c in the fragment's font.
-    double advance(const QTextFragment &fragment, QChar c)
-    {
-        const quint64 key = (quint64(quint32(fragment.charFormatIndex())) << 16) | c.unicode();
-        const auto found = advances.constFind(key);
-        if (found != advances.constEnd())
-            return *found;
-        const double made = std::max(0.0, measureOf(fragment).horizontalAdvance(c));
-        advances.insert(key, made);
         return made;
     }
 
@@ -157,7 +139,7 @@ private:
         return QSizeF(std::max(size.width(), 32.0) * scale, std::max(size.height(), 32.0) * scale);
     }
 
-    Size ofBlock(const QTextBlock &block, bool root)
+    Size ofBlock(const QTextBlock &block, bool root, double available)
     {
         const QTextBlockFormat format = block.blockFormat();
         double lineHeight = 0;
@@ -191,7 +173,7 @@ private:
                     line = 0;
                     continue;
                 }
-                const double w = advance(fragment, c);
+                const double w = characters.advance(fragment, c);
                 line += w;
                 total += w;
                 natural = std::max(natural, line);
@@ -242,35 +224,73 @@ private:
         size.natural = natural + indents;
         size.unbroken = (1 + breaks) * lineHeight + pictures + margins;
         // Each line holds a piece or more (a cell is as wide as its widest
-        // piece), a piece wider than the column breaks where it must; in
-        // the column's full width each line but the last is filled to the
-        // column less the longest piece, and a text narrower than the
-        // column takes one line between its breaks.
-        const double column = width - indents;
+        // piece), a piece wider than the column breaks where it must, and
+        // no line holds less than a character (a column narrower than one
+        // takes one a line); in the column's full width each line but the
+        // last is filled to the column less the longest piece, and a text
+        // narrower than the column takes one line between its breaks.
+        const double column = available - indents;
         if (root && column > 0 && size.natural <= width) {
             size.height = size.unbroken;
             return size;
         }
         double lines = pieces + (column > 0 ? text.size() * widest / column : text.size());
+        lines = std::min(lines, double(text.size()));
         if (root && column > 0 && longest * widest <= column / 2)
             lines = std::min(lines, 2 * total / column + 1);
         size.height = (1 + breaks + lines) * lineHeight + pictures + margins;
         return size;
     }
 
-    // A table's rows each as tall as its tallest cell. In the root frame
-    // its cells are unbroken where the widths of their text fit its
-    // columns as Qt gives them out: a column of a fixed or a percentage
-    // width gets that width, the others share the rest, each as wide as
-    // its text where all of it fits. Within a cell its height unbroken
-    // holds for a table of no widths set, in a column as wide as its text.
-    Size ofTable(QTextTable *table, bool root)
+    // A table's rows each as tall as its tallest cell, its cells' text in
+    // the widths of their columns: a column of a fixed or a percentage
+    // width gets that width (Qt makes it no narrower than a character),
+    // the others share the rest. In the root frame its cells are unbroken
+    // where the widths of their text fit its columns as Qt gives them
+    // out, each as wide as its text where all of it fits. Within a cell
+    // its height unbroken holds for a table of no widths set, in a column
+    // as wide as its text.
+    Size ofTable(QTextTable *table, bool root, double available)
     {
         const QTextTableFormat format = table->format();
         const int columns = table->columns();
         const double perRow = (format.cellSpacing() + 2 * format.cellPadding() + 2 * format.border()) * scale;
         const double edges = (format.topMargin() + format.bottomMargin() + format.cellSpacing() + 2 * format.border()) * scale;
         const double perColumn = (format.cellSpacing() + 2 * format.cellPadding()) * scale;
+        const QVector<QTextLength> constraints = format.columnWidthConstraints();
+
+        double room = available - (format.leftMargin() + format.rightMargin()) * scale;
+        if (format.width().type() == QTextLength::PercentageLength)
+            room = std::min(room, format.width().rawValue() / 100 * room);
+        else if (format.width().type() == QTextLength::FixedLength)
+            room = std::min(room, format.width().rawValue() * scale);
+        room -= (2 * format.border() + format.cellSpacing()) * scale + columns * perColumn;
+        // The width of each column's text: that it is given, or a share
+        // of what those given leave.
+        double percentages = 0;
+        for (int column = 0; column < columns; ++column) {
+            if (constraints.value(column).type() == QTextLength::PercentageLength)
+                percentages += std::max(0.0, constraints.value(column).rawValue());
+        }
+        QVector<double> columnWidths(columns, -1);
+        double left = room;
+        int shares = 0;
+        for (int column = 0; column < columns; ++column) {
+            const QTextLength constraint = constraints.value(column);
+            if (constraint.type() == QTextLength::PercentageLength)
+                columnWidths[column] = std::max(0.0, constraint.rawValue()) / std::max(percentages, 100.0) * room;
+            else if (constraint.type() == QTextLength::FixedLength)
+                columnWidths[column] = constraint.rawValue() * scale;
+            if (columnWidths.at(column) < 0)
+                ++shares;
+            else
+                left -= columnWidths.at(column);
+        }
+        for (double &w : columnWidths) {
+            if (w < 0)
+                w = std::max(0.0, left) / shares;
+        }
+
         QVector<double> naturals(columns, 0);
         double broken = edges;
         double unbroken = edges;
@@ -283,11 +303,14 @@ private:
                     continue;
                 const QTextTableCellFormat own = cell.format().toTableCellFormat();
                 const double padding = (own.topPadding() + own.bottomPadding()) * scale;
-                const Size content = ofContent(cell.begin(), false);
+                const double sides = (own.leftPadding() + own.rightPadding()) * scale;
+                double cellWidth = (cell.columnSpan() - 1) * perColumn - sides;
+                for (int spanned = column; spanned < std::min(columns, column + cell.columnSpan()); ++spanned)
+                    cellWidth += columnWidths.at(spanned);
+                const Size content = ofContent(cell.begin(), false, cellWidth);
                 tallest = std::max(tallest, content.height + padding);
                 tallestUnbroken = std::max(tallestUnbroken, content.unbroken + padding);
-                naturals[column] =
-                    std::max(naturals[column], content.natural + (own.leftPadding() + own.rightPadding()) * scale);
+                naturals[column] = std::max(naturals[column], content.natural + sides);
             }
             broken += tallest + perRow;
             unbroken += tallestUnbroken + perRow;
@@ -297,7 +320,6 @@ private:
         for (double w : naturals)
             size.natural += w + perColumn;
 
-        const QVector<QTextLength> constraints = format.columnWidthConstraints();
         bool widthsSet = format.width().type() != QTextLength::VariableLength;
         for (const QTextLength &constraint : constraints)
             widthsSet = widthsSet || constraint.type() != QTextLength::VariableLength;
@@ -306,12 +328,6 @@ private:
             size.unbroken = widthsSet ? broken : unbroken;
             return size;
         }
-        double room = width - (format.leftMargin() + format.rightMargin()) * scale;
-        if (format.width().type() == QTextLength::PercentageLength)
-            room = std::min(room, format.width().rawValue() / 100 * room);
-        else if (format.width().type() == QTextLength::FixedLength)
-            room = std::min(room, format.width().rawValue() * scale);
-        room -= (2 * format.border() + format.cellSpacing()) * scale + columns * perColumn;
         double shared = room;
         double variable = 0;
         bool fits = room > 0;
@@ -338,9 +354,8 @@ private:
     const double width;
     QPaintDevice *device;
     double scale = 1;
+    charAdvances characters;
     QHash<int, Metrics> metrics;
-    QHash<int, QFontMetricsF> measures;
-    QHash<quint64, double> advances;
 };
 
 } // namespace
@@ -349,7 +364,7 @@ bool tallLayout::needsTallPage(const QTextDocument *doc, double width)
 {
     // Half the reach of the layout without a page height, for the rounding
     // of a layout that the bound does not follow to the unit.
-    const double bound = HeightBound(doc, width).ofFrame(doc->rootFrame(), true).height;
+    const double bound = HeightBound(doc, width).ofFrame(doc->rootFrame(), true, width).height;
     return bound >= untilNoPage / 2;
 }
 

@@ -30,6 +30,7 @@ class QPrintPreviewWidget;
 class QPrinter;
 class QTextDocument;
 class QTextTable;
+class QTransform;
 class QTextBlock;
 class QToolBar;
 
@@ -182,9 +183,12 @@ public:
     // local file a page names is ever taken along.
     QStringList paperImages;
     QString journalCode;
-    // What the documents' texts were changed in to stay within the print's
-    // bounds (markupBounds::forPrint), one line for the log each; the
-    // caller logs them. htmlTexts keeps the texts as given.
+    // What the documents' texts and tables were changed in to stay within
+    // the print's bounds (markupBounds::forPrint, and forLayout as each
+    // document is read), one line for the log each; the caller logs them
+    // once the dialog is made, which has read the one-column documents (the
+    // two-column ones, read when first printed, are of the same texts).
+    // htmlTexts keeps the texts as given.
     QStringList boundedNotes;
     // The paper's title and authors, from the HTML title and "author" meta
     // element of the paper's text; the printed files carry them.
@@ -292,6 +296,7 @@ private:
     void printTable(PageState &state, QTextTable *table);
     void printListTable(PageState &state, QTextTable *table);
     void printRowTable(PageState &state, QTextTable *table);
+    void printTallRow(PageState &state, const TableRows &rows, int row, QTransform &column);
     void drawLineNumber(PageState &state, const QString &label, double baseY, int pointSize);
     double rowAdvance(PageState &state, const TableRows &rows, int row);
 

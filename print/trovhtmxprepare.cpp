@@ -6,6 +6,7 @@
 #include "print/trovhtmx.h"
 
 #include "print/equationbaseline.h"
+#include "print/longwords.h"
 #include "print/talllayout.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -202,6 +203,7 @@ void trovHtmX::prepareDoc(QTextDocument *doc, const PrintGeometry &geometry, int
     const int pageWidth = page.right() - page.left() + 1;
     // Justified lines break at whole device units.
     const int breakWidth = columns == 2 ? (pageWidth - 200) / 2 : pageWidth;
+    longWords::breakInCells(doc, breakWidth);
 
     // Indents in points become device units, once: a document printed
     // itself rather than a clone (see printOriginals) is readied again for

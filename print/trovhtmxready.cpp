@@ -7,6 +7,7 @@
 // it.
 #include "print/trovhtmx.h"
 
+#include "convert/markupbounds.h"
 #include "print/longtablesplit.h"
 #include "print/metricsdevice.h"
 #include "print/printdocument.h"
@@ -27,6 +28,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <deque>
 
 namespace
 {
@@ -318,12 +320,14 @@ void finish(QTextDocument *doc)
 }
 
 // The document's text, and the pictures it names by a relative name, which
-// its clones then carry.
-void readHtml(QTextDocument *doc, const QString &html)
+// its clones then carry; its paragraphs and pictures within the print's
+// bounds, the lines for the log of what that changed added to *notes.
+void readHtml(QTextDocument *doc, const QString &html, QStringList *notes)
 {
     doc->setHtml(html);
     if (auto *printed = qobject_cast<printDocument *>(doc))
         printed->readPictures();
+    markupBounds::forLayout(doc, notes);
 }
 
 // A clone of a print document with the extra formats of its lines.
@@ -375,11 +379,17 @@ void trovHtmX::readDocuments(const QList<QTextDocument *> &docs)
     if (reads.isEmpty())
         return;
     QVector<PrintWorkers::Task> tasks;
-    const auto readTask = [&tasks](QTextDocument *doc, std::function<QString()> text, int size, bool pictures) {
+    // The notes of each task, in their order: the log's lines come in the
+    // same order however the threads share the tasks.
+    std::deque<QStringList> readNotes;
+    const auto readTask = [&tasks, &readNotes](QTextDocument *doc, std::function<QString()> text, int size,
+                                               bool pictures) {
         PrintWorkers::release(doc);
-        tasks.append({[doc, text] {
+        readNotes.emplace_back();
+        QStringList *notes = &readNotes.back();
+        tasks.append({[doc, text, notes] {
                           PrintWorkers::take(doc);
-                          readHtml(doc, text());
+                          readHtml(doc, text(), notes);
                           // Made on first use: here, not by the thread
                           // that clones the document.
                           doc->rootFrame();
@@ -418,12 +428,16 @@ void trovHtmX::readDocuments(const QList<QTextDocument *> &docs)
         pieces.insert(read.doc, cut);
     }
     workers->run(tasks);
+    for (const QStringList &notes : readNotes) {
+        for (const QString &line : notes)
+            markupBounds::note(&boundedNotes, line);
+    }
 
     for (const PendingRead &read : qAsConst(reads)) {
         const std::shared_ptr<Pieces> cut = pieces.value(read.doc);
         if (cut && !readAlike(read.doc, *cut)) {
             pieces.remove(read.doc);
-            readHtml(read.doc, read.html);
+            readHtml(read.doc, read.html, &boundedNotes);
         }
         dropRepeatedHead(read.doc);
     }
@@ -462,7 +476,7 @@ void trovHtmX::wholeAgain(QTextDocument *doc)
     const std::shared_ptr<Pieces> cut = pieces.take(doc);
     readiedDocs.remove(doc);
     if (cut) {
-        readHtml(doc, cut->html);
+        readHtml(doc, cut->html, &boundedNotes);
         dropRepeatedHead(doc);
     }
 }
@@ -636,6 +650,8 @@ void trovHtmX::readyDocs(const QList<QTextDocument *> &docs, QPrinter *printer, 
                 auto doc = std::unique_ptr<QTextDocument>(newDocument());
                 doc->setDefaultStyleSheet(job.source->defaultStyleSheet());
                 doc->setHtml(probe);
+                // As its rows are read in their pieces.
+                markupBounds::forLayout(doc.get(), nullptr);
                 QTextTable *table = tablesOf(doc.get()).value(0);
                 if (table && !fixed.isEmpty())
                     setWidths(table, fixed);

@@ -3,6 +3,7 @@
 
 #include "print/trovhtmx.h"
 
+#include <QPair>
 #include <QPointF>
 #include <QRectF>
 #include <QTextBlock>
@@ -47,6 +48,11 @@ struct trovHtmX::TableRows {
     // Paints what the layout's draw paints of the table within clip, the
     // rectangle of row (see printRowTable).
     void drawRow(QPainter *painter, int row, const QRectF &clip) const;
+    // Where cells are known: the top and bottom of each line of row's
+    // cells, and a draw of those of its lines whose bottoms are below
+    // after and not below upTo.
+    QVector<QPair<double, double>> lines(int row) const;
+    void drawRowLines(QPainter *painter, int row, double after, double upTo) const;
 
     QTextTable *table = nullptr;
     QVector<Row> rows;

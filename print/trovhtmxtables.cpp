@@ -10,12 +10,15 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QSet>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -234,6 +237,105 @@ void drawCellText(QPainter *painter, const trovHtmX::TableRows::Cell &cell, cons
     }
 }
 
+// The lines of a row's cells, each a top and a bottom: where a row taller
+// than a column may go on in the next.
+class RowLines
+{
+public:
+    explicit RowLines(QVector<QPair<double, double>> lines) : lines(std::move(lines))
+    {
+        std::sort(this->lines.begin(), this->lines.end(),
+                  [](const QPair<double, double> &a, const QPair<double, double> &b) { return a.second < b.second; });
+        highest.resize(this->lines.size());
+        double top = std::numeric_limits<double>::max();
+        for (int i = this->lines.size() - 1; i >= 0; --i)
+            highest[i] = top = qMin(top, this->lines.at(i).first);
+    }
+
+    int count() const { return lines.size(); }
+    // The first line by its bottom that ends below y.
+    int firstBelow(double y) const
+    {
+        return int(std::upper_bound(lines.begin(), lines.end(), y,
+                                    [](double at, const QPair<double, double> &line) { return at < line.second; }) -
+                   lines.begin());
+    }
+    double bottom(int line) const { return lines.at(line).second; }
+    // The highest top of the lines from line on.
+    double topFrom(int line) const { return highest.at(line); }
+
+private:
+    QVector<QPair<double, double>> lines; // by their bottoms
+    QVector<double> highest;
+};
+
+// The lines of the cells of row of table, in the document's layout.
+QVector<QPair<double, double>> laidOutLines(QAbstractTextDocumentLayout *layout, QTextTable *table, int row)
+{
+    QVector<QPair<double, double>> lines;
+    const QTextDocument *doc = table->document();
+    for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(row, c);
+        if (cell.row() != row || cell.column() != c)
+            continue;
+        for (QTextBlock block = doc->findBlock(cell.firstPosition()); block.isValid() && block.position() <= cell.lastPosition();
+             block = block.next()) {
+            const QTextLayout *text = block.layout();
+            const double origin = layout->blockBoundingRect(block).top() - text->boundingRect().top();
+            for (int i = 0; i < text->lineCount(); ++i) {
+                const QTextLine line = text->lineAt(i);
+                lines.append({origin + line.y(), origin + line.y() + line.height()});
+            }
+        }
+    }
+    return lines;
+}
+
+// The lowest place above limit, below from, that cuts no line of the cells
+// of rows first to last (those that span into them among them) in two:
+// where a page ends in rows taller than the page. From where no place
+// between cuts none (a line taller than the room). Lines of tables in the
+// cells are not looked at, nor rows of a long table's other pieces.
+double lineEnd(QAbstractTextDocumentLayout *layout, QTextTable *table, int first, int last, double from, double limit)
+{
+    QVector<QPair<double, double>> lines; // top and bottom
+    QSet<int> seen;
+    for (int r = first; r <= qMin(last, table->rows() - 1); ++r) {
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (!cell.isValid() || seen.contains(cell.row() * table->columns() + cell.column()))
+                continue;
+            seen.insert(cell.row() * table->columns() + cell.column());
+            for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                const QTextBlock block = it.currentBlock();
+                if (!block.isValid())
+                    continue;
+                const QRectF box = layout->blockBoundingRect(block);
+                if (box.bottom() <= from || box.top() >= limit)
+                    continue;
+                const QTextLayout *text = block.layout();
+                for (int i = 0; i < text->lineCount(); ++i) {
+                    const QTextLine line = text->lineAt(i);
+                    const double top = box.top() + line.y() - text->boundingRect().top();
+                    if (top + line.height() > from && top < limit)
+                        lines.append({top, top + line.height()});
+                }
+            }
+        }
+    }
+    double cut = limit;
+    for (bool moved = true; moved && cut > from;) {
+        moved = false;
+        for (const auto &line : qAsConst(lines)) {
+            if (line.first < cut && line.second > cut) {
+                cut = line.first;
+                moved = true;
+            }
+        }
+    }
+    return qMax(cut, from);
+}
+
 } // namespace
 
 trovHtmX::TableRows::TableRows(QAbstractTextDocumentLayout *layout, QTextTable *table) : table(table)
@@ -329,6 +431,50 @@ void trovHtmX::TableRows::drawRow(QPainter *painter, int row, const QRectF &clip
     }
 }
 
+QVector<QPair<double, double>> trovHtmX::TableRows::lines(int row) const
+{
+    QVector<QPair<double, double>> found;
+    const int columns = table->columns();
+    for (int c = 0; c < columns && !cells.isEmpty(); ++c) {
+        const Cell &cell = cells.at(row * columns + c);
+        for (const QTextBlock &block : cell.paragraphs) {
+            const QTextLayout *text = block.layout();
+            const double top = cell.origin.y() + text->position().y();
+            for (int i = 0; i < text->lineCount(); ++i) {
+                const QTextLine line = text->lineAt(i);
+                found.append({top + line.y(), top + line.y() + line.height()});
+            }
+        }
+    }
+    return found;
+}
+
+void trovHtmX::TableRows::drawRowLines(QPainter *painter, int row, double after, double upTo) const
+{
+    const int columns = table->columns();
+    for (int c = 0; c < columns; ++c) {
+        const Cell &cell = cells.at(row * columns + c);
+        for (const QTextBlock &block : cell.paragraphs) {
+            const QTextLayout *lines = block.layout();
+            // As drawCellText places them.
+            const QPointF place = cell.origin + lines->position();
+            const QPointF moved(std::floor(place.x()), std::floor(place.y()));
+            painter->save();
+            painter->setPen(QColor(Qt::black));
+            painter->translate(moved);
+            for (int i = 0; i < lines->lineCount(); ++i) {
+                const QTextLine line = lines->lineAt(i);
+                const double bottom = place.y() + line.y() + line.height();
+                if (bottom > upTo)
+                    break;
+                if (bottom > after)
+                    line.draw(painter, place - moved);
+            }
+            painter->restore();
+        }
+    }
+}
+
 QRectF trovHtmX::getTableRowGeom(QAbstractTextDocumentLayout *layout, QTextTable *table, int row, double &bottomPad)
 {
     if (row >= table->rows())
@@ -377,54 +523,33 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
             entries.append({r, c, block.layout()->lineCount()});
         }
     }
-    const auto totalLines = [](const QVector<pCellData> &list) {
-        int total = 0;
-        for (const pCellData &entry : list)
-            total += entry.lines;
-        return total;
-    };
-    int half = (totalLines(entries) + 1) / 2;
-    int firstSum = 0;
-    int secondSum = 0;
-    for (const pCellData &entry : entries) {
-        if (firstSum + entry.lines <= half && secondSum == 0)
-            firstSum += entry.lines;
-        else
-            secondSum += entry.lines;
-    }
-    const int tallest = qMax(firstSum, secondSum);
-    int avail = int((state.H - (state.y + state.M)) / state.M);
+    int left = 0; // the lines of the entries not drawn yet
+    for (const pCellData &entry : entries)
+        left += entry.lines;
 
-    QVector<pCellData> firstPart;
-    QVector<pCellData> remainder = entries;
-    if (avail < tallest) {
-        if (tallest - avail <= 1 && avail >= 3)
-            --avail;
-        int taken = 0;
+    // The entries from first on that fill the column from y in two
+    // sub-columns of avail lines each; how many they are.
+    const auto fill = [&entries](int first, int avail) {
+        int taken = first;
         int budget = avail;
-        while (taken < entries.size() && budget > 0 && taken < avail && entries.at(taken).lines <= budget)
+        while (taken < entries.size() && budget > 0 && taken - first < avail && entries.at(taken).lines <= budget)
             budget -= entries.at(taken++).lines;
-        int second = 0;
+        const int second = taken;
         budget = avail;
-        while (taken < entries.size() && budget > 0 && second < avail && entries.at(taken).lines <= budget) {
+        while (taken < entries.size() && budget > 0 && taken - second < avail && entries.at(taken).lines <= budget)
             budget -= qMax(1, entries.at(taken++).lines);
-            ++second;
-        }
-        if (taken > 0) {
-            firstPart = entries.mid(0, taken);
-            remainder = entries.mid(taken);
-            half = (totalLines(remainder) + 1) / 2;
-        }
-    }
-
-    const auto drawPart = [&](const QVector<pCellData> &part, int limit) {
+        return taken - first;
+    };
+    // The entries from first, count of them.
+    const auto drawPart = [&](int first, int count, int limit) {
         double x = 0;
         const double top = state.y;
         double entryTop = top;
         double bottoms[2] = {top, top};
         int sum = 0;
         bool switched = false;
-        for (const pCellData &entry : part) {
+        for (int k = first; k < first + count; ++k) {
+            const pCellData &entry = entries.at(k);
             sum += entry.lines;
             if (sum > limit && !switched) {
                 switched = true;
@@ -448,12 +573,51 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
         return qMax(bottoms[0], bottoms[1]);
     };
 
-    if (!firstPart.isEmpty()) {
-        drawPart(firstPart, avail);
+    // The list goes on column after column, each filled in two
+    // sub-columns, until what is left fits balanced in the one it reached.
+    int from = 0;
+    int half = (left + 1) / 2;
+    for (;;) {
+        // Balanced, the first sub-column takes the entries up to half the
+        // lines and the second the rest, which is no less than the lines
+        // beyond half: a list far longer than the room left is not
+        // balanced for each column it fills.
+        int avail = int((state.H - (state.y + state.M)) / state.M);
+        int tallest = left - half;
+        if (tallest <= avail + 1) {
+            int firstSum = 0;
+            for (int k = from; k < entries.size() && firstSum + entries.at(k).lines <= half; ++k)
+                firstSum += entries.at(k).lines;
+            tallest = qMax(firstSum, left - firstSum);
+        }
+        if (avail >= tallest)
+            break;
+        if (tallest - avail <= 1 && avail >= 3)
+            --avail;
+        int taken = fill(from, avail);
+        int limit = avail;
+        if (taken == 0 && state.y > 0) {
+            // Its next entry is taller than the room left: it starts the
+            // next column.
+            tableMove(state);
+            state.y = 0;
+            continue;
+        }
+        if (taken == 0) {
+            // An entry taller than a whole column is drawn whole in one
+            // of its own.
+            taken = 1;
+            limit = entries.at(from).lines;
+        }
+        drawPart(from, taken, limit);
+        for (int k = from; k < from + taken; ++k)
+            left -= entries.at(k).lines;
+        from += taken;
+        half = (left + 1) / 2;
         tableMove(state);
         state.y = 0;
     }
-    state.y = drawPart(remainder, half);
+    state.y = drawPart(from, entries.size() - from, half);
 }
 
 double trovHtmX::rowAdvance(PageState &state, const TableRows &rows, int row)
@@ -472,6 +636,66 @@ double trovHtmX::rowAdvance(PageState &state, const TableRows &rows, int row)
     const QTextTableFormat format = rows.table->format();
     return 2 * state.P(format.cellPadding()) + state.P(format.cellSpacing()) +
            2 * geometry.bottomPad * state.dpiY / 72 + geometry.rect.height();
+}
+
+// A row that no column holds goes on from where it stands, column after
+// column: each takes the lines of its cells that end above its foot, and
+// the next begins at the highest of the lines left. Where the draw paints
+// more than the cells' text, each column shows the row clipped from there
+// to where the next begins, and a line of another cell across that place
+// is seen in part in each.
+void trovHtmX::printTallRow(PageState &state, const TableRows &rows, int row, QTransform &column)
+{
+    const QRectF rect = rows.rows.at(row).rect;
+    const bool textOnly = !rows.cells.isEmpty();
+    const RowLines lines(textOnly ? rows.lines(row)
+                                  : rows.rows.at(row).piece == 0 && row < rows.table->rows()
+                                        ? laidOutLines(state.doc->documentLayout(), rows.table, row)
+                                        : QVector<QPair<double, double>>());
+    const double spacing = state.P(rows.table->format().cellSpacing());
+    // Where a place of the document stands below the column's top.
+    const auto onPage = [&state, &column](double y) {
+        return state.painter->worldTransform().map(QPointF(0, y)).y() - column.map(QPointF(0, 0)).y();
+    };
+    // The next column, whose top the place y of the document takes.
+    const auto goOn = [&](double y) {
+        tableMove(state);
+        column = state.painter->worldTransform();
+        state.painter->translate(0, -y);
+    };
+    const double end = std::numeric_limits<double>::max();
+    double after = -end; // the lines that end there or above are drawn
+    double from = rect.top();
+    for (;;) {
+        const double foot = from + state.H - spacing - onPage(from);
+        const int next = lines.firstBelow(after);
+        const bool last = rect.bottom() <= foot || next == lines.count();
+        double upTo = last ? end : foot;
+        if (!last && lines.bottom(next) > foot) {
+            if (onPage(from) > spacing) {
+                // Not a line of it fits below: it goes on in the next.
+                goOn(from);
+                continue;
+            }
+            upTo = lines.bottom(next); // a line taller than a column, drawn whole
+        }
+        const int left = last ? lines.count() : lines.firstBelow(upTo);
+        const double to = left == lines.count() ? rect.bottom() : lines.topFrom(left);
+        if (textOnly) {
+            rows.drawRowLines(state.painter, row, after, upTo);
+        } else {
+            const QRectF clip(rect.left(), from, rect.width(), to - from);
+            state.painter->save();
+            state.painter->setClipRect(clip);
+            rows.drawRow(state.painter, row, clip);
+            state.painter->restore();
+        }
+        if (left == lines.count())
+            return;
+        after = upTo;
+        from = to;
+        goOn(from);
+    }
 }
 
 void trovHtmX::printRowTable(PageState &state, QTextTable *table)
@@ -531,26 +755,67 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
     int spannedLast = -1;
     QRectF spannedClip;
     QTransform spannedTransform;
-    const auto drawSpanned = [&]() {
-        if (spannedFirst < 0)
-            return;
+    // The painter's place of the column's top, where the table began or
+    // moved on to, and where below it a place of the layout is drawn by a
+    // transform.
+    QTransform column = state.painter->worldTransform();
+    const auto onPage = [&column](const QTransform &transform, double y) {
+        return transform.map(QPointF(0, y)).y() - column.map(QPointF(0, 0)).y();
+    };
+    const auto draw = [&](const QRectF &clip) {
         state.painter->save();
         state.painter->setWorldTransform(spannedTransform);
-        state.painter->setClipRect(spannedClip);
-        geometry.drawRow(state.painter, spannedFirst, spannedClip);
+        state.painter->setClipRect(clip);
+        geometry.drawRow(state.painter, spannedFirst, clip);
         state.painter->restore();
+    };
+    // Draws the rows tied together; true where they went on over pages.
+    const auto drawSpanned = [&]() {
+        if (spannedFirst < 0)
+            return false;
+        // Rows taller than the room left go on over as many pages as they
+        // need, each page ending above the first line it cannot hold whole:
+        // drawn at once, what lies past the page's foot would be lost.
+        bool moved = false;
+        while (onPage(spannedTransform, spannedClip.bottom()) > state.H) {
+            const double top = spannedClip.top();
+            const double room = state.H - onPage(spannedTransform, top);
+            double cut = room > 0 ? lineEnd(layout, table, spannedFirst, spannedLast, top, top + room) : top;
+            // A line taller than a whole page is cut where the page ends.
+            if (cut <= top && (moved || onPage(spannedTransform, top) <= 0))
+                cut = top + qMax(room, 1.0);
+            // The line that begins at the cut is the next page's.
+            if (cut > top)
+                draw(QRectF(spannedClip.left(), top, spannedClip.width(), qMax(0.0, cut - top - 1)));
+            tableMove(state);
+            column = state.painter->worldTransform();
+            state.painter->translate(0, -cut);
+            spannedTransform = state.painter->worldTransform();
+            spannedClip.setTop(cut);
+            moved = true;
+        }
+        draw(spannedClip);
         spannedFirst = -1;
+        return moved;
     };
     for (int r = 0; r < rows; ++r) {
         const QRectF row = geometry.rows.at(r).rect;
         double advance = rowAdvance(state, geometry, r);
+        // A row that no column holds, in no span of rows, goes on from
+        // here across columns.
+        const bool tall = 2 * spacing + advance >= state.H && spannedFirst < 0 && spannedLast < r &&
+                          geometry.rows.at(r).spanDown == 0;
         bool tied = false;
         const bool keepCandidate = r == rows - 1 || (rows >= 4 && r == rows - 2);
-        if (keepCandidate && keepHeight >= 0) {
+        if (keepCandidate && keepHeight >= 0 && !tall) {
             const double extra = r == rows - 2 ? rowAdvance(state, geometry, rows - 1) : 0;
             tied = advance + extra + Y + spacing + keepHeight + state.M >= state.H;
         }
-        if (Y + advance + spacing >= state.H || tied) {
+        // A row taller than a page in rows that spanning cells tie together
+        // begins where it stands: they go on over the pages they need
+        // (drawSpanned).
+        const bool tallerThanAPage = advance + 2 * spacing >= state.H;
+        if ((Y + advance + spacing >= state.H && !tallerThanAPage) || tied) {
             if (spannedFirst >= 0) {
                 // What a spanning cell holds above this row goes on this page.
                 const double contentTop = geometry.rows.at(r).contentTop;
@@ -560,6 +825,7 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
                 drawSpanned();
             }
             tableMove(state);
+            column = state.painter->worldTransform();
             if (r > 0)
                 state.painter->translate(0, -row.y());
             Y = spacing;
@@ -579,6 +845,13 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
         }
         if (state.numbering)
             drawLineNumber(state, QString::number(++state.lineCounter), row.y(), 8);
+        if (tall) {
+            const double top = state.painter->worldTransform().map(row.topLeft()).y();
+            printTallRow(state, geometry, r, column);
+            Y += state.painter->worldTransform().map(row.topLeft()).y() - top + advance;
+            spannedLast = r;
+            continue;
+        }
         if (spannedFirst < 0) {
             spannedFirst = r;
             spannedClip = row;
@@ -587,11 +860,14 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
             spannedClip = spannedClip.united(row);
         }
         spannedLast = qMax(spannedLast, r + geometry.rows.at(r).spanDown);
-        if (r >= spannedLast)
-            drawSpanned();
+        // Rows that went on over pages: the row's top stands above the
+        // page it ends on.
+        if (r >= spannedLast && drawSpanned())
+            Y = onPage(state.painter->worldTransform(), row.y()) + spacing;
         Y += advance;
     }
-    drawSpanned();
+    if (drawSpanned())
+        Y = onPage(state.painter->worldTransform(), geometry.rows.last().rect.bottom()) + spacing;
     state.painter->restore();
     state.painter->save();
     if (topBottom) {

@@ -36,3 +36,16 @@ int zCifLineMap::fileLine(int textLine) const
         line = std::min(line, after->fileLine);
     return lastFileLine >= 0 ? std::min(line, lastFileLine) : line;
 }
+
+int zCifLineMap::textLine(int fileLine) const
+{
+    if (fileLine < 0 || marks.isEmpty() || fileLine < marks.constFirst().fileLine)
+        return fileLine;
+    // The last mark at or before the line; the lines up to the next mark are
+    // the marked element's.
+    const auto after = std::upper_bound(marks.cbegin(), marks.cend(), fileLine,
+                                        [](int line, const Mark &mark) { return line < mark.fileLine; });
+    const Mark &at = *(after - 1);
+    const int line = at.textLine + (fileLine - at.fileLine);
+    return after != marks.cend() ? std::max(at.textLine, std::min(line, after->textLine - 1)) : line;
+}

@@ -20,6 +20,10 @@ public:
     // The file's line of the text's line textLine; textLine itself before
     // the first mark and for -1.
     int fileLine(int textLine) const;
+    // The other way: the text's line that holds what the file's line fileLine
+    // held, the first line of the element when the text lays that element
+    // out on fewer lines; fileLine itself before the first mark and for -1.
+    int textLine(int fileLine) const;
 
 private:
     struct Mark

@@ -117,6 +117,16 @@ public:
     // as read leaves out, and of one that it writes as a blank.
     static const QString leftOut;
     static const QString writtenAsBlank;
+    // The middle of the message of each report of bytes that are not UTF-8
+    // in a file that otherwise is, read as Windows-1252 reads them.
+    static const QString readAsWindows1252;
+    // The text, read with each byte that is not UTF-8 as a stray byte
+    // (CifEncoding::strayByteCodec), with each stray byte replaced by the
+    // character Windows-1252 reads it as (CifEncoding::asWindows1252), as a
+    // file that is UTF-8 but for a few bytes is read. One report for each
+    // line that held such bytes names them and what they were read as, the
+    // text's first line being line firstLine.
+    static QString strayBytesAsWindows1252(const QString &text, int firstLine, QList<zCifReport> *reports);
     // Whether characters outside ASCII are written in CIF codes: in a CIF
     // 1.1 file read for CIF 1.1. A CIF 2.0 file keeps its characters, read
     // for either version, since there a code is other text than the letter
@@ -154,7 +164,13 @@ private:
     // of the file, which the author finds in the file: every line taken
     // from the stream is counted here. The public readers number the line
     // they are given with their line counter.
+    // A file that is UTF-8 but for a few bytes is read with those bytes as
+    // stray bytes, and each line becomes the line read as Windows-1252 reads
+    // those bytes, so that the line that held them is known: the reports on
+    // them wait in strayByteLines until the text is laid out.
     QString nextLine(QTextStream *stream);
+    bool readsStrayBytesAsWindows1252 = false;
+    QList<zCifReport> strayByteLines;
     int fileLine() const { return linesRead + fileLineBase; }
     void numberGivenLine(int lineNo) { fileLineBase = lineNo - linesRead; }
     int linesRead = 0;

@@ -111,13 +111,72 @@ constexpr int bulkyText = 1 << 22;
 
 const QString zCifParser::leftOut = QStringLiteral(": it was left out");
 const QString zCifParser::writtenAsBlank = QStringLiteral(": it was written as a blank");
+const QString zCifParser::readAsWindows1252 =
+    QStringLiteral(" not UTF-8, which the rest of the file is: read as in Windows-1252");
 
 QString zCifParser::nextLine(QTextStream *stream)
 {
     QString line = stream->readLine();
-    if (!line.isNull())
+    if (!line.isNull()) {
         ++linesRead;
+        if (readsStrayBytesAsWindows1252)
+            line = strayBytesAsWindows1252(line, fileLine(), &strayByteLines);
+    }
     return line;
+}
+
+QString zCifParser::strayBytesAsWindows1252(const QString &text, int firstLine, QList<zCifReport> *reports)
+{
+    QString result;
+    QChar *characters = nullptr;
+    int line = firstLine;
+    QByteArray bytes; // those of the line
+    const auto reportLine = [&bytes, &line, reports] {
+        if (bytes.isEmpty())
+            return;
+        // A line of bytes that are not UTF-8 is named in one report, with
+        // the first few of its bytes.
+        const int named = 5;
+        QString read;
+        QString written;
+        for (int k = 0; k < bytes.size() && k < named; ++k) {
+            const QChar c = CifEncoding::asWindows1252(uchar(bytes.at(k)));
+            written += (k > 0 ? QStringLiteral(" 0x") : QStringLiteral("0x")) +
+                       QString::number(uchar(bytes.at(k)), 16).toUpper();
+            read += (k > 0 ? QStringLiteral(", U+") : QStringLiteral("U+")) +
+                    QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+            if (c.category() != QChar::Other_Control)
+                read += QStringLiteral(" \"") + c + QLatin1Char('"');
+        }
+        const QString more =
+            bytes.size() > named ? QStringLiteral(" and %1 more").arg(bytes.size() - named) : QString();
+        const bool one = bytes.size() == 1;
+        reports->append(zCifReport{line, QStringLiteral("ERROR"), QString(), QString(),
+                                   (one ? QStringLiteral("The byte ") : QStringLiteral("The bytes ")) + written + more +
+                                       (one ? QStringLiteral(" is") : QStringLiteral(" are")) + readAsWindows1252 +
+                                       QStringLiteral(", as ") + read + more});
+        bytes.clear();
+    };
+    for (int k = 0; k < text.size(); ++k) {
+        const QChar c = text.at(k);
+        if (c == QLatin1Char('\n')) {
+            reportLine();
+            ++line;
+            continue;
+        }
+        // The second half of a character beyond U+FFFF is no stray byte.
+        if (!CifEncoding::isStrayByte(c) || (k > 0 && text.at(k - 1).isHighSurrogate()))
+            continue;
+        if (!characters) {
+            result = text;
+            characters = result.data();
+        }
+        const uchar byte = CifEncoding::strayByte(c);
+        characters[k] = CifEncoding::asWindows1252(byte);
+        bytes += char(byte);
+    }
+    reportLine();
+    return characters ? result : text;
 }
 
 void zCifParser::textBreaksOutOfValues()
@@ -158,6 +217,14 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
     linesRead = 0;
     fileLineBase = 0;
     fileLines = zCifLineMap();
+    // A file that is UTF-8 but for a few bytes is read with those bytes as
+    // stray bytes, so that the lines that hold them are named; each line read
+    // holds them as the characters the stream's own codec gives them.
+    QTextCodec *const codec = stream->string() ? nullptr : stream->codec();
+    readsStrayBytesAsWindows1252 = codec == CifEncoding::windows1252ByteCodec();
+    strayByteLines.clear();
+    if (readsStrayBytesAsWindows1252)
+        stream->setCodec(CifEncoding::strayByteCodec());
 
     QString text;
     const int expected = expectedLength(stream);
@@ -398,6 +465,15 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
             text.squeeze();
     } else {
         fileLinesFrom(scansFrom);
+    }
+    if (readsStrayBytesAsWindows1252) {
+        stream->setCodec(codec);
+        for (zCifReport &strayBytes : strayByteLines) {
+            strayBytes.textLine = fileLines.textLine(strayBytes.line);
+            reports->append(strayBytes);
+        }
+        strayByteLines.clear();
+        readsStrayBytesAsWindows1252 = false;
     }
     return text;
 }

@@ -42,6 +42,11 @@ public:
     QList<CifReference> kestrowReferences() const;
     // The online verification report of the last run.
     QString report() const;
+    // How the online lookup of the last run went: nothing was looked up (no
+    // reference could be, or "-nolookup" was given), the service answered,
+    // or it could not be reached or refused, and then no answer was taken.
+    enum class Lookup { NotAsked, Answered, Unreached };
+    Lookup lookup() const { return lastLookup; }
     // The article-markup list of the last run, only when it asked for it
     // ("-retsgml"); otherwise empty.
     QString parsedReferences() const;
@@ -202,6 +207,7 @@ private:
     std::unique_ptr<cif> ownedDocument;
     // Whether this checker has asked the service for a newer journal table.
     bool tableUpdateAsked = false;
+    Lookup lastLookup = Lookup::NotAsked;
     // A typed reference tidied before parsing: "&amp;", blanks in page
     // ranges, commas, dashes; with toCifCodes its characters as CIF codes.
     QString normalisedReference(QString text, bool toCifCodes);

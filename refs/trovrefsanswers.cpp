@@ -48,11 +48,13 @@ void trovRefs::httpRefBatchSearchDone(const QString &status)
     onlineReport.clear();
     const bool mainWindow = options.contains(QStringLiteral("-kestrow"));
     if (status.left(5) == QLatin1String("ERROR")) {
+        lastLookup = Lookup::Unreached;
         onlineReport =
             QStringLiteral("<p><b>Network access error - unable to verify references using online databases</b></p>");
         checkCitations();
         return;
     }
+    lastLookup = Lookup::Answered;
     const QList<CifReference> answered = httpRefs ? httpRefs->getDownloadResults() : QList<CifReference>();
     if (answered.isEmpty()) {
         checkCitations();

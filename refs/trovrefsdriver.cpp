@@ -7,6 +7,7 @@
 
 void trovRefs::checkRefs()
 {
+    lastLookup = Lookup::NotAsked;
     if (references.isEmpty()) {
         const QString none = QStringLiteral("<p><b>No references found</b></p>");
         reflogmsg(none, 1);

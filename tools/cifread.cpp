@@ -12,7 +12,8 @@
 //   --out      the CIF text written back (rebuilt from the blocks with
 //              --tagged), to be read again for a round trip; a CIF 2.0
 //              file keeps its lists and tables; each character left out
-//              or written as a blank is named with its line on the
+//              or written as a blank, and each byte that is not UTF-8 in a
+//              file that otherwise is, is named with its line on the
 //              standard error
 //   --count    counts only (blocks, items, loops, loop rows, set-aside
 //              values, reports by level), so that reading can be timed
@@ -32,6 +33,7 @@
 // Exit status: 0 when every file was read (whatever the reports say), 1 when
 // a file cannot be opened, 2 for bad arguments.
 
+#include "common/cifencoding.h"
 #include "common/logstore.h"
 #include "core/cifcore.h"
 #include "dialogs/dicform.h"
@@ -250,7 +252,8 @@ int readFile(QTextStream &out, const QString &fileName, const Options &options)
         // log says it.
         out << ZCifPrefixForm::forWriting(document.rawCif());
         for (const zCifReport &report : qAsConst(document.reports)) {
-            if (report.message.endsWith(zCifParser::leftOut) || report.message.endsWith(zCifParser::writtenAsBlank))
+            if (report.message.endsWith(zCifParser::leftOut) || report.message.endsWith(zCifParser::writtenAsBlank) ||
+                report.message.contains(zCifParser::readAsWindows1252))
                 QTextStream(stderr) << "cifread: " << fileName << ": line " << report.line << ": " << report.message
                                     << "\n";
         }
@@ -278,8 +281,10 @@ int readFile(QTextStream &out, const QString &fileName, const Options &options)
 }
 
 // The text of a CIF as the CIF pane gets it: UTF-8 when the bytes are
-// valid UTF-8, else Latin-1; line ends made "\n"; and as the reader writes
-// it, without the characters that a text document takes for line ends.
+// valid UTF-8, UTF-8 with each other byte as Windows-1252 reads it when it
+// is UTF-8 but for a few bytes, else Latin-1; line ends made "\n"; and as
+// the reader writes it, without the characters that a text document takes
+// for line ends.
 bool paneText(const QString &fileName, QString *text)
 {
     QFile file(fileName);
@@ -293,7 +298,13 @@ bool paneText(const QString &fileName, QString *text)
     }
     QTextCodec::ConverterState state;
     const QString decoded = QTextCodec::codecForMib(106)->toUnicode(bytes.constData(), bytes.size(), &state);
-    *text = CIF_UNICODE::withoutTextBreaks(state.invalidChars > 0 ? QString::fromLatin1(bytes) : decoded);
+    if (state.invalidChars == 0) {
+        *text = CIF_UNICODE::withoutTextBreaks(decoded);
+        return true;
+    }
+    QTextCodec *const codec = CifEncoding::codecFor(bytes);
+    *text = CIF_UNICODE::withoutTextBreaks(codec == CifEncoding::windows1252ByteCodec() ? codec->toUnicode(bytes)
+                                                                                        : QString::fromLatin1(bytes));
     return true;
 }
 

@@ -57,7 +57,9 @@ public:
     trovHtmlDoc *converter() const { return htmlDoc; }
 
 public slots:
-    void storeTrovAuthors(const QString &authors = QString(), const QString &addresses = QString());
+    // Merges the document's author list (or, with no exchange file, the one
+    // given) into the author database; says which list it stored.
+    QString storeTrovAuthors(const QString &authors = QString(), const QString &addresses = QString());
     void trovAuthorsReady(const QString &first, const QString &second, const QString &html = QString());
     void loadTrovAuthors(const QString &authors = QString(), const QString &addresses = QString(),
                          const QString &markupAuthorGroup = QString(), const QString &page = QString());
@@ -72,6 +74,8 @@ public slots:
     void hideInfo();
     void resizeInfo(int width, int height);
     void insertSymbol(const QString &symbol);
+    // Opens the address in the desktop's browser; pageNotOpened says when
+    // that failed.
     void launchBrowser(const QString &address);
 
     // Has the converter build the article's author group from the editor's
@@ -85,6 +89,9 @@ public slots:
     // Starts the reference check; its end is announced by sgmlCreated().
     QString getParsedReferences(const QString &options);
     QString getParsedReferences();
+    // What the last reference check came to: checked online, the service
+    // not reached (the references left as they were), or the check skipped.
+    QString referenceCheckNote() const;
     // Puts the supporting-information cover page of the article at path on
     // the clipboard; false when the article file does not open.
     bool getSupData(const QString &path);
@@ -114,6 +121,8 @@ public:
 
 signals:
     void sgmlCreated();
+    // The browser could not open the address of launchBrowser, and why.
+    void pageNotOpened(const QString &address, const QString &reason);
     void supDataXml(const QString &xml);
     void trovAuthorsXml(const QString &first, const QString &second);
 
@@ -128,7 +137,7 @@ private:
     bool writeUserFile(const QString &path, const QString &text);
     // What the converter had to say of the article it wrote: in a message,
     // or in the batch store on standard error.
-    void sayArticleNotes();
+    void sayNotes(const QStringList &notes);
     void refreshResourceCopy();
     void prepareAuthorDatabase();
     void createWindows();

@@ -52,11 +52,12 @@ bool Application::addHtmlElement(const QString &text)
         // The article must not be skipped silently: the page would believe
         // a paper was written that is not on disk.
         const bool written = writeUserFile(articlePath(*htmlDoc), article);
-        sayArticleNotes();
+        sayNotes(htmlDoc->articleNotes);
         return written;
     }
     if (text == QLatin1String("POSTPROCESS")) {
         const bool written = writeUserFile(articlePath(*htmlDoc), htmlDoc->postProcessSgml());
+        sayNotes(htmlDoc->identifierNotes);
         htmlDoc->clear();
         return written;
     }
@@ -81,9 +82,8 @@ bool Application::addHtmlElement(const QString &text)
     return true;
 }
 
-void Application::sayArticleNotes()
+void Application::sayNotes(const QStringList &notes)
 {
-    const QStringList &notes = htmlDoc->articleNotes;
     if (notes.isEmpty())
         return;
     // A box is read, not scrolled: the first few, and how many more.
@@ -106,6 +106,11 @@ QString Application::getParsedReferences(const QString &options)
 QString Application::getParsedReferences()
 {
     return getParsedReferences(QString());
+}
+
+QString Application::referenceCheckNote() const
+{
+    return htmlDoc->referenceCheckNote;
 }
 
 QString Application::sgmlToUnicode(const QString &text)

@@ -58,7 +58,7 @@ bool Application::writeUserFile(const QString &path, const QString &text)
     return false;
 }
 
-void Application::storeTrovAuthors(const QString &authors, const QString &addresses)
+QString Application::storeTrovAuthors(const QString &authors, const QString &addresses)
 {
     const QString databasePath = resourceFolder + QStringLiteral("/trovauthors/authors.xml");
     QString database = textFiles::read(databasePath);
@@ -78,10 +78,20 @@ void Application::storeTrovAuthors(const QString &authors, const QString &addres
         for (const QString &change : changes)
             std::fprintf(stderr, "trovauthors: %s\n", change.toLocal8Bit().constData());
     }
-    if (refused.isEmpty())
+    // The document's list is the one stored where there is one: the edits
+    // made since the last update are not in it.
+    const auto holdsList = [](const QString &text) {
+        return authorListXml::find(text, QStringLiteral("vexa:authors"), 0, authorListXml::Content::Any, true).found();
+    };
+    bool documentList = false;
+    if (refused.isEmpty()) {
         authorListXml::takeWrappers(exchange, &authorText, &addressText);
-    if (addressText.isEmpty())
+        documentList = holdsList(exchange);
+    }
+    if (addressText.isEmpty()) {
         authorListXml::takeWrappers(authors, &authorText, &addressText);
+        documentList = documentList && !holdsList(authors);
+    }
 
     QHash<QString, QString> addressById;
     for (const QString &address : authorListXml::elements(addressText, QStringLiteral("address"))) {
@@ -91,25 +101,42 @@ void Application::storeTrovAuthors(const QString &authors, const QString &addres
     }
 
     const QStringList paperAuthors = authorListXml::elements(authorText, QStringLiteral("author"));
-    if (paperAuthors.isEmpty())
-        return;
     authorDatabase merged(database);
+    int stored = 0;
     for (const QString &paperAuthor : paperAuthors) {
         const QString forename = authorListXml::field(paperAuthor, QStringLiteral("forename"));
         const QString surname = authorListXml::field(paperAuthor, QStringLiteral("surname"));
+        // An author box left without a name is nobody to offer again.
+        if (authorDatabase::nameKey(forename).isEmpty() && authorDatabase::nameKey(surname).isEmpty())
+            continue;
+        ++stored;
         const QString author = withAddresses(
             authorListXml::emptied(authorListXml::emptied(paperAuthor, QStringLiteral("corrauthor")),
                                    QStringLiteral("contactauthor")),
             addressById);
         merged.store(author, forename, surname);
     }
+    if (stored == 0)
+        return QStringLiteral("No author was stored: the %1 holds no author with a name.")
+            .arg(documentList ? QStringLiteral("document's list") : QStringLiteral("list"));
     database = merged.text();
 
-    writeUserFile(databasePath, database);
+    bool written = writeUserFile(databasePath, database);
     const QString master =
         trovAuthorsSettings::store().value(QLatin1String(trovAuthorsSettings::authorsXml)).toString();
     if (!master.isEmpty() && QFileInfo::exists(master) && !QFileInfo(master).isSymLink())
-        writeUserFile(master, database);
+        written = writeUserFile(master, database) && written;
+    if (!written)
+        return QStringLiteral("The author database could not be written.");
+    QString count = stored == 1 ? QStringLiteral("1 author") : QStringLiteral("%1 authors").arg(stored);
+    const int unnamed = paperAuthors.size() - stored;
+    if (unnamed > 0)
+        count += unnamed == 1 ? QStringLiteral("; 1 with no name left out")
+                              : QStringLiteral("; %1 with no name left out").arg(unnamed);
+    return documentList ? QStringLiteral("The document's author list as last updated (%1) is stored in your author "
+                                         "database; press Update first to store the edits made here.")
+                              .arg(count)
+                        : QStringLiteral("The list as edited here (%1) is stored in your author database.").arg(count);
 }
 
 void Application::trovAuthorsReady(const QString &first, const QString &second, const QString &html)
@@ -134,23 +161,30 @@ void Application::trovAuthorsReady(const QString &first, const QString &second, 
     // The document is only updated when the bridge ran: otherwise the editor
     // stays open, so that nothing the author entered is lost.
     const wordBridge::Result result = scriptWritten ? wordBridge::run(script) : wordBridge::FailedToStart;
+    // The editor stays open after these: what the author copies next for
+    // the article must not be the list.
+    const QString onClipboard =
+        QStringLiteral(" The author list is on the clipboard now, in place of what was there: copy the paper again "
+                       "before adding it to the article from the clipboard.");
     if (result == wordBridge::NotSet) {
         prompter::instance()->warning(
             authorsWindow, QStringLiteral("Update document"),
             QStringLiteral("The author list was saved to %1 and the update script to %2, but no word-processor "
                            "bridge is set (setting \"%3\"), so the script did not run and the document is unchanged.")
-                .arg(exchangeFilePath(), script, QLatin1String(trovAuthorsSettings::wordBridge)));
+                    .arg(exchangeFilePath(), script, QLatin1String(trovAuthorsSettings::wordBridge)) +
+                onClipboard);
         return;
     }
     if (result == wordBridge::FailedToStart) {
         prompter::instance()->warning(
             authorsWindow, QStringLiteral("Update document"),
-            scriptWritten ? QStringLiteral("The author list was saved to %1, but the word-processor bridge could not "
-                                           "be started, so the document is unchanged.")
-                                .arg(exchangeFilePath())
-                          : QStringLiteral("The author list was saved to %1, but the update script could not be "
-                                           "written to %2, so the document is unchanged.")
-                                .arg(exchangeFilePath(), script));
+            (scriptWritten ? QStringLiteral("The author list was saved to %1, but the word-processor bridge could not "
+                                            "be started, so the document is unchanged.")
+                                 .arg(exchangeFilePath())
+                           : QStringLiteral("The author list was saved to %1, but the update script could not be "
+                                            "written to %2, so the document is unchanged.")
+                                 .arg(exchangeFilePath(), script)) +
+                onClipboard);
         return;
     }
     if (authorsWindow)

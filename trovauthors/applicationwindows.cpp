@@ -4,13 +4,13 @@
 #include "trovauthors/application.h"
 
 #include "common/textescape.h"
+#include "net/urlthread.h"
 #include "trovauthors/localpageaccess.h"
 #include "trovauthors/trovauthorssettings.h"
 #include "trovauthors/trovauthorswidget.h"
 #include "trovauthors/wordwebwidget.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QPalette>
 #include <QTimer>
@@ -45,7 +45,7 @@ Application::~Application()
 
 QString Application::pageAddress(const QString &page) const
 {
-    return QStringLiteral("file:///") + resourceFolder + QStringLiteral("/trovauthors/") + page;
+    return QUrl::fromLocalFile(resourceFolder + QStringLiteral("/trovauthors/") + page).toString();
 }
 
 // A local page reads no other local file and nothing from the network. The
@@ -239,7 +239,16 @@ void Application::insertSymbol(const QString &symbol)
 
 void Application::launchBrowser(const QString &address)
 {
-    QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+    // A local page goes to the browser as "file:///folder/page", whatever
+    // form the page gave it.
+    QUrl url(address, QUrl::TolerantMode);
+    if (url.isLocalFile())
+        url = QUrl::fromLocalFile(QDir::cleanPath(url.toLocalFile()));
+    // On a desktop without a browser nothing would show: the page is told.
+    auto *browser = new urlThread(this);
+    connect(browser, &QThread::finished, browser, &QObject::deleteLater);
+    connect(browser, &urlThread::failed, this, &Application::pageNotOpened);
+    browser->openurl(url.toString());
 }
 
 void Application::searchOrcid(const QString &address)

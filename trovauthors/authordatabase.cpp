@@ -1,5 +1,6 @@
 #include "trovauthors/authordatabase.h"
 
+#include "trovauthors/application.h"
 #include "trovauthors/authorlistxml.h"
 
 namespace {
@@ -57,10 +58,19 @@ QList<QPair<QString, QString>> authorDatabase::names(const QString &author)
         const int surname = next + surnameStart.size();
         if (surnameClose < surname && (surnameClose = author.indexOf(surnameEnd, surname)) < 0)
             break;
-        found.append({author.mid(forename, forenameClose - forename).trimmed(),
-                      author.mid(surname, surnameClose - surname).trimmed()});
+        found.append({nameKey(author.mid(forename, forenameClose - forename)),
+                      nameKey(author.mid(surname, surnameClose - surname))});
     }
     return found;
+}
+
+QString authorDatabase::nameKey(const QString &name)
+{
+    if (!name.contains(QLatin1Char('&')))
+        return name.trimmed();
+    // The names become references in one scan ("&amp;uuml;" stays text),
+    // which the list's own reading then takes with the rest.
+    return authorListXml::valueText(Application::mathmlToUnicode(name)).trimmed();
 }
 
 QString &authorDatabase::at(const Place &place)
@@ -89,7 +99,7 @@ void authorDatabase::unindex(const Place &place)
 
 void authorDatabase::store(const QString &author, const QString &forename, const QString &surname)
 {
-    const auto found = holders.constFind({forename, surname});
+    const auto found = holders.constFind({nameKey(forename), nameKey(surname)});
     if (found != holders.constEnd()) {
         const Place place = *found->begin();
         unindex(place);

@@ -17,6 +17,8 @@
 // A database author holds a name when one of its forename elements holds
 // that forename (white space around it aside) and its next element, after
 // white space, is a surname element that holds that surname the same way.
+// Names are compared as the characters they stand for: "M&#252;ller", as a
+// word processor may write it, is the "Müller" the editor writes back.
 // The first author that holds the name is the one replaced. Each author's
 // names are read once, so a store costs the length of the two lists, not
 // their product. End tags inside an author's values (text that a document's
@@ -31,8 +33,13 @@ public:
     void store(const QString &author, const QString &forename, const QString &surname);
     QString text() const;
 
-    // The names (forename, surname) that an author holds, as above.
+    // The names (forename, surname) that an author holds, as above, each
+    // as its nameKey.
     static QList<QPair<QString, QString>> names(const QString &author);
+    // A name as it is compared: its character references and entity names
+    // (those of XML and of HTML, which the editor's page reads) as the
+    // characters they stand for, white space at both ends taken off.
+    static QString nameKey(const QString &name);
 
 private:
     // An author's place: its piece, and its turn among those added there.

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextStream>
 
 #include <algorithm>
@@ -105,6 +106,10 @@ QStringList folderElements(const QString &folder, const QString &baseName, const
                            QStringList *notes)
 {
     QStringList elements;
+    // The deposition elements already listed: a number that several blocks
+    // or files carry is listed once, and asking the list for each of tens of
+    // thousands of numbers would take a time that grows with their square.
+    QSet<QString> deposited;
     bool noSupplementaryCif = true;
     // The base name is the document's own text: it names itself in the
     // pattern, so a name holding pattern characters still finds its files.
@@ -137,13 +142,13 @@ QStringList folderElements(const QString &folder, const QString &baseName, const
         }
         elements.append(element.isEmpty() ? fileElement(name, QString(), extension) : element);
         if (extension == QLatin1String("cif")) {
-            appendDepositionElements(folder + QLatin1Char('/') + name, folder, &elements);
+            appendDepositionElements(folder + QLatin1Char('/') + name, folder, &elements, &deposited);
             noSupplementaryCif = false;
         }
     }
     const QString paperCif = folder + QLatin1Char('/') + baseName + QLatin1String(".cif");
     if (journalCode == QLatin1String("c") && noSupplementaryCif && QFileInfo::exists(paperCif))
-        appendDepositionElements(paperCif, folder, &elements);
+        appendDepositionElements(paperCif, folder, &elements, &deposited);
     elements.sort(Qt::CaseSensitive);
     return elements;
 }
@@ -295,7 +300,8 @@ QString submissionPdbElements(const QString &info)
     return elements;
 }
 
-void appendDepositionElements(const QString &path, const QString &folder, QStringList *elements)
+void appendDepositionElements(const QString &path, const QString &folder, QStringList *elements,
+                              QSet<QString> *deposited)
 {
     QByteArray bytes;
     if (!fileRead::whole(path, &bytes, fileRead::cifLimit, folder).isEmpty())
@@ -318,8 +324,10 @@ void appendDepositionElements(const QString &path, const QString &folder, QStrin
             const QString element =
                 QStringLiteral("<datafile locator=\"%1\" locator-type=\"code\" object-type=\"csd\">%1</datafile>")
                     .arg(match.captured(1));
-            if (!elements->contains(element))
+            if (!deposited->contains(element)) {
+                deposited->insert(element);
                 elements->append(element);
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #ifndef KESTROW_TROVAUTHORS_TROVDATAFILES_H
 #define KESTROW_TROVAUTHORS_TROVDATAFILES_H
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -42,9 +43,12 @@ QString fragmentElement(const QString &text, const QString &fileName, const QStr
 // else its plain code list.
 QString submissionPdbElements(const QString &info);
 // The CSD deposition numbers of a CIF file of the folder (its blocks'
-// deposition items), each element added once; nothing when the file cannot
-// be read or is no plain file of the folder.
-void appendDepositionElements(const QString &path, const QString &folder, QStringList *elements);
+// deposition items) appended to elements in the order met, each element
+// once: one already in deposited (which holds every deposition element of
+// the list, and receives those added) is not added again. Nothing when the
+// file cannot be read or is no plain file of the folder.
+void appendDepositionElements(const QString &path, const QString &folder, QStringList *elements,
+                              QSet<QString> *deposited);
 
 } // namespace trovDataFiles
 

@@ -17,6 +17,8 @@ void trovHtmlDoc::clear()
     footnotesWritten.clear();
     verifiedVexaids.clear();
     verifiedOrcids.clear();
+    vexaidChecks.clear();
+    orcidChecks.clear();
     authorMarkup.clear();
     charCodeList.clear();
     articleNotes.clear();

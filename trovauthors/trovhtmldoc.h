@@ -120,8 +120,23 @@ public:
     QMap<QString, QString> countryCodes;
     QStringList verifiedVexaids;
     QStringList verifiedOrcids;
+    // What became of each identifier sent for checking, by kind (member id
+    // or ORCID) and value. Only one the service answered for and did not
+    // confirm leaves the article; one whose check is still out or did not
+    // reach the service stays, unchecked.
+    enum class CheckState { Waiting, Answered, Unreached };
+    QHash<QString, CheckState> vexaidChecks;
+    QHash<QString, CheckState> orcidChecks;
+    // What the last post-processing did with the identifiers: each one it
+    // took out, and each one it kept unchecked.
+    QStringList identifierNotes;
     QStringList referenceList;
+    // The checker's list as it answered, in its bibliography element; the
+    // post-processing puts the article's form of it into the article.
     QString formattedReferences;
+    // What the last reference run came to, in the words of the page's
+    // status line.
+    QString referenceCheckNote;
     QString sgmlText;
     // What the last article had to say to the author: files beside the
     // document that were not used, markup of the preview shown as text.
@@ -147,6 +162,14 @@ private:
     // The passes over the whole article once its head is in front: markup,
     // unconfirmed member ids, table footnote numbers, the entity log's codes.
     QString finishArticle(const QString &article);
+    // The article without the member ids (or ORCIDs) the service answered
+    // for and did not confirm; removed gets a line for each id taken out,
+    // unchecked (when given) one for each kept without an answer.
+    QString withoutRefusedIdentifiers(const QString &article, bool member, QStringList *removed,
+                                      QStringList *unchecked) const;
+    // Whether the last reference run took the colour marks out of the
+    // article: a run that ends without a list writes that much.
+    bool colourDropped = false;
 
     struct AuthorValues {
         QString forename, surname, suffix, email, phone, fax, vexaid, orcid, note, corrauthor, contactauthor;

@@ -249,7 +249,9 @@ QString trovHtmlDoc::finishArticle(const QString &article)
     // The article holds no marked section: a "]]>" is text of the document,
     // which the parser would read as the end of one.
     text.replace(QLatin1String("]]>"), QLatin1String("]]&gt;"));
-    text = trovArticleNotes::dropUnconfirmedMemberIds(text, verifiedVexaids);
+    // The checks sent with the article's authors are mostly not answered
+    // yet: those ids stay, unsaid; post-processing tells what became of them.
+    text = withoutRefusedIdentifiers(text, true, &articleNotes, nullptr);
     text = trovArticleNotes::numberTableFootnotes(text);
     QString left;
     text = trovArticleForms::withoutRefusedCharacters(text, &left);

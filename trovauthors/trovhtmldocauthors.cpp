@@ -5,6 +5,7 @@
 #include "common/cifloop.h"
 #include "common/textescape.h"
 #include "trovauthors/authorlistxml.h"
+#include "trovauthors/trovarticletables.h"
 #include "trovauthors/trovauthorssettings.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegExp>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTextStream>
 #include <QUrl>
 
@@ -33,6 +36,28 @@ QString letterOf(const QString &id)
 QString attribute(QString value)
 {
     return value.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+}
+
+// The reply's property that names the identifier it answers for.
+const char checkedIdentifier[] = "trovIdentifier";
+
+// A reply that did not come from the service (no connection, no such host,
+// a time-out) or that the service refused with an error status says
+// nothing of the identifier.
+void noteAnswer(QHash<QString, trovHtmlDoc::CheckState> *checks, QNetworkReply *reply, QStringList *verified,
+                const QRegExp &confirmation)
+{
+    const QString key = reply->property(checkedIdentifier).toString();
+    if (reply->error() != QNetworkReply::NoError) {
+        if (checks->value(key) != trovHtmlDoc::CheckState::Answered)
+            checks->insert(key, trovHtmlDoc::CheckState::Unreached);
+    } else {
+        checks->insert(key, trovHtmlDoc::CheckState::Answered);
+        QRegExp found = confirmation;
+        verified->append(found.indexIn(QString::fromUtf8(reply->readAll())) >= 0 ? found.cap(1)
+                                                                                : QStringLiteral("INVALID"));
+    }
+    reply->deleteLater();
 }
 
 } // namespace
@@ -67,7 +92,13 @@ void trovHtmlDoc::sendCheck(const QString &path, const QString &idKey, const QSt
     auto *manager = new QNetworkAccessManager(this);
     connect(manager, &QNetworkAccessManager::finished, this,
             member ? &trovHtmlDoc::pelmRequestFinished : &trovHtmlDoc::orcidRequestFinished);
-    manager->get(QNetworkRequest(url));
+    // The identifier as the article's attribute holds it: the answer is
+    // for that one.
+    const QString key = attribute(id);
+    QHash<QString, CheckState> &checks = member ? vexaidChecks : orcidChecks;
+    if (checks.value(key, CheckState::Waiting) != CheckState::Answered)
+        checks.insert(key, CheckState::Waiting);
+    manager->get(QNetworkRequest(url))->setProperty(checkedIdentifier, key);
 }
 
 QString trovHtmlDoc::setAuthors(const QString &authors, const QString &addresses)
@@ -284,16 +315,48 @@ QString trovHtmlDoc::setAuthorsCif(const QStringList &authorLoop, const QStringL
 
 void trovHtmlDoc::pelmRequestFinished(QNetworkReply *reply)
 {
-    QRegExp found(QStringLiteral("Vexa(\\d+)OK"));
-    verifiedVexaids.append(found.indexIn(QString::fromUtf8(reply->readAll())) >= 0 ? found.cap(1)
-                                                                                  : QStringLiteral("INVALID"));
-    reply->deleteLater();
+    static const QRegExp found(QStringLiteral("Vexa(\\d+)OK"));
+    noteAnswer(&vexaidChecks, reply, &verifiedVexaids, found);
 }
 
 void trovHtmlDoc::orcidRequestFinished(QNetworkReply *reply)
 {
-    QRegExp found(QStringLiteral("([\\d\\-]+)OK"));
-    verifiedOrcids.append(found.indexIn(QString::fromUtf8(reply->readAll())) >= 0 ? found.cap(1)
-                                                                                 : QStringLiteral("INVALID"));
-    reply->deleteLater();
+    static const QRegExp found(QStringLiteral("([\\d\\-]+)OK"));
+    noteAnswer(&orcidChecks, reply, &verifiedOrcids, found);
+}
+
+QString trovHtmlDoc::withoutRefusedIdentifiers(const QString &article, bool member, QStringList *removed,
+                                               QStringList *unchecked) const
+{
+    const QHash<QString, CheckState> &checks = member ? vexaidChecks : orcidChecks;
+    QStringList kept = member ? verifiedVexaids : verifiedOrcids;
+    for (auto it = checks.cbegin(); it != checks.cend(); ++it) {
+        if (it.value() != CheckState::Answered)
+            kept.append(it.key());
+    }
+    const QString attribute = member ? QStringLiteral("<au\\s+vexaid") : QStringLiteral("\\s+orcid");
+    const QString kind = member ? QStringLiteral("member directory id") : QStringLiteral("ORCID iD");
+    const QRegularExpression value(attribute + QStringLiteral("=\"([^\"]+)\""));
+    QSet<QString> said;
+    for (auto it = value.globalMatch(article); it.hasNext();) {
+        const QString id = it.next().captured(1);
+        if (said.contains(id))
+            continue;
+        said.insert(id);
+        const CheckState state = checks.value(id, CheckState::Answered);
+        if (!kept.contains(id))
+            removed->append(
+                QStringLiteral("The %1 %2 was not confirmed by the identifier service: it is taken out of the article.")
+                    .arg(kind, id));
+        else if (state == CheckState::Unreached && unchecked)
+            unchecked->append(QStringLiteral("The %1 %2 was not checked: the identifier service could not be "
+                                             "reached, or gave no answer. It stays in the article.")
+                                  .arg(kind, id));
+        else if (state == CheckState::Waiting && unchecked)
+            unchecked->append(QStringLiteral("The %1 %2 was not checked: the identifier service has not answered "
+                                             "yet. It stays in the article.")
+                                  .arg(kind, id));
+    }
+    return member ? trovArticleNotes::dropUnconfirmedMemberIds(article, kept)
+                  : trovArticleNotes::dropUnconfirmed(article, attribute, QString(), kept);
 }

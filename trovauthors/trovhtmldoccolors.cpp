@@ -2,9 +2,14 @@
 
 #include "trovauthors/trovhtmldoc.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QVector>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 namespace {
 
@@ -51,6 +56,151 @@ bool parseColor(const QString &text, QColor *color)
     return color->isValid();
 }
 
+// A span wrapped in the marks of its colour: from its start tag to behind
+// its end tag.
+struct ColorSpan {
+    int from = 0;
+    int to = 0;
+    QString name;
+};
+
+// A span tag that is counted: where it starts, the position of its ">", and
+// whether it opens (+1) or closes (-1) a span.
+struct Tag {
+    int start = 0;
+    int close = 0;
+    int sign = 0;
+};
+
+// The index of the first of the sorted positions at or after position.
+int firstAtOrAfter(const QVector<int> &positions, int position)
+{
+    return int(std::lower_bound(positions.cbegin(), positions.cend(), position) - positions.cbegin());
+}
+
+// Which end tag closes a coloured span: the first end tag behind the span's
+// colour declaration before which the text from the declaration on holds as
+// many span start tags as span end tags. A tag counts only when its ">"
+// lies in that text; start tags are counted where they overlap too
+// ("<span a=<span b>" holds two). The tags are found once, and each span's
+// end takes a few binary searches, so that deeply nested spans cost no more
+// than flat ones.
+class SpanBalance
+{
+public:
+    SpanBalance(const QString &html, const QRegularExpression &opening, const QRegularExpression &closing,
+                const QRegularExpression &end)
+    {
+        for (int i = 0; i < html.size(); ++i) {
+            if (html.at(i) == QLatin1Char('>'))
+                m_greater.append(i);
+        }
+        // A start tag reaches to the first ">" behind "<span"; without one
+        // it is none.
+        QVector<Tag> starts;
+        QRegularExpressionMatchIterator found = opening.globalMatch(html);
+        while (found.hasNext()) {
+            const QRegularExpressionMatch match = found.next();
+            const int close = firstAtOrAfter(m_greater, match.capturedEnd());
+            if (close < m_greater.size())
+                starts.append({match.capturedStart(), m_greater.at(close), 1});
+        }
+        QVector<Tag> closes;
+        found = closing.globalMatch(html);
+        while (found.hasNext()) {
+            const QRegularExpressionMatch match = found.next();
+            closes.append({match.capturedStart(), match.capturedEnd() - 1, -1});
+        }
+        QVector<Tag> counted;
+        std::merge(starts.cbegin(), starts.cend(), closes.cbegin(), closes.cend(), std::back_inserter(counted),
+                   [](const Tag &a, const Tag &b) { return a.start < b.start; });
+        m_byStart.append(0);
+        for (const Tag &tag : qAsConst(counted)) {
+            m_starts.append(tag.start);
+            m_byStart.append(m_byStart.last() + tag.sign);
+        }
+        std::stable_sort(counted.begin(), counted.end(), [](const Tag &a, const Tag &b) { return a.close < b.close; });
+        m_byClose.append(0);
+        for (const Tag &tag : qAsConst(counted)) {
+            m_closes.append(tag.close);
+            m_byClose.append(m_byClose.last() + tag.sign);
+        }
+        found = end.globalMatch(html);
+        while (found.hasNext()) {
+            const QRegularExpressionMatch match = found.next();
+            m_endStarts.append(match.capturedStart());
+            m_endEnds.append(match.capturedEnd());
+            m_endsByBalance[closedBefore(match.capturedStart())].append(m_endStarts.size() - 1);
+        }
+    }
+
+    // The position behind the end tag of the span whose colour declaration
+    // ends at the position given; -1 when no end tag balances it.
+    int endOf(int declarationEnd) const
+    {
+        // No end tag can begin inside the declaration, which holds no ">".
+        const int first = firstAtOrAfter(m_endStarts, declarationEnd);
+        if (first == m_endStarts.size())
+            return -1;
+        // Before the first ">" behind the declaration no tag is whole: an
+        // end tag there balances at once.
+        const int index = firstAtOrAfter(m_greater, declarationEnd);
+        const int greater = index < m_greater.size() ? m_greater.at(index) : std::numeric_limits<int>::max();
+        if (m_endStarts.at(first) < greater)
+            return m_endEnds.at(first);
+        // Behind that ">", the tags counted are those closed before the end
+        // tag, less those closed before that ">" or at it but begun in front
+        // of the declaration: the same balance for every end tag behind it.
+        const int balance = closedBefore(greater + 1) - (startedBefore(greater) - startedBefore(declarationEnd));
+        const auto candidates = m_endsByBalance.constFind(balance);
+        if (candidates == m_endsByBalance.constEnd())
+            return -1;
+        const int next = firstAtOrAfter(candidates.value(), first);
+        return next < candidates->size() ? m_endEnds.at(candidates->at(next)) : -1;
+    }
+
+private:
+    // The sum of the signs of the counted tags whose ">" is before position.
+    int closedBefore(int position) const { return m_byClose.at(firstAtOrAfter(m_closes, position)); }
+    // The sum of the signs of the counted tags that start before position.
+    int startedBefore(int position) const { return m_byStart.at(firstAtOrAfter(m_starts, position)); }
+
+    QVector<int> m_greater;
+    QVector<int> m_starts, m_byStart;
+    QVector<int> m_closes, m_byClose;
+    QVector<int> m_endStarts, m_endEnds;
+    QHash<int, QVector<int>> m_endsByBalance;
+};
+
+// The text with the marks of the spans written in: the opening mark before
+// each span's start tag, the closing mark behind its end tag. Closing marks
+// at one place stand innermost span first, that is the span found last, and
+// before the opening mark of a span that starts there.
+QString writeMarks(const QString &html, const QVector<ColorSpan> &spans)
+{
+    struct Mark {
+        int position;
+        int order;
+        QString text;
+    };
+    QVector<Mark> marks;
+    for (int k = 0; k < spans.size(); ++k) {
+        marks.append({spans.at(k).from, 1, QStringLiteral("<xcolor_") + spans.at(k).name + QLatin1Char('>')});
+        marks.append({spans.at(k).to, -k - 1, QStringLiteral("</xcolor_") + spans.at(k).name + QLatin1Char('>')});
+    }
+    std::sort(marks.begin(), marks.end(), [](const Mark &a, const Mark &b) {
+        return a.position != b.position ? a.position < b.position : a.order < b.order;
+    });
+    QString text;
+    int written = 0;
+    for (const Mark &mark : qAsConst(marks)) {
+        text += html.midRef(written, mark.position - written);
+        text += mark.text;
+        written = mark.position;
+    }
+    return text + html.midRef(written);
+}
+
 } // namespace
 
 QString trovHtmlDoc::getNearestNamedColor(const QString &color)
@@ -88,31 +238,23 @@ QString trovHtmlDoc::replaceColorSpans(const QString &html)
         QStringLiteral("(<span[^>]+style=[^>]*[\\s|;|'|\"])color\\s*:\\s*(#?[A-Za-z0-9]+)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression end(QStringLiteral("</\\s*span\\s*>"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression opening(QStringLiteral("<span\\b[^>]*>"));
+    static const QRegularExpression opening(QStringLiteral("<span\\b"));
     static const QRegularExpression closing(QStringLiteral("</\\s*span\\s*>"));
-    QString text = html;
-    QRegularExpressionMatch found = start.match(text);
+    // Each span's end is found in the text as it came: the marks written
+    // around a span hold no span tag, an opening mark stands in front of all
+    // that a later span counts, and a closing mark behind a ">", cutting no
+    // tag.
+    const SpanBalance balance(html, opening, closing, end);
+    QVector<ColorSpan> spans;
+    QRegularExpressionMatch found = start.match(html);
     while (found.hasMatch()) {
-        const int p = found.capturedStart();
-        const int length = found.capturedLength();
         const QString name = getNearestNamedColor(found.captured(2));
-        int next = p + length;
-        QRegularExpressionMatch close = end.match(text, p);
-        while (close.hasMatch()) {
-            const int e = close.capturedStart();
-            const int m = close.capturedLength();
-            const QString inner = text.mid(p + length, e - p - length);
-            if (inner.count(opening) == inner.count(closing)) {
-                const QString mark = QStringLiteral("<xcolor_") + name + QLatin1Char('>');
-                text = text.left(p) + mark + text.mid(p, e - p + m) + QStringLiteral("</xcolor_") + name +
-                       QLatin1Char('>') + text.mid(e + m);
-                next += mark.size();
-                break;
-            }
-            close = end.match(text, e + m);
-        }
-        found = start.match(text, next);
+        const int spanEnd = balance.endOf(found.capturedEnd());
+        if (spanEnd >= 0)
+            spans.append({found.capturedStart(), spanEnd, name});
+        found = start.match(html, found.capturedEnd());
     }
+    QString text = writeMarks(html, spans);
     text.replace(start, QStringLiteral("\\1"));
     for (const char *mark : {"</xcolor_black>", "<xcolor_black>", "</xcolor_white>", "<xcolor_white>"})
         text.remove(QLatin1String(mark));

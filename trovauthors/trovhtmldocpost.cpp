@@ -53,13 +53,17 @@ QString trovHtmlDoc::postProcessSgml()
     static const QRegularExpression bibl = rx(QStringLiteral("<bibl>.*?</bibl>"));
     const QRegularExpressionMatch m = bibl.match(formattedReferences);
     if (m.hasMatch() && m.capturedStart() == 0) {
-        formattedReferences = tidyReferenceItems(htmtosgml(formattedReferences));
+        // The checker's list stays as it came, and each post-processing
+        // makes the article's form of it anew: tidied again, the form would
+        // take its own instructions for marks ("<?[PMID1]>" would become
+        // "<?<?[PMID1]>>"), and the page post-processes after every check.
+        const QString checked = tidyReferenceItems(htmtosgml(formattedReferences));
         // A literal replacement: the list may hold backslashes.
         QString rebuilt;
         int from = 0;
         for (QRegularExpressionMatchIterator it = bibl.globalMatch(sgmlText); it.hasNext();) {
             const QRegularExpressionMatch item = it.next();
-            rebuilt += sgmlText.midRef(from, item.capturedStart() - from) + formattedReferences;
+            rebuilt += sgmlText.midRef(from, item.capturedStart() - from) + checked;
             from = item.capturedEnd();
         }
         sgmlText = rebuilt + sgmlText.midRef(from);
@@ -69,8 +73,10 @@ QString trovHtmlDoc::postProcessSgml()
         if (!left.isEmpty())
             articleNotes.append(left);
     }
-    // With no answer yet, nothing is confirmed: every identifier goes.
-    sgmlText = trovArticleNotes::dropUnconfirmedMemberIds(sgmlText, verifiedVexaids);
-    sgmlText = trovArticleNotes::dropUnconfirmed(sgmlText, QStringLiteral("\\s+orcid"), QString(), verifiedOrcids);
+    // An identifier goes only where the service answered and did not
+    // confirm it; one it did not answer for stays, unchecked, and is said.
+    identifierNotes.clear();
+    sgmlText = withoutRefusedIdentifiers(sgmlText, true, &identifierNotes, &identifierNotes);
+    sgmlText = withoutRefusedIdentifiers(sgmlText, false, &identifierNotes, &identifierNotes);
     return sgmlText;
 }

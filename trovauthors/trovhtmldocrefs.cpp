@@ -46,14 +46,19 @@ QString trovHtmlDoc::parseReferences(const QStringList &refs)
 void trovHtmlDoc::fullReferenceParse(const QString &options)
 {
     const QString articlePath = fileFolder + QLatin1Char('/') + fileBaseName + QStringLiteral(".sgml");
-    bool changed = false;
-    if (!options.contains(QStringLiteral("-tagcolor"))) {
+    colourDropped = !options.contains(QStringLiteral("-tagcolor"));
+    bool coloured = false;
+    if (colourDropped) {
+        const QString before = sgmlText;
         sgmlText = withoutColour(sgmlText);
-        changed = true;
+        coloured = sgmlText != before;
     }
     if (options.contains(QStringLiteral("-noparserefs"))) {
-        if (changed)
+        if (colourDropped)
             rewriteArticle(articlePath, sgmlText);
+        referenceCheckNote = QStringLiteral("The online check was skipped: the references are left as they are") +
+                             (coloured ? QStringLiteral(", and the article's colour marks are taken out.")
+                                       : QStringLiteral("."));
         emit referenceCheckFinished();
         return;
     }
@@ -75,7 +80,11 @@ void trovHtmlDoc::fullReferenceParse(const QString &options)
     static const QRegularExpression reference(QStringLiteral("&#(\\d+);"));
     for (QString &text : referenceList) {
         text = withoutColour(text);
-        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        // The checker reads characters, not the names of the paper's HTML:
+        // "&ndash;" would be an ampersand and a word to it, and come back as
+        // "&amp;ndash;" or lose its ampersand in a page range. One pass, so
+        // "&amp;" gives an ampersand that begins no further name.
+        text = refChecker->sgmlToUnicodeEntities(text);
         int from = 0;
         for (QRegularExpressionMatch m = reference.match(text, from); m.hasMatch(); m = reference.match(text, from)) {
             const int code = m.captured(1).toInt();
@@ -89,9 +98,30 @@ void trovHtmlDoc::fullReferenceParse(const QString &options)
 
 void trovHtmlDoc::addFormattedReferences(const QString &formatted)
 {
-    if (!formatted.trimmed().isEmpty()) {
+    const QString articlePath = fileFolder + QLatin1Char('/') + fileBaseName + QStringLiteral(".sgml");
+    auto *checker = qobject_cast<trovRefs *>(sender());
+    const trovRefs::Lookup lookup = checker ? checker->lookup() : trovRefs::Lookup::Answered;
+    if (lookup == trovRefs::Lookup::Unreached) {
+        // Nothing was checked: the list the checker made offline is not
+        // the author's better, and the references stay as they were.
+        if (colourDropped)
+            rewriteArticle(articlePath, sgmlText);
+        referenceCheckNote = QStringLiteral("The reference service could not be reached: the references were not "
+                                            "checked, and the article keeps them as they were.");
+        checker->reflogmsg(QStringLiteral("<p><b>") + referenceCheckNote + QStringLiteral("</b></p>"), 1);
+    } else if (formatted.trimmed().isEmpty()) {
+        referenceCheckNote = QStringLiteral("The check gave back no references: the article is left as it was.");
+    } else {
         formattedReferences = QStringLiteral("<bibl>") + formatted + QStringLiteral("</bibl>");
-        rewriteArticle(fileFolder + QLatin1Char('/') + fileBaseName + QStringLiteral(".sgml"), postProcessSgml());
+        rewriteArticle(articlePath, postProcessSgml());
+        referenceCheckNote = lookup == trovRefs::Lookup::Answered
+                                 ? QStringLiteral("The references are checked online and the article rewritten.")
+                                 : QStringLiteral("None of the references could be looked up online: they are "
+                                                  "formatted offline and the article rewritten.");
+        if (checker) {
+            for (const QString &note : qAsConst(identifierNotes))
+                checker->reflogmsg(QStringLiteral("<p>") + note.toHtmlEscaped() + QStringLiteral("</p>"), 1);
+        }
     }
     emit referenceCheckFinished();
 }

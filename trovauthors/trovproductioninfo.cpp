@@ -43,8 +43,10 @@ Values parse(const QString &text, const QString &baseName, const QString &doiPre
     values.accepted = dateElement("acc", field(2));
     if (values.paperCode.size() != 6)
         values.paperCode = baseName;
+    // Every journal the helper has journal information for, section E's
+    // among them.
     values.journalCode = values.journalId.left(1);
-    if (!QRegularExpression(QStringLiteral("[abcdfjsm]")).match(values.journalCode).hasMatch())
+    if (!QRegularExpression(QStringLiteral("[abcdefjsm]")).match(values.journalCode).hasMatch())
         values.journalCode.clear();
     return values;
 }

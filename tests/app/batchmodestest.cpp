@@ -32,8 +32,8 @@ private slots:
     void textBreakCharactersMakeNoBreak();
     void textTakenAsItIsKeepsValuesWhole_data();
     void textTakenAsItIsKeepsValuesWhole();
-    void latin1CifWrittenInUtf8_data();
-    void latin1CifWrittenInUtf8();
+    void eightBitBytesWrittenInUtf8_data();
+    void eightBitBytesWrittenInUtf8();
     void comparisonFragmentLinksCallThePage();
     void supportingPageOverNumberedFiles();
     void templatePreprintWithSideFiles();
@@ -364,7 +364,7 @@ void BatchModesTest::textTakenAsItIsKeepsValuesWhole()
     QVERIFY(page.out.contains(("(pyridin-2-yl)" + written + "methanone monohydrate</p>").toUtf8()));
 }
 
-void BatchModesTest::latin1CifWrittenInUtf8_data()
+void BatchModesTest::eightBitBytesWrittenInUtf8_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("written"); // beside the CIF
@@ -377,10 +377,11 @@ void BatchModesTest::latin1CifWrittenInUtf8_data()
 }
 
 // A file read as Latin-1 is written in UTF-8 by every job, as the reader's
-// note on such a character says: the file written from it is the one
-// written from the same CIF in UTF-8 (a byte of Windows-1252 as its
-// character there).
-void BatchModesTest::latin1CifWrittenInUtf8()
+// note on such a character says, and so is a file that is UTF-8 but for a
+// few bytes: the file written from either is the one written from the same
+// CIF in UTF-8 (a byte of Windows-1252 as its character there). The job
+// names the line of the bytes that are not UTF-8.
+void BatchModesTest::eightBitBytesWrittenInUtf8()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, written);
@@ -389,12 +390,19 @@ void BatchModesTest::latin1CifWrittenInUtf8()
     QString text = QString::fromUtf8(original.readAll());
     QVERIFY(text.contains(QStringLiteral("Zürich")));
     text.replace(QStringLiteral("Zürich"), QStringLiteral("Zürich © 2026, 5 €"));
+    const int line = text.left(text.indexOf(QStringLiteral("Zürich"))).count(QLatin1Char('\n')) + 1;
     const QDir base(folder.path());
-    QVERIFY(base.mkpath(QStringLiteral("utf8")) && base.mkpath(QStringLiteral("latin1")));
+    const QStringList kinds{QStringLiteral("utf8"), QStringLiteral("latin1"), QStringLiteral("mixed")};
+    for (const QString &kind : kinds)
+        QVERIFY(base.mkpath(kind));
     QVERIFY(writeFile(QStringLiteral("utf8/c.cif"), text.toUtf8()));
     QVERIFY(writeFile(QStringLiteral("latin1/c.cif"), QString(text).replace(QChar(0x20AC), QChar(0x80)).toLatin1()));
+    // "Zürich" stays UTF-8; the copyright and euro signs are Windows-1252
+    // bytes.
+    QVERIFY(writeFile(QStringLiteral("mixed/c.cif"),
+                      text.toUtf8().replace("\xc2\xa9", "\xa9").replace("\xe2\x82\xac", "\x80")));
 
-    for (const QString &kind : {QStringLiteral("utf8"), QStringLiteral("latin1")}) {
+    for (const QString &kind : kinds) {
         QStringList inFolder = arguments;
         for (QString &argument : inFolder) {
             if (argument.startsWith(QLatin1String("c.")))
@@ -402,10 +410,13 @@ void BatchModesTest::latin1CifWrittenInUtf8()
         }
         const run result = kestrow(inFolder);
         QVERIFY2(result.status == 0, result.err.constData());
+        if (kind == QLatin1String("mixed"))
+            QVERIFY2(result.err.contains(QStringLiteral("; line %1: ").arg(line).toUtf8()), result.err.constData());
     }
-    const QByteArray fromLatin1 = fileBytes(QStringLiteral("latin1/") + written);
-    QVERIFY(fromLatin1.contains("Z\xc3\xbcrich \xc2\xa9 2026, 5 \xe2\x82\xac"));
-    QCOMPARE(fromLatin1, fileBytes(QStringLiteral("utf8/") + written));
+    const QByteArray fromUtf8 = fileBytes(QStringLiteral("utf8/") + written);
+    QVERIFY(fromUtf8.contains("Z\xc3\xbcrich \xc2\xa9 2026, 5 \xe2\x82\xac"));
+    QCOMPARE(fileBytes(QStringLiteral("latin1/") + written), fromUtf8);
+    QCOMPARE(fileBytes(QStringLiteral("mixed/") + written), fromUtf8);
 }
 
 void BatchModesTest::comparisonFragmentLinksCallThePage()
@@ -650,9 +661,11 @@ void BatchModesTest::macromolecularRtfLinksFiguresInItsFolder()
     const run result = kestrow({"-htmm", "m.cif"});
     QCOMPARE(result.status, 0);
     QVERIFY(result.out.startsWith("{\\rtf1"));
-    QVERIFY2(result.out.contains("\\page\n{\\pard\n{\\field\\fldedit{\\*\\fldinst { INCLUDEPICTURE \"fold & 1.png\""),
+    // On standard output the name's "&" is RTF's escape of it, which a
+    // reader reads as the character.
+    QVERIFY2(result.out.contains("\\page\n{\\pard\n{\\field\\fldedit{\\*\\fldinst { INCLUDEPICTURE \"fold \\'26 1.png\""),
              result.out.constData());
-    QCOMPARE(pictureFields(result.out), QStringList({"fold & 1.png", "sub/f2.png"}));
+    QCOMPARE(pictureFields(QByteArray(result.out).replace("\\'26", "&")), QStringList({"fold & 1.png", "sub/f2.png"}));
 }
 
 void BatchModesTest::realSubmissionArticlesParse_data()

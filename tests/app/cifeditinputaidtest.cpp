@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextCursor>
+#include <QStatusBar>
 #include <QTextFrame>
 #include <QWhatsThis>
 
@@ -40,6 +41,8 @@ private slots:
     void sectionFramesOpenTheirAids();
     void contactEmailFrameTakesTheNewAddress();
     void wizardValueShowsInItsTableCell();
+    void doubleClickOnTableValueOpensItsWizard_data();
+    void doubleClickOnTableValueOpensItsWizard();
     void viewerFigureOpensTheViewer_data();
     void viewerFigureOpensTheViewer();
     void macromolecularItemOpensItsAid_data();
@@ -249,6 +252,52 @@ void CifeditInputAidTest::wizardValueShowsInItsTableCell()
     QVERIFY(window->textEdit->textCursor().selectedText().contains(QLatin1String("5.432(1)")) ||
             window->textEdit->textCursor().block().text().contains(QLatin1String("5.432(1)")));
     QVERIFY(!window->inputWizOpen);
+}
+
+void CifeditInputAidTest::doubleClickOnTableValueOpensItsWizard_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("a table a block (style C)") << "C";
+    QTest::newRow("comparison table (style CE)") << "CE";
+}
+
+// A double click on a value of the experimental table, which names its item
+// by its link alone, opens the single-value wizard on that item of that
+// block, and the value written goes into that block.
+void CifeditInputAidTest::doubleClickOnTableValueOpensItsWizard()
+{
+    QFETCH(QString, style);
+    windowFixture fixture;
+    const QByteArray sites = "loop_\n_atom_site_label\n_atom_site_fract_x\nO1 0.1\n";
+    cifedit *window = fixture.open(fixture.file(
+        QStringLiteral("two.cif"), "data_I\n_diffrn_ambient_temperature 293\n_cell_length_a 5.0\n" + sites +
+                                       "data_II\n_diffrn_ambient_temperature 173\n_cell_length_a 5.5\n" + sites));
+    window->buildCPreprint(style, QString());
+    window->resize(1200, 800);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTextFrame *table = window->datablocks.last().exptlFrame;
+    QVERIFY(table);
+    QTextCursor value = window->textEditV->document()->find(QStringLiteral("173"), table->firstPosition());
+    QVERIFY(!value.isNull() && value.position() <= table->lastPosition());
+    QCOMPARE(value.charFormat().anchorHref(), QStringLiteral("II _diffrn_ambient_temperature"));
+    value.setPosition(value.selectionStart() + 1);
+    window->textEditV->setTextCursor(value);
+    window->textEditV->ensureCursorVisible();
+    QTest::mouseDClick(window->textEditV->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       window->textEditV->cursorRect(value).center());
+
+    auto *wizard = qobject_cast<inputWizForm *>(window->inputWizWindow.data());
+    QVERIFY(wizard);
+    QVERIFY(!tipShown());
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("II _diffrn_ambient_temperature"));
+    wizard->inputBox->setEditText(QStringLiteral("100"));
+    wizard->okButton->click();
+    const QString cif = window->textEdit->toPlainText();
+    QVERIFY2(cif.contains(QLatin1String("_diffrn_ambient_temperature 293")) &&
+                 cif.indexOf(QLatin1String("data_II")) < cif.indexOf(QLatin1String("_diffrn_ambient_temperature 100")),
+             qPrintable(cif));
+    QVERIFY(!cif.contains(QLatin1String("173")));
 }
 
 // A frame holding a viewer figure's image opens the viewer on that figure;

@@ -2,6 +2,7 @@
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
+#include "dialogs/symform.h"
 #include "print/ciftexeditor.h"
 
 #include "preprintpanes.h"
@@ -22,6 +23,9 @@
 #include <QTextFrame>
 #include <QTimer>
 #include <QToolTip>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWebView>
 
 using preprintPanes::bodyContentsFrame;
 
@@ -614,31 +618,40 @@ void CifeditPreprintEditingTest::specialPaste()
              qPrintable(cifValue(window, section)));
 }
 
-// A symbol goes into the CIF as CIF markup when the CIF pane was used last,
-// into a preprint text frame otherwise, and nowhere into a read-only preprint.
+// A pick in the character map goes into the CIF as CIF markup when the CIF
+// pane was used last, into a preprint text frame otherwise, and nowhere into
+// a read-only preprint.
 void CifeditPreprintEditingTest::symbolsGoToThePaneLastUsed()
 {
     windowFixture fixture;
     cifedit *window = fixture.open(fixture.file(QStringLiteral("a.cif"), paperCif()));
-    const QString alpha = QStringLiteral("\u03b1");
+    QWebFrame *page = window->symbolForm->view()->page()->mainFrame();
+    QTRY_COMPARE(page->evaluateJavaScript(QStringLiteral("typeof Kestrow + typeof pick")).toString(),
+                 QStringLiteral("objectfunction"));
+    const auto pick = [page](int code) { page->evaluateJavaScript(QStringLiteral("pick(%1)").arg(code)); };
+    const QString alphaBeta = QStringLiteral("\u03b1\u03b2");
 
     focus(window, window->textEdit);
     QTextCursor cif = window->textEdit->document()->find(QStringLiteral("first"));
     cif.clearSelection();
     window->textEdit->setTextCursor(cif);
-    window->insertSymbol(alpha);
-    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("first\\a abstract")));
-    QTRY_VERIFY(frameText(window, window->abstractFrame).contains(QStringLiteral("first") + alpha));
+    pick(945);
+    pick(946);
+    QVERIFY2(window->textEdit->toPlainText().contains(QLatin1String("first\\a\\b abstract")),
+             qPrintable(window->textEdit->toPlainText()));
+    QTRY_VERIFY(frameText(window, window->abstractFrame).contains(QStringLiteral("first") + alphaBeta));
 
     focus(window, window->textEditV);
     placeAfter(window, window->abstractFrame, QStringLiteral("The"));
-    window->insertSymbol(QStringLiteral("\u03b2"));
-    QTRY_VERIFY2(window->textEdit->toPlainText().contains(QLatin1String("The\\b first\\a abstract")),
+    pick(945);
+    pick(946);
+    QVERIFY(frameText(window, window->abstractFrame).contains(QStringLiteral("The") + alphaBeta));
+    QTRY_VERIFY2(window->textEdit->toPlainText().contains(QLatin1String("The\\a\\b first\\a\\b abstract")),
                  qPrintable(window->textEdit->toPlainText()));
 
     const QString before = window->textEdit->toPlainText();
     window->disableTextEditV(true);
-    window->insertSymbol(QStringLiteral("\u03b3"));
+    pick(947);
     QTest::qWait(20);
     QVERIFY(!frameText(window, window->abstractFrame).contains(QStringLiteral("\u03b3")));
     QCOMPARE(window->textEdit->toPlainText(), before);

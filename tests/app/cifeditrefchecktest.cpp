@@ -112,6 +112,8 @@ private slots:
     void preprintListsTheReferences();
     void citedSurnamesAreNotMisspellings();
     void sampleCitesOnlyItsReferences();
+    void computingCitationsColoured_data();
+    void computingCitationsColoured();
 };
 
 void CifeditRefCheckTest::optionLists_data()
@@ -346,6 +348,66 @@ void CifeditRefCheckTest::sampleCitesOnlyItsReferences()
     QVERIFY2(!log.contains(QLatin1String("not found in reference list")), qPrintable(log));
     // The check's report names each reference the text does not cite.
     QVERIFY2(!log.contains(QLatin1String("NOT CITED")), qPrintable(log));
+}
+
+void CifeditRefCheckTest::computingCitationsColoured_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("twoStructures");
+    QTest::addColumn<QStringList>("links");
+    const QStringList one{"paper _computing_structure_solution:XSOLVE 2018/2 (Plimbley, :#000000",
+                          "bbr000:2018:#ff0000", "paper _computing_structure_solution:):#000000",
+                          "paper _computing_structure_refinement:XREFINE (Plimbley, 2015:#000000",
+                          "bbr002:bbr002:#008000", "bbr001:bbr001:#008000"};
+    QTest::newRow("style C, one structure") << "C" << false << one;
+    QTest::newRow("style E, a row a structure")
+        << "E" << true
+        << (QStringList(one) << "second _computing_structure_solution:XSOLVE 2018/2 (Plimbley, :#000000");
+    // The comparison table's program line carries no item links, and these
+    // styles write no computing section: the line stays as built.
+    QTest::newRow("style CE, program line under the table") << "CE" << false << QStringList();
+}
+
+// The computing section shows its items' citations in the check's colours
+// in the styles that write it: a year that cites nothing red, a citation
+// that fits two references followed by a link to each.
+void CifeditRefCheckTest::computingCitationsColoured()
+{
+    QFETCH(QString, style);
+    QFETCH(bool, twoStructures);
+    QFETCH(QStringList, links);
+    windowFixture fixture;
+    const QByteArray sites = "loop_\n_atom_site_label\n_atom_site_fract_x\nC1 0.1\n";
+    QByteArray cif = "data_paper\n"
+                     "_computing_structure_solution     'XSOLVE 2018/2 (Plimbley, 2018)'\n"
+                     "_computing_structure_refinement   'XREFINE (Plimbley, 2015)'\n"
+                     "_publ_section_references\n"
+                     ";\n"
+                     "Plimbley, B. (2015). <i>J. Chem.</i> <b>3</b>, 1--9.\n"
+                     "\n"
+                     "Plimbley, B. (2015). <i>J. Phys.</i> <b>1</b>, 2--3.\n"
+                     ";\n" +
+                     sites;
+    if (twoStructures)
+        cif += "data_second\n_computing_structure_solution 'XSOLVE 2018/2 (Plimbley, 2018)'\n" + sites;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), cif));
+    window->buildCPreprint(style, QString());
+    fixture.answers.onDialog = tick(false, false);
+    window->checkRefsAction->trigger();
+    testwaits::until([window] { return !window->referenceCheckRunning; });
+    QVERIFY(window->refCheckActive);
+    QVERIFY(window->computingFrame);
+    const QStringList shown = anchors(window->computingFrame);
+    for (const QString &link : qAsConst(links))
+        QVERIFY2(shown.contains(link), qPrintable(link + QLatin1String(" in ") + shown.join(' ')));
+    if (links.isEmpty()) {
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(' ')));
+        QTextFrame *table = window->datablocks.first().exptlFrame;
+        QVERIFY(table);
+        QVERIFY2(frameText(table).contains(QLatin1String("Computer programs: XSOLVE 2018/2 (Plimbley, 2018)")),
+                 qPrintable(frameText(table)));
+        QVERIFY(!anchors(table).join(' ').contains(QLatin1String("bbr")));
+    }
 }
 
 KESTROW_TEST(CifeditRefCheckTest)

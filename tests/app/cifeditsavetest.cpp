@@ -196,6 +196,15 @@ void CifeditSaveTest::encodingsKeptThroughASave_data()
     QTest::newRow("CIF 1.1 with a Windows-1252 apostrophe")
         << QByteArray("data_t\n_cell_length_a 5.0\n_publ_author_name 'O\x92Neill H St C'\n")
         << QString::fromUtf8("_publ_author_name 'O\xe2\x80\x99Neill H St C'") << "U+2019";
+    // Every character written in UTF-8 is that character (in its CIF code
+    // here); the byte that is not UTF-8 is its Windows-1252 character, named
+    // with its line.
+    QTest::newRow("CIF 1.1, UTF-8 but for a byte")
+        << QByteArray("data_t\n_cell_length_a 5.0\n_publ_section_title 'The \xc3\x85ngstr\xc3\xb6m salt'\n"
+                      "_publ_author_name 'O\x92Neill H St C'\n")
+        << QString::fromUtf8("_publ_section_title 'The \\%Angstr\\\"om salt'\n"
+                             "_publ_author_name 'O\xe2\x80\x99Neill H St C'")
+        << "The byte 0x92 is not UTF-8";
 }
 
 void CifeditSaveTest::encodingsKeptThroughASave()

@@ -253,8 +253,8 @@ private slots:
     void equationsNameNoFile_data();
     void equationsNameNoFile();
     void rtfCarriesOwnPictures();
-    void mmRtfKeepsControlWordsAsText_data();
-    void mmRtfKeepsControlWordsAsText();
+    void mmRtfKeepsCifTextAsText_data();
+    void mmRtfKeepsCifTextAsText();
     void guardNamesIntruders();
     void printTakesNoMarkerOfCifText_data();
     void printTakesNoMarkerOfCifText();
@@ -431,6 +431,9 @@ void HostileTextTest::batchPages_data()
     QTest::newRow("supporting-information page") << QStringList{"-htmSup", "h.cif"} << QString() << false;
     QTest::newRow("entry forms page") << QStringList{"-htmmfA", "h.cif"} << QString() << false;
     QTest::newRow("macromolecular template page") << QStringList{"-htmmo5", "h.cif"} << QString() << false;
+    QTest::newRow("macromolecular RTF on standard output") << QStringList{"-htmm", "h.cif"} << QString() << false;
+    QTest::newRow("macromolecular page and RTF on standard output")
+        << QStringList{"-htmmo9", "h.cif"} << QString() << false;
 }
 
 // Every page of the batch jobs, run on the fixture as the helper programs
@@ -799,27 +802,37 @@ void HostileTextTest::rtfCarriesOwnPictures()
     QVERIFY(rtf.contains("kq alt"));
 }
 
-void HostileTextTest::mmRtfKeepsControlWordsAsText_data()
+void HostileTextTest::mmRtfKeepsCifTextAsText_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("output"); // the RTF file the job writes, or null for its standard output
-    QTest::newRow("plain run") << QStringList{"-htmm", "u1/p12/m.cif"} << QString();
-    QTest::newRow("production run") << QStringList{"-htmmo9", "u1/p12/m.cif", "o.html", "o.rtf"} << "o.rtf";
+    QTest::addColumn<QString>("value");  // the section title's text
+    const QString words = QStringLiteral("\\page A\\par B{\\field C}\\object D\\pict E\\f0 F");
+    const QString markup = QStringLiteral("ZZs1<script>Array[\"constructor\"][\"constructor\"](\"alert(1)\")()</script> a & b");
+    const QStringList plain{"-htmm", "u1/p12/m.cif"};
+    const QStringList production{"-htmmo9", "u1/p12/m.cif", "o.html", "o.rtf"};
+    QTest::newRow("plain run, control words") << plain << QString() << words;
+    QTest::newRow("production run, control words") << production << "o.rtf" << words;
+    QTest::newRow("plain run, markup") << plain << QString() << markup;
+    QTest::newRow("production run on standard output, markup")
+        << QStringList{"-htmmo9", "u1/p12/m.cif"} << QString() << markup;
 }
 
-// A section title of a macromolecular paper keeps RTF's control words as
-// its text: a real reader shows them as the title wrote them, with no page
-// break or field of theirs, and no later step of the conversion rewrites
-// them.
-void HostileTextTest::mmRtfKeepsControlWordsAsText()
+// A section title of a macromolecular paper keeps RTF's control words and
+// markup as its text: a real reader shows them as the title wrote them,
+// with no page break or field of theirs, and no later step of the
+// conversion rewrites them. On standard output, where the RTF may follow
+// the page and a reader may take the stream for one page, the RTF writes
+// no markup character of the CIF's.
+void HostileTextTest::mmRtfKeepsCifTextAsText()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, output);
+    QFETCH(QString, value);
     if (QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
         QSKIP("unrtf is not installed (Debian package unrtf)");
-    const QString words = QStringLiteral("\\page A\\par B{\\field C}\\object D\\pict E\\f0 F");
     QString cif = fileText(testrunner::ownFixture("app/hostilemm.cif"));
-    cif.replace("@V@", words);
+    cif.replace("@V@", value);
     const auto folderHolder = testrunner::unmarkedFolder();
     const QTemporaryDir &folder = *folderHolder;
     QVERIFY(QDir().mkpath(folder.filePath("u1/p12")));
@@ -829,12 +842,15 @@ void HostileTextTest::mmRtfKeepsControlWordsAsText()
     copy.close();
     const batchRun run = batchRun::of(folder.path(), arguments);
     QCOMPARE(run.status, 0);
-    const QString rtf = output.isNull() ? QString::fromUtf8(run.out) : fileText(folder.filePath(output));
+    const QString stream = QString::fromUtf8(run.out);
+    const QString rtf = output.isNull() ? stream.mid(stream.indexOf("{\\rtf1")) : fileText(folder.filePath(output));
     QVERIFY2(rtf.startsWith("{\\rtf1"), qPrintable(rtf.left(200)));
+    QVERIFY2(!stream.contains("<script>Array"), qPrintable(stream.mid(stream.indexOf("<script>Array") - 200, 400)));
     QString read;
     QString errors;
     QCOMPARE(readRtf(rtf, &read, &errors), 0);
-    QVERIFY2(read.contains("Msection " + words + " end"), qPrintable(read));
+    // The reader writes what it read as HTML.
+    QVERIFY2(read.contains(QString("Msection " + value + " end").toHtmlEscaped()), qPrintable(read));
 }
 
 // Markup that a step of the window re-formed out of CIF text is made text

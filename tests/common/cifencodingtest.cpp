@@ -6,7 +6,8 @@
 #include <QTest>
 #include <QTextStream>
 
-// Decoding of the files we read: UTF-8 when valid, Latin-1 otherwise.
+// Decoding of the files we read: UTF-8 when valid, UTF-8 with Windows-1252
+// bytes when UTF-8 but for a few bytes, Latin-1 otherwise.
 class CifEncodingTest : public QObject
 {
     Q_OBJECT
@@ -45,6 +46,21 @@ void CifEncodingTest::decode_data()
                                             << QString("#\\#CIF_2.0 ") + QChar(0xDCC0) + QChar(0xDCAF);
     QTest::newRow("magic code on the second line is no CIF 2.0")
         << QByteArray("\n#\\#CIF_2.0 \xe9") << false << QString("\n#\\#CIF_2.0 ") + QChar(0xE9);
+    // A file that is UTF-8 but for a few bytes keeps every character it
+    // writes in UTF-8; each other byte is its Windows-1252 character.
+    const QByteArray angstrom("\xc3\x85ngstr\xc3\xb6m ");
+    const QString angstromText = QString::fromUtf8(angstrom);
+    QTest::newRow("UTF-8 but for one byte") << angstrom + "\xff" << false << angstromText + QChar(0xFF);
+    QTest::newRow("UTF-8 but for an overlong form")
+        << angstrom + "\xc0\xaf" << false << angstromText + QChar(0xC0) + QChar(0xAF);
+    QTest::newRow("UTF-8 but for an encoded surrogate")
+        << angstrom + "\xed\xa0\x80" << false << angstromText + QChar(0xED) + QChar(0xA0) + QChar(0x20AC);
+    QTest::newRow("UTF-8 but for a lone continuation byte")
+        << "\x93" + angstrom << false << QChar(0x201C) + angstromText;
+    QTest::newRow("UTF-8 but for a byte Windows-1252 leaves empty")
+        << angstrom + "\x81" << false << angstromText + QChar(0x81);
+    QTest::newRow("UTF-8 but for a sequence cut off at the end")
+        << angstrom + "\xe2\x82" << false << angstromText + QChar(0xE2) + QChar(0x201A);
 }
 
 void CifEncodingTest::decode()
@@ -77,6 +93,9 @@ void CifEncodingTest::fileReadInPieces_data()
     QTest::newRow("sequence cut off at the end of the file") << filler + "\xc3" << false;
     QTest::newRow("Latin-1 byte in the second piece") << filler + "ab\xe9" << false;
     QTest::newRow("empty file") << QByteArray() << true;
+    // The only UTF-8 sequence straddles two pieces: the file is UTF-8 but
+    // for its first byte.
+    QTest::newRow("byte that is not UTF-8, a sequence across pieces") << "\xff" + filler.mid(1) + "\xc3\xa9" << false;
 }
 
 void CifEncodingTest::fileReadInPieces()
@@ -88,6 +107,11 @@ void CifEncodingTest::fileReadInPieces()
     QCOMPARE(CifEncoding::isValidUtf8(&buffer), utf8);
     QCOMPARE(buffer.pos(), qint64(0));
     QCOMPARE(CifEncoding::isValidUtf8(bytes), utf8);
+    // A stream over the file decodes it as the bytes are decoded.
+    QTextStream stream(&buffer);
+    CifEncoding::prepareStream(&stream, &buffer);
+    QCOMPARE(buffer.pos(), qint64(0));
+    QCOMPARE(stream.readAll(), CifEncoding::decode(bytes));
 }
 
 void CifEncodingTest::cif2StreamReadInPieces()

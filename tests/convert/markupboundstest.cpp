@@ -2,6 +2,8 @@
 
 #include "testrunner.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
 #include <QStringList>
 #include <QTest>
 #include <QTextBlock>
@@ -10,6 +12,7 @@
 #include <QTextFrame>
 #include <QTextImageFormat>
 #include <QTextTable>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -85,6 +88,22 @@ QString raggedTable(int count, int rows, const QString &rowTag = QStringLiteral(
     return html + QStringLiteral("</tr>") + QStringLiteral("<tr><td>y</td></tr>").repeated(rows) + QStringLiteral("</table>");
 }
 
+// The document the print lays out of a page: read by Qt's reader from the
+// page within the bounds of its tables, then held to the bounds of its
+// paragraphs and pictures. Changed: whether that changed the page or the
+// document.
+void readForPrint(QTextDocument *doc, const QString &page, QStringList *notes, bool *changed = nullptr)
+{
+    QImage tall(10, 100000, QImage::Format_Mono);
+    tall.fill(0);
+    doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("big.png")), tall);
+    const QString printed = markupBounds::forPrint(page, notes);
+    doc->setHtml(printed);
+    const bool laidOutOtherwise = markupBounds::forLayout(doc, notes);
+    if (changed)
+        *changed = printed != page || laidOutOtherwise;
+}
+
 } // namespace
 
 // What the print reads of a page stays within the bounds of its layout:
@@ -123,7 +142,19 @@ void MarkupBoundsTest::printWithinBounds_data()
     QTest::newRow("spans of a row adding up beyond it")
         << QStringLiteral("<table><tr><td colspan=\" 400\">x</td><td colspan=400>y</td></tr>"
                           "<tr><td>a</td><td>b</td><td>c</td></tr></table>")
-        << 5 << 10 << spans;
+        << 6 << 12 << spans;
+    // Two groups of three columns over rows of three cells of two: the
+    // spans of a row may add more columns than its table's widest row has
+    // cells, so that each group stands over its columns.
+    QTest::newRow("groups of columns over rows of pairs")
+        << QStringLiteral("<table><tr><td colspan=\"3\">GroupA</td><td colspan=\"3\" align=\"right\">GroupB</td></tr>"
+                          "<tr><td colspan=\"2\">a1</td><td colspan=\"2\">a2</td><td colspan=\"2\">a3</td></tr>"
+                          "<tr><td colspan=\"2\">b1</td><td colspan=\"2\">b2</td><td colspan=\"2\">b3</td></tr></table>")
+        << 6 << 18 << QString();
+    // Each span within the widest row, together a grid of a million places.
+    QTest::newRow("a row of a thousand spans of a thousand")
+        << "<table><tr>" + QStringLiteral("<td colspan=\"1000\">s</td>").repeated(1000) + "</tr></table>" << -1
+        << 2 * 1000 + markupBounds::tablePadding << spans;
     QTest::newRow("a table in a cell counted apart")
         << QStringLiteral("<table><tr><td>a</td><td>b</td><td><table><tr><td colspan=\"5000\">x</td></tr></table></td></tr>"
                           "<tr><td colspan=\"5000\">y</td></tr></table>")
@@ -144,6 +175,20 @@ void MarkupBoundsTest::printWithinBounds_data()
         << QStringLiteral("%1 changes of type").arg(changes);
     QTest::newRow("changes of type between words") << "<p>" + QStringLiteral("a <b>b</b> ").repeated(4 * changes) + "</p>"
                                                    << 0 << 0 << QString();
+    // Qt's reader goes on in the same paragraph past a tag it does not know
+    // and an end tag that closes nothing.
+    QTest::newRow("line breaks past col and colgroup tags")
+        << "<p>" + (QStringLiteral("x<br>").repeated(lineBreaks / 2) + "<col>").repeated(3) +
+               (QStringLiteral("x<br>").repeated(lineBreaks / 2) + "<colgroup>").repeated(3) + "end</p>"
+        << 0 << 0 << QStringLiteral("%1 line breaks").arg(lineBreaks);
+    QTest::newRow("pictures past end tags that close nothing")
+        << "<p>" + (QStringLiteral("<img src=\"f.png\"> ").repeated(markupBounds::paragraphPictures / 2) + "</td>").repeated(4) +
+               (QStringLiteral("<img src=\"f.png\"> ").repeated(markupBounds::paragraphPictures / 2) + "</tr>").repeated(4) +
+               "end</p>"
+        << 0 << 0 << QStringLiteral("%1 pictures").arg(markupBounds::paragraphPictures);
+    QTest::newRow("characters past end tags that close nothing")
+        << "<p>" + (QStringLiteral("word ").repeated(characters / 10) + "</td></tr><col>").repeated(6) + "</p>" << 0 << 0
+        << QStringLiteral("%1 characters").arg(characters);
 
     // Each row's cell placed after those of the rows above that span down
     // into it: the layout would make every row as wide as the table is long.
@@ -158,6 +203,15 @@ void MarkupBoundsTest::printWithinBounds_data()
         << "<table><tr><td rowspan=\"5000\">x</td><td>y</td></tr>" + QStringLiteral("<tr><td>y</td></tr>").repeated(4999) +
                "</table>"
         << 2 << 10000 << QString();
+    // The cell is laid out again for each row it spans.
+    QTest::newRow("a cell of many words spanning many rows")
+        << "<table border=\"1\"><tr><td rowspan=\"2000\">SPANTOP " + QStringLiteral("word ").repeated(2000) +
+               "SPANEND</td><td>ZR0</td></tr>" + QStringLiteral("<tr><td>y</td></tr>").repeated(1999) + "</table>"
+        << -1 << 4000 << QStringLiteral("%1 characters of their cells").arg(markupBounds::rowSpanCharacters);
+    QTest::newRow("cells of a paper's table spanning a few rows")
+        << "<table><tr><td rowspan=\"12\">" + QStringLiteral("word ").repeated(400) + "</td><td>y</td></tr>" +
+               QStringLiteral("<tr><td>y</td></tr>").repeated(11) + "</table>"
+        << 2 << 24 << QString();
     // The journal joins the paragraphs of an abstract: pictures many
     // paragraphs of the CIF held.
     QTest::newRow("pictures of joined paragraphs")
@@ -168,6 +222,11 @@ void MarkupBoundsTest::printWithinBounds_data()
                           " c <img src=\"f.png\" width=\"100000\" height=\"10\"> d <img src=\"f.png\" width=700>"
                           " e <img src=\"f.png\" width=\"inf\" height=\"10\"></p>")
         << 0 << 0 << QStringLiteral("larger than the page");
+    // Its size is the picture's own: 10 by 100 000 (big.png), one side
+    // given of it sets the other in its proportions.
+    QTest::newRow("a picture taller than the page, its size not written")
+        << QStringLiteral("<p>a <img src=\"big.png\"> b <img src=\"big.png\" width=\"8\"> c</p>") << 0 << 0
+        << QStringLiteral("larger than the page");
 
     // A row of many cells over many short rows: the layout would make all
     // of them as wide as the one.
@@ -179,6 +238,14 @@ void MarkupBoundsTest::printWithinBounds_data()
         << 600 + 60 + padding << folded;
     // The paper's own tables stay as they are.
     QTest::newRow("rows that differ within the bound") << raggedTable(100, 50) << 100 << 5100 << QString();
+    // A long word in a column of 1 %, which holds a letter a line, stays
+    // as written: the print's own layout breaks it and takes its height.
+    const QString narrow = QStringLiteral("<tr><td width=\"1%\">%1</td><td width=\"99%\">x</td></tr>");
+    QTest::newRow("a long word in a narrow column")
+        << "<table border=\"1\">" + narrow.arg(QString(50000, QLatin1Char('w'))) + "</table>" << 2 << 2 << QString();
+    QTest::newRow("two rows of long words in a narrow column")
+        << "<table border=\"1\">" + narrow.arg(QString(30000, QLatin1Char('w'))).repeated(2) + "</table>" << 2 << 4
+        << QString();
     QTest::newRow("many rows, each as wide")
         << "<table>" + ("<tr>" + QStringLiteral("<td>v</td>").repeated(40) + "</tr>").repeated(300) + "</table>" << 40
         << 300 * 40 << QString();
@@ -192,40 +259,44 @@ void MarkupBoundsTest::printWithinBounds()
     QFETCH(QString, note);
     const QString page = "<html><body>" + body + "<!-- vexadoctype:art --></body></html>";
     QStringList notes{QStringLiteral("an earlier note")};
-    const QString printed = markupBounds::forPrint(page, &notes);
+    QTextDocument doc;
+    bool changed = false;
+    readForPrint(&doc, page, &notes, &changed);
 
     QTextDocument given;
     given.setHtml(page);
-    QTextDocument doc;
-    doc.setHtml(printed);
     QCOMPARE(lettersOf(doc), lettersOf(given));
-    QVERIFY(printed.contains(QLatin1String("<!-- vexadoctype:art -->")));
+    QVERIFY(markupBounds::forPrint(page, nullptr).contains(QLatin1String("<!-- vexadoctype:art -->")));
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         QVERIFY2(block.length() <= 2 * markupBounds::paragraphCharacters + 1, qPrintable(QString::number(block.length())));
         QVERIFY(block.text().count(QChar::LineSeparator) <= markupBounds::paragraphLineBreaks);
     }
     QVERIFY(mostTypeChangesInAWord(doc) <= markupBounds::wordTypeChanges + 1);
+    // Each picture at the size Qt's layout gives it, in pixels of 1/96 inch
+    // (the document has no device of its own).
     const QSizeF room = markupBounds::printPictureRoom();
+    QTextObjectInterface *pictures = doc.documentLayout()->handlerForObject(QTextFormat::ImageObject);
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         QVERIFY(block.text().count(QChar::ObjectReplacementCharacter) <= markupBounds::paragraphPictures);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextImageFormat picture = it.fragment().charFormat().toImageFormat();
-            if (!picture.isValid())
+            if (!it.fragment().charFormat().isImageFormat())
                 continue;
-            QVERIFY2(picture.width() <= room.width() && picture.height() <= room.height(),
-                     qPrintable(QStringLiteral("%1 by %2").arg(picture.width()).arg(picture.height())));
+            const QSizeF size = pictures->intrinsicSize(&doc, it.fragment().position(), it.fragment().charFormat());
+            QVERIFY2(size.width() <= room.width() && size.height() <= room.height(),
+                     qPrintable(QStringLiteral("%1 by %2").arg(size.width()).arg(size.height())));
         }
     }
     if (columns >= 0)
         QCOMPARE(widestTable(doc.rootFrame()), columns);
     QVERIFY2(widestTable(doc.rootFrame(), true) <= cells, qPrintable(QString::number(widestTable(doc.rootFrame(), true))));
 
-    QCOMPARE(printed == page, note.isEmpty());
+    QCOMPARE(changed, !note.isEmpty());
     QCOMPARE(notes.size(), note.isEmpty() ? 1 : 2);
     if (!note.isEmpty())
         QVERIFY2(notes.last().contains(note), qPrintable(notes.last()));
     // Named once, however many documents the print reads.
-    markupBounds::forPrint(page, &notes);
+    QTextDocument again;
+    readForPrint(&again, page, &notes);
     QCOMPARE(notes.size(), note.isEmpty() ? 1 : 2);
 }
 

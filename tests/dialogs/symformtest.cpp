@@ -35,8 +35,10 @@ void SymFormTest::pickEmitsTheCharacter()
     evaluate(&form, QStringLiteral("document.getElementsByTagName('button')[0].click()"));
     evaluate(&form, QStringLiteral("pick(8491)"));
     QCOMPARE(picked.size(), 2);
-    QCOMPARE(picked.at(0).at(0).toString(), QStringLiteral("&#945;"));
-    QCOMPARE(picked.at(1).at(0).toString(), QStringLiteral("&#8491;"));
+    // The page hands over the character itself, which each pane writes in
+    // its own form.
+    QCOMPARE(picked.at(0).at(0).toString(), QStringLiteral("\u03b1"));
+    QCOMPARE(picked.at(1).at(0).toString(), QStringLiteral("\u212b"));
     // The angstrom button offers the letter A with ring, which CIF codes
     // as \%A, not the angstrom sign.
     const QString titles = evaluate(&form, QStringLiteral("Array.prototype.map.call(document.getElementsByTagName("

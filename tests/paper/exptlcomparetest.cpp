@@ -1,6 +1,7 @@
 #include "exptlfixture.h"
 
 #include "common/textescape.h"
+#include "convert/markupbounds.h"
 #include "testrunner.h"
 
 #include <QDir>
@@ -96,6 +97,8 @@ private slots:
     void calculatedWeightingScheme();
     void sectionsWithoutRows_data();
     void sectionsWithoutRows();
+    void headingsWithinTheirTable_data();
+    void headingsWithinTheirTable();
 };
 
 void ExptlCompareTest::rowTests_data()
@@ -888,6 +891,38 @@ void ExptlCompareTest::sectionsWithoutRows()
     const QString end = mode == 3 ? "</entry>" : "</td>";
     for (const char *heading : {"Crystal data", "Data collection", "Refinement"})
         QVERIFY2(table.contains(">" + QString(heading) + end), qPrintable(table));
+}
+
+void ExptlCompareTest::headingsWithinTheirTable_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("structures");
+    QTest::addColumn<int>("span"); // of each section heading
+    // The accepted article of a macromolecular entry or a CIF of other
+    // dictionaries: the table of one structure has no column heads, and no
+    // row of the sections' data was found.
+    QTest::newRow("HTML preprint of one structure and no data") << 2 << 1 << 1;
+    QTest::newRow("editable preprint of one structure and no data") << 0 << 1 << 2;
+    QTest::newRow("HTML preprint of two structures and no data") << 2 << 2 << 3;
+}
+
+// A section heading spans the columns of the rows its table holds, so that
+// the print reads the table as written (and names no span in the log).
+void ExptlCompareTest::headingsWithinTheirTable()
+{
+    QFETCH(int, mode);
+    QFETCH(int, structures);
+    QFETCH(int, span);
+    QString text;
+    for (int i = 1; i <= structures; ++i)
+        text += "data_s" + QString::number(i) + "\nloop_\n_atom_site_label\nC1\n";
+    ExptlFixture f(text);
+    const QString table = f.exptl.getDataCompareTable(mode, {}, "", {}, 0, 0);
+    for (const char *heading : {"Crystal data", "Data collection", "Refinement"})
+        QCOMPARE(headingSpans(table, heading), QList<int>{span});
+    QStringList notes;
+    QCOMPARE(markupBounds::forPrint(table, &notes), table);
+    QCOMPARE(notes, QStringList());
 }
 
 KESTROW_TEST(ExptlCompareTest)

@@ -36,6 +36,7 @@
 #include <QTextTable>
 
 #include <memory>
+#include <tuple>
 
 // The print preview's documents, its paginated PDF and PostScript exports
 // (read back with pdftotext) and its RTF export.
@@ -75,6 +76,8 @@ private slots:
     void ruledTableRowsPrintOnceInOrder();
     void spannedRowsPrintEachCellOnce_data();
     void spannedRowsPrintEachCellOnce();
+    void rowsTallerThanAPageGoOn_data();
+    void rowsTallerThanAPageGoOn();
     void longTablesInPiecesPrintAsWhole_data();
     void longTablesInPiecesPrintAsWhole();
     void exportWritesPapersWithRunningHeads();
@@ -90,6 +93,8 @@ private slots:
     void equationStandsOnItsBaseLine_data();
     void equationStandsOnItsBaseLine();
     void listTableIsBalanced();
+    void listTableGoesOnAcrossPages_data();
+    void listTableGoesOnAcrossPages();
     void runningFootAndBanner_data();
     void runningFootAndBanner();
     void simplePageLoop();
@@ -138,6 +143,10 @@ int pdfPages(const QString &pdf)
 }
 
 const QString paperHtml = QStringLiteral("<html><body><p>Paper text</p></body></html>");
+
+// A place a line may break, which the print puts into words too long for
+// any column.
+const QChar zeroWidthSpace(0x200B);
 
 } // namespace
 
@@ -615,6 +624,14 @@ void TrovHtmXTest::tallPageOnlyWhereNeeded_data()
         << true;
     QTest::newRow("40 tall pictures")
         << QStringLiteral("<p><img src=\"none.png\" width=\"10\" height=\"20000\"></p>").repeated(40) << true;
+    // A column of 1 % holds a letter a line.
+    const QString narrow = QStringLiteral("<tr><td width=\"1%\">%1</td><td width=\"99%\">x</td></tr>");
+    QTest::newRow("a long word in a narrow column")
+        << "<table border=\"1\">" + narrow.arg(QString(50000, QLatin1Char('w'))) + "</table>" << true;
+    QTest::newRow("two rows of long words in a narrow column")
+        << "<table border=\"1\">" + narrow.arg(QString(30000, QLatin1Char('w'))).repeated(2) + "</table>" << true;
+    QTest::newRow("words in a narrow column")
+        << "<table border=\"1\">" + narrow.arg(QStringLiteral("abcdefghijklmnopqrst ").repeated(3000)) + "</table>" << true;
 }
 
 void TrovHtmXTest::tallPageOnlyWhereNeeded()
@@ -957,11 +974,24 @@ void TrovHtmXTest::spannedRowsPrintEachCellOnce_data()
     for (int i = 1; i < 150; ++i)
         tall += QStringLiteral("<tr><td>c%1</td></tr>").arg(i, 3, 10, QLatin1Char('0'));
     QTest::newRow("span over page breaks") << tall + QStringLiteral("</table>") << 150 << 150;
+    // Rows taller than a page go on over the pages they need.
+    QString lines;
+    for (int i = 0; i < 300; ++i)
+        lines += QStringLiteral("s%1<br>").arg(i, 3, 10, QLatin1Char('0'));
+    QTest::newRow("a cell taller than a page")
+        << "<table border=\"1\"><tr><td>" + lines + "</td><td>c000</td></tr><tr><td>c001</td><td>c002</td></tr></table>"
+        << 3 << 300;
+    QTest::newRow("a span of fewer rows than its cell's lines")
+        << "<table border=\"1\"><tr><td rowspan=\"3\">" + lines +
+               "</td><td>c000</td></tr><tr><td>c001</td></tr><tr><td>c002</td></tr><tr><td>c003</td><td>c004</td></tr>"
+               "</table>"
+        << 5 << 300;
 }
 
 // A cell that spans rows is printed once as one cell across its rows, and
 // every other cell once, in order. A spanning cell split by a page break is
-// printed on each of its pages, never twice on one.
+// printed on each of its pages, never twice on one, and so is a row taller
+// than a page: none of its lines is lost.
 void TrovHtmXTest::spannedRowsPrintEachCellOnce()
 {
     QFETCH(QString, table);
@@ -1000,6 +1030,72 @@ void TrovHtmXTest::spannedRowsPrintEachCellOnce()
         printed += once;
     }
     QCOMPARE(printed.size(), spanLines);
+}
+
+void TrovHtmXTest::rowsTallerThanAPageGoOn_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("lower"); // the words of small letters, in reading order, joined
+    QTest::addColumn<QString>("upper"); // and of capitals
+    const auto cycle = [](int count, int step, char first) {
+        QString letters;
+        for (int i = 0; i < count; ++i)
+            letters += QLatin1Char(char(first + i * step % 26));
+        return letters;
+    };
+    // A column of 1 % holds a letter a line.
+    const QString narrow = QStringLiteral("<tr><td width=\"1%\">%1</td><td width=\"99%\">0</td></tr>");
+    QTest::newRow("a long word in a narrow column")
+        << "<table border=\"1\">" + narrow.arg(cycle(6000, 1, 'a')) + "</table>" << cycle(6000, 1, 'a') << QString();
+    QTest::newRow("two rows of long words in a narrow column")
+        << "<table border=\"1\">" + narrow.arg(cycle(3000, 1, 'a')) + narrow.arg(cycle(3000, 7, 'a')) + "</table>"
+        << cycle(3000, 1, 'a') + cycle(3000, 7, 'a') << QString();
+    // Lines of two heights side by side: no line is cut between pages.
+    QString small;
+    QString large;
+    for (const QChar c : cycle(300, 1, 'a'))
+        small += c + QStringLiteral("<br>");
+    for (const QChar c : cycle(150, 1, 'A'))
+        large += c + QStringLiteral("<br>");
+    QTest::newRow("lines of two sizes in two cells")
+        << "<table border=\"1\"><tr><td>" + small + "</td><td><span style=\"font-size:17pt\">" + large + "</span></td></tr></table>"
+        << cycle(300, 1, 'a') << cycle(150, 1, 'A');
+}
+
+// A table row taller than a page goes on across pages, cut between its
+// cells' lines: every letter printed once, in order, within the text area.
+void TrovHtmXTest::rowsTallerThanAPageGoOn()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, lower);
+    QFETCH(QString, upper);
+    trovHtmX dialog({QStringLiteral("<p>1.</p>") + table + QStringLiteral("<p>2.</p>")}, QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    QVERIFY(printedText(dialog, dir.path()).contains(QLatin1String("2.")));
+    const QString boxes = programOutput(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-bbox"), dir.path() + QStringLiteral("/printed.pdf"), QStringLiteral("-")})
+                              .remove(zeroWidthSpace);
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([a-z]+|[A-Z]+)</word>"));
+    QMap<std::tuple<int, double, double>, QString> read; // by page, line and place in it
+    const QStringList pages = boxes.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1);
+    for (int p = 0; p < pages.size(); ++p) {
+        for (auto it = word.globalMatch(pages.at(p)); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            if (match.captured(3).toDouble() < 58)
+                continue; // the running head, above the text area
+            // The text area ends 72 pt above the foot of the 793.7 pt page.
+            QVERIFY2(match.captured(3).toDouble() <= 793.7 - 72 + 1,
+                     qPrintable(match.captured(4) + QStringLiteral(" at %1 pt on page %2").arg(match.captured(3)).arg(p + 1)));
+            read.insert({p, match.captured(2).toDouble(), match.captured(1).toDouble()}, match.captured(4));
+        }
+    }
+    QString readLower;
+    QString readUpper;
+    for (const QString &letters : read)
+        (letters.at(0).isLower() ? readLower : readUpper) += letters;
+    QCOMPARE(readLower, lower);
+    QCOMPARE(readUpper, upper);
 }
 
 void TrovHtmXTest::longTablesInPiecesPrintAsWhole_data()
@@ -1335,23 +1431,27 @@ void TrovHtmXTest::imageLabels()
 void TrovHtmXTest::picturesLargerThanThePageKeepTheirText_data()
 {
     QTest::addColumn<QString>("pictures");
+    QTest::addColumn<QSize>("size"); // of the picture's file
     QTest::newRow("tall pictures in a line")
-        << QStringLiteral("<img src=\"%1\" height=\"100000\"> ").repeated(20);
+        << QStringLiteral("<img src=\"%1\" height=\"100000\"> ").repeated(20) << QSize(40, 20);
     QTest::newRow("a picture far taller and wider")
-        << QStringLiteral("<img src=\"%1\" width=\"3000000\" height=\"3000000\">");
+        << QStringLiteral("<img src=\"%1\" width=\"3000000\" height=\"3000000\">") << QSize(40, 20);
+    // The page gives no size: the picture's own is taller than the page.
+    QTest::newRow("a tall picture at its own size") << QStringLiteral("<img src=\"%1\">") << QSize(10, 100000);
 }
 
 void TrovHtmXTest::picturesLargerThanThePageKeepTheirText()
 {
     QFETCH(QString, pictures);
+    QFETCH(QSize, size);
     QTemporaryDir dir;
-    QImage image(40, 20, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::black);
-    const QString path = dir.path() + QStringLiteral("/picture.png");
-    QVERIFY(image.save(path));
-    trovHtmX dialog({QStringLiteral("<p>Before</p><p>first-words ") + pictures.arg(path) +
+    QVERIFY(image.save(dir.path() + QStringLiteral("/picture.png")));
+    // Beside the paper, as a figure the CIF names.
+    trovHtmX dialog({QStringLiteral("<p>Before</p><p>first-words ") + pictures.arg(QStringLiteral("picture.png")) +
                      QStringLiteral(" last-words</p><p>After</p>")},
-                    QStringLiteral("Kestrow"), QString());
+                    QStringLiteral("Kestrow"), QString(), nullptr, dir.path());
     const QString text = printedText(dialog, dir.path()).simplified();
     for (const char *word : {"Before", "first-words", "last-words", "After"})
         QVERIFY2(text.contains(QLatin1String(word)), qPrintable(word + (": " + text)));
@@ -1460,6 +1560,56 @@ void TrovHtmXTest::listTableIsBalanced()
         QVERIFY2(!lines.filter(QRegularExpression(pair)).isEmpty(), qPrintable(lines.join('\n')));
     QCOMPARE(lines.filter(QStringLiteral("entry4")).size(), 1);
     QVERIFY(!lines.filter(QRegularExpression(QStringLiteral("entry4\\s+entry"))).size());
+}
+
+void TrovHtmXTest::listTableGoesOnAcrossPages_data()
+{
+    QTest::addColumn<QString>("table"); // entries e000, e001, ... in reading order, down each column in turn
+    QTest::addColumn<int>("entries");
+    const auto entry = [](int i) { return QStringLiteral("e%1").arg(i, 3, 10, QLatin1Char('0')); };
+    QString rows;
+    for (int r = 0; r < 200; ++r)
+        rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>").arg(entry(r), entry(200 + r), entry(400 + r));
+    QTest::newRow("200 rows of three cells") << "<table border=\"10\">" + rows + "</table>" << 600;
+    // An entry taller than the room left, and than a whole page, among
+    // entries of a line.
+    rows.clear();
+    for (int r = 0; r < 300; ++r)
+        rows += "<tr><td>" + entry(r) + (r == 100 ? QStringLiteral("<br>tall").repeated(120) : QString()) + "</td></tr>";
+    QTest::newRow("an entry taller than a page") << "<table border=\"10\">" + rows + "</table>" << 300;
+}
+
+// A list set as a table goes on page after page, each filled in two
+// sub-columns: every entry printed once, in its order, within the text
+// area.
+void TrovHtmXTest::listTableGoesOnAcrossPages()
+{
+    QFETCH(QString, table);
+    QFETCH(int, entries);
+    trovHtmX dialog({QStringLiteral("<p>Text before the list.</p>") + table + QStringLiteral("<p>Text after.</p>")},
+                    QStringLiteral("Kestrow"), QString());
+    QTemporaryDir dir;
+    QVERIFY(printedText(dialog, dir.path()).contains(QLatin1String("Text after.")));
+    const QString boxes = programOutput(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-bbox"), dir.path() + QStringLiteral("/printed.pdf"), QStringLiteral("-")});
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">(e\\d{3})</word>"));
+    // Read page by page, each sub-column down.
+    QMap<std::tuple<int, int, double>, QString> read;
+    const QStringList pages = boxes.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1);
+    for (int p = 0; p < pages.size(); ++p) {
+        for (auto it = word.globalMatch(pages.at(p)); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            // The text area ends 72 pt above the foot of the 793.7 pt page.
+            QVERIFY2(match.captured(3).toDouble() <= 793.7 - 72 + 1,
+                     qPrintable(match.captured(4) + QStringLiteral(" at %1 pt on page %2").arg(match.captured(3)).arg(p + 1)));
+            read.insert({p, qRound(match.captured(1).toDouble() / 50), match.captured(2).toDouble()}, match.captured(4));
+        }
+    }
+    QStringList expected;
+    for (int i = 0; i < entries; ++i)
+        expected << QStringLiteral("e%1").arg(i, 3, 10, QLatin1Char('0'));
+    QCOMPARE(read.values(), expected);
 }
 
 void TrovHtmXTest::runningFootAndBanner_data()

@@ -192,6 +192,13 @@ void CifreadTest::outSaysWhatItLeftOut_data()
     QTest::newRow("CIF 2.0, a byte that is not UTF-8")
         << QByteArray("#\\#CIF_2.0\ndata_t\n_x \"a\xff b\"\n") << QByteArray("#\\#CIF_2.0\ndata_t\n_x \"a b\"\n")
         << QStringList{"line 3: The byte 0xFF is not UTF-8, which a CIF 2.0 file is: it was left out"};
+    // A byte that is not UTF-8 in a file that otherwise is: the file written
+    // holds its Windows-1252 character.
+    QTest::newRow("CIF 1.1, UTF-8 but for a byte")
+        << QByteArray("data_t\n_x '\xc3\x85ngstr\xc3\xb6m'\n_y 'bad \xff byte'\n")
+        << QByteArray("data_t\n_x '\\%Angstr\\\"om'\n_y 'bad \\\"y byte'\n")
+        << QStringList{QString::fromUtf8("line 3: The byte 0xFF is not UTF-8, which the rest of the file is: read as in "
+                                         "Windows-1252, as U+00FF \"\xc3\xbf\"")};
 }
 
 void CifreadTest::outSaysWhatItLeftOut()

@@ -191,6 +191,11 @@ void CifTest::encodingsKept_data()
     const QByteArray badComment("_publ_section_comment \"bad byte \xff here\"\n");
     const QString badByte = "4 ERROR : The byte 0xFF is not UTF-8, which a CIF 2.0 file is: "
                             "it was left out";
+    const QString outsideAscii = "-1 ERROR : The CIF contains characters outside the permitted ASCII set";
+    const auto bytesRead = [](int line, const QString &bytes, const QString &read) {
+        return QString::number(line) + " ERROR : The " + bytes +
+               " not UTF-8, which the rest of the file is: read as in Windows-1252, as " + read;
+    };
     for (const bool untagged : {true, false}) {
         const QByteArray how = untagged ? " as loaded" : " rebuilt";
         QTest::newRow("CIF 2.0 in UTF-8" + how) << cif2 << untagged << cif2Text << QStringList();
@@ -223,16 +228,48 @@ void CifTest::encodingsKept_data()
             << QString::fromUtf8("data_t\n_x 1\n_publ_author_name 'O\xe2\x80\x99Neill H St C'\n")
             << QStringList{"-1 ERROR : The CIF contains characters outside the permitted ASCII set",
                            "3 ERROR : " + uncodedCharacters::keptFromLatin1Note(0x2019)};
+        // The file is UTF-8 but for its last byte: the doubly encoded sign
+        // is the two characters its UTF-8 writes.
         QTest::newRow("CIF 1.1, doubly encoded micro sign" + how)
             << QByteArray("data_t\n_x '\xc3\x82\xc2\xb5" "2 \xe9'\n") << untagged
-            << QString::fromUtf8("data_t\n_x '\\~A\xe2\x80\x9a\\^A\\m2 \\'e'\n")
-            << QStringList{"-1 ERROR : The CIF contains characters outside the permitted ASCII set",
-                           "2 ERROR : " + uncodedCharacters::keptFromLatin1Note(0x201A)};
+            << QString::fromUtf8("data_t\n_x '\\^A\\m2 \\'e'\n")
+            << QStringList{outsideAscii, bytesRead(2, "byte 0xE9 is", "U+00E9 \"\u00e9\"")};
         QTest::newRow("CIF 1.1, byte without a Windows-1252 character" + how)
             << QByteArray("data_t\n_x 'a\x81" "b \xe9'\n") << untagged
             << QString::fromUtf8("data_t\n_x 'a\xc2\x81" "b \\'e'\n")
             << QStringList{"-1 ERROR : The CIF contains characters outside the permitted ASCII set",
                            "2 ERROR : " + uncodedCharacters::keptFromLatin1Note(0x81)};
+        // A CIF 1.1 file that is UTF-8 but for a few bytes: every character
+        // its UTF-8 writes is that character, each other byte its
+        // Windows-1252 character, and each line that holds such bytes is
+        // named.
+        const QByteArray title("_publ_section_title 'The \xc3\x85ngstr\xc3\xb6m salt'\n");
+        const QString titleCodes("_publ_section_title 'The \\%Angstr\\\"om salt'\n");
+        QTest::newRow("CIF 1.1, UTF-8 but for one byte" + how)
+            << "data_t\n" + title + "_x 'bad \xff byte'\n" << untagged
+            << "data_t\n" + titleCodes + "_x 'bad \\\"y byte'\n"
+            << QStringList{outsideAscii, bytesRead(3, "byte 0xFF is", "U+00FF \"\u00ff\"")};
+        QTest::newRow("CIF 1.1, UTF-8 but for an overlong form" + how)
+            << "data_t\n" + title + "_x 'a\xc0\xaf" "b'\n" << untagged
+            << "data_t\n" + titleCodes + "_x 'a\\`A\\=b'\n"
+            << QStringList{outsideAscii, bytesRead(3, "bytes 0xC0 0xAF are", "U+00C0 \"\u00c0\", U+00AF \"\u00af\"")};
+        QTest::newRow("CIF 1.1, UTF-8 but for an encoded surrogate" + how)
+            << "data_t\n" + title + "_x 'a\xed\xbf\xbf" "b'\n" << untagged
+            << "data_t\n" + titleCodes + QString::fromUtf8("_x 'a\\'i\xc2\xbf\xc2\xbf" "b'\n")
+            << QStringList{outsideAscii, "3 ERROR : " + uncodedCharacters::keptNote(0xBF),
+                           bytesRead(3, "bytes 0xED 0xBF 0xBF are",
+                                     "U+00ED \"\u00ed\", U+00BF \"\u00bf\", U+00BF \"\u00bf\"")};
+        QTest::newRow("CIF 1.1, UTF-8 but for a lone continuation byte" + how)
+            << "data_t\n_x 'a\x96" "b'\n" + title << untagged
+            << "data_t\n_x 'a--b'\n" + titleCodes
+            << QStringList{outsideAscii, bytesRead(2, "byte 0x96 is", "U+2013 \"\u2013\"")};
+        // The bytes are read whole, so a line end of CR LF makes no other
+        // line.
+        QTest::newRow("CIF 1.1, UTF-8 but for a sequence cut off at the end" + how)
+            << "data_t\r\n" + QByteArray(title).replace("\n", "\r\n") + "_x 1 # \xe2\x82" << untagged
+            << "data_t\n" + titleCodes + QString::fromUtf8("_x 1 # \\^a\xe2\x80\x9a\n")
+            << QStringList{outsideAscii, "3 ERROR : " + uncodedCharacters::keptNote(0x201A),
+                           bytesRead(3, "bytes 0xE2 0x82 are", "U+00E2 \"\u00e2\", U+201A \"\u201a\"")};
     }
 }
 

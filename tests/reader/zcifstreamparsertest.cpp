@@ -6,6 +6,8 @@
 #include "testrunner.h"
 
 #include <QTest>
+#include <QTextCodec>
+#include <QTextStream>
 
 using readertest::lineReports;
 using readertest::lines;
@@ -152,6 +154,15 @@ void ZCifStreamParserTest::fileLines_data()
     QTest::newRow("control character after a value set aside")
         << embedded + "_a 1\v\n" << QString()
         << QStringList{"7/4 WARNING: Control character (vertical tab) is not allowed in a CIF"};
+    // A file that is UTF-8 but for a byte (a stray byte here, the byte
+    // itself in the file read) names the line of the byte.
+    const QString notUtf8 = " ERROR: The byte 0xFF is not UTF-8, which the rest of the file is: read as in "
+                            "Windows-1252, as U+00FF \"\u00ff\"";
+    QTest::newRow("byte that is not UTF-8 after a value set aside")
+        << embedded + "# \u00c5 " + QChar(0xDCFF) + "\n_a 1\n" << QString() << QStringList{"7/4" + notUtf8};
+    QTest::newRow("byte that is not UTF-8 in a value set aside")
+        << QString(embedded).replace("TITL x", "TITL \u00c5 " + QString(QChar(0xDCFF))) + "_a 1\n" << QString()
+        << QStringList{"4/3" + notUtf8};
 }
 
 // A report names the line of the file, where the author looks for it,
@@ -166,7 +177,11 @@ void ZCifStreamParserTest::fileLines()
     if (!deletion.isEmpty())
         parser.setDeletions({QRegExp(deletion)});
     QList<zCifReport> found;
-    read(&parser, text, &found);
+    // Read from the file's bytes, as the program reads a file.
+    const QByteArray bytes = CifEncoding::strayByteCodec()->fromUnicode(text);
+    QTextStream stream(bytes, QIODevice::ReadOnly);
+    CifEncoding::prepareStream(&stream, bytes);
+    parser.cifStreamToString(&stream, &found, 1);
     QStringList named;
     for (const zCifReport &report : qAsConst(found)) {
         if (report.line >= 0)

@@ -143,6 +143,10 @@ private slots:
                     "docsubty=\"short communications\"",
                     "<jnlinfo doi=\"10.9999/zz&#34;1&#60;2&#62;\" name=\"Journal of Ferrow Radiation\" yr=\"2021\" "
                     "issue=\"3\" volume=\"28\""});
+        QTest::newRow("journal e") << "xy1234:2013-01-02:2013-02-03:e:research:chem:10.9999/ze1234"
+                                   << QStringList({"<jnlinfo doi=\"10.9999/ze1234\" name=\"Zuna Crystallographica "
+                                                   "Section E\" yr=\"2021\" issue=\"4\" volume=\"77\"",
+                                                   "abbrtitle=\"Zuna Cryst. E\""});
     }
     void head()
     {

@@ -6,7 +6,10 @@
 #include "trovauthors/authorlistxml.h"
 #include "trovauthors/trovauthorssettings.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QMimeData>
 #include <QHash>
 #include <QSet>
 #include <QMetaMethod>
@@ -344,6 +347,28 @@ private slots:
         QString authors, addresses;
         authorListXml::takeWrappers(written, &authors, &addresses);
         QCOMPARE(authorListXml::elements(authors, "fundergroup").size(), 2);
+    }
+
+    // An author box left without a name is written nowhere: not into the
+    // document's list, nor the list the document shows (no comma after the
+    // last author), nor the article's authors; the status line says so.
+    void unnamedAuthorBoxIsWrittenNowhere()
+    {
+        helperFixture f(fullExchange);
+        QTRY_VERIFY(f.editorReady());
+        f.run("setIn(addAuthor(null), 'email', 'someone@lab.org')");
+        QCOMPARE(authorListXml::elements(f.run("authorXml()").toString(), "author").size(), 2);
+        answeringPrompter prompts;
+        f.application->authorsEditor()->doneClicked();
+        QCOMPARE(authorsWithAddresses(readAll(f.exchangePath())), authorsWithAddresses(QString::fromUtf8(fullExchange)));
+        const QString shown = QApplication::clipboard()->mimeData()->html();
+        QVERIFY2(shown.contains("Bob Kay<sup>2</sup></p>"), qPrintable(shown));
+        QCOMPARE(f.run("document.getElementById('status').textContent").toString(),
+                 QString("Author box 3 has no name: it is left out."));
+        // The update's message says the list took the clipboard's place.
+        QCOMPARE(prompts.asked.size(), 1);
+        QVERIFY2(prompts.asked.at(0).text.contains("The author list is on the clipboard now"),
+                 qPrintable(prompts.asked.at(0).text));
     }
 
     void readsAsTheFormsPatternsDo_data()

@@ -84,10 +84,88 @@ private slots:
         QVERIFY(readAll(database).contains("<surname>Ott</surname><address><id>1</id><city>Bern</city></address>"
                                            "<addrid>9</addrid></author>"));
 
-        // No author element: nothing is written.
+        // No author element, or only one with no name (a box left empty):
+        // nothing is written, and that is said.
         const QString before = readAll(database);
         application.storeTrovAuthors("<vexa:authors xmlns:vexa=\"a\"></vexa:authors>", addresses);
         QCOMPARE(readAll(database), before);
+        QCOMPARE(application.storeTrovAuthors("<vexa:authors xmlns:vexa=\"a\"><author><forename> </forename><surname>"
+                                              "</surname><email>x</email></author></vexa:authors>",
+                                              addresses),
+                 QString("No author was stored: the list holds no author with a name."));
+        QCOMPARE(readAll(database), before);
+    }
+
+    // The store says which list it stored: the document's, as last
+    // updated, where the document has one (the editor's changes since are
+    // not in it), else the one the editor hands over; an author with no
+    // name is left out, and counted.
+    void storeSaysWhichList_data()
+    {
+        QTest::addColumn<QByteArray>("exchange"); // the document's lists; no file when empty
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("stored"); // the surname the database then holds
+        QTest::newRow("the document's list")
+            << QByteArray("<vexa:authors xmlns:vexa=\"a\"><author><forename>A</forename><surname>Kept</surname>"
+                          "</author></vexa:authors>"
+                          "<vexa:addresses xmlns:vexa=\"b\"></vexa:addresses>")
+            << "The document's author list as last updated (1 author) is stored in your author database; press "
+               "Update first to store the edits made here."
+            << "Kept";
+        QTest::newRow("no document's list")
+            << QByteArray() << "The list as edited here (1 author; 1 with no name left out) is stored in your author "
+                               "database."
+            << "Edited";
+    }
+    void storeSaysWhichList()
+    {
+        QFETCH(QByteArray, exchange);
+        QFETCH(QString, said);
+        QFETCH(QString, stored);
+        QTemporaryDir folder;
+        if (!exchange.isEmpty())
+            writeAll(folder.filePath("_data.xml"), exchange);
+        Application application(nullptr, folder.filePath("paper.docx_data.xml"), true);
+        QCOMPARE(application.storeTrovAuthors("<vexa:authors xmlns:vexa=\"a\"><author><surname>Edited</surname>"
+                                              "</author><author></author></vexa:authors>",
+                                              QString()),
+                 said);
+        const QString database = readAll(application.resourcesInUse() + "/trovauthors/authors.xml");
+        QVERIFY2(database.contains("<surname>" + stored + "</surname>") && database.count("<author>") == 1,
+                 qPrintable(database));
+    }
+
+    // The same author spelled two ways, as the word processor writes a name
+    // and as the editor writes it back, is one author of the database:
+    // stored by two runs of the batch store, one with each spelling.
+    void oneAuthorWhateverTheSpelling_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<int>("authors");
+        QTest::newRow("a decimal reference") << "M&#252;ller" << QString::fromUtf8("M\xc3\xbcller") << 1;
+        QTest::newRow("a hexadecimal reference") << QString::fromUtf8("M\xc3\xbcller") << "M&#xFC;ller" << 1;
+        QTest::newRow("a named reference") << "M&uuml;ller" << QString::fromUtf8("M\xc3\xbcller") << 1;
+        // The list's own escape of an ampersand is text.
+        QTest::newRow("an escaped reference") << "M&amp;uuml;ller" << QString::fromUtf8("M\xc3\xbcller") << 2;
+    }
+    void oneAuthorWhateverTheSpelling()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(int, authors);
+        QTemporaryDir folder;
+        QString database;
+        for (const QString &surname : {first, second}) {
+            writeAll(folder.filePath("_data.xml"), ("<vexa:authors xmlns:vexa=\"a\"><author><forename>J&#246;rg"
+                                                    "</forename><surname>" +
+                                                    surname + "</surname></author></vexa:authors>")
+                                                       .toUtf8());
+            Application application(nullptr, folder.filePath("paper.docx_data.xml"), true);
+            database = readAll(application.resourcesInUse() + "/trovauthors/authors.xml");
+        }
+        QVERIFY2(database.count("<author>") == authors, qPrintable(database));
+        QVERIFY2(database.contains("<surname>" + second + "</surname>"), qPrintable(database));
     }
 
     void mergesIntoTheDatabase_data()

@@ -162,6 +162,20 @@ private slots:
                                 << "<xtrov_styled-content type=\"css\" style=\"color:red\"><span style=''>a"
                                    "<xtrov_styled-content type=\"css\" style=\"color:blue\"><span style=''>b</span>"
                                    "</xtrov_styled-content></span></xtrov_styled-content>";
+        // A span's end is the first end tag behind which the span tags
+        // balance, counted case-sensitively: plain spans and formats in
+        // between are passed over, and an end tag in capitals closes an
+        // inner span and, its start tag not counted, the outer one with it.
+        QTest::newRow("nested among plain spans")
+            << "<span style='color:red'><b>a<span class=x>b</span><span style='color:blue'><b>c</b></span></b>d</span>e"
+            << "<xtrov_styled-content type=\"css\" style=\"color:red\"><span style=''><b>a<span class=x>b</span>"
+               "<xtrov_styled-content type=\"css\" style=\"color:blue\"><span style=''><b>c</b></span>"
+               "</xtrov_styled-content></b>d</span></xtrov_styled-content>e";
+        QTest::newRow("one end tag closes two")
+            << "<span style='color:red'>a<SPAN style='color:lime'>b</SPAN>c</span>"
+            << "<xtrov_styled-content type=\"css\" style=\"color:red\"><span style=''>a<xtrov_styled-content "
+               "type=\"css\" style=\"color:lime\"><SPAN style=''>b</SPAN></xtrov_styled-content>"
+               "</xtrov_styled-content>c</span>";
         QTest::newRow("black loses its colour only") << "<span style='color:windowtext'>x</span>"
                                                      << "<span style=''>x</span>";
         QTest::newRow("no end tag") << "<span style='color:red'>x" << "<span style=''>x";
@@ -573,7 +587,7 @@ private slots:
         QTest::addColumn<QString>("result");
         const QString kept = "<au vexaid=\"1234\"><orcid x orcid=\"0000-0001\">";
         QTest::newRow("confirmed") << QStringList({"1234", "0000-0001"}) << kept;
-        QTest::newRow("no answer yet") << QStringList() << "<au><orcid x>";
+        QTest::newRow("none confirmed") << QStringList() << "<au><orcid x>";
         QTest::newRow("prefix only") << QStringList({"123", "0000-000"}) << "<au><orcid x>";
         QTest::newRow("invalid") << QStringList({"INVALID"}) << "<au><orcid x>";
         QTest::newRow("pattern text is literal") << QStringList({"1.*", "0.*"}) << "<au><orcid x>";
@@ -621,6 +635,7 @@ private slots:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(doc.sgmlText, written ? QString("<p>x</p>") : coloured);
         QCOMPARE(QFileInfo::exists(folder.filePath("ab1234.sgml")), written);
+        QVERIFY2(doc.referenceCheckNote.startsWith("The online check was skipped"), qPrintable(doc.referenceCheckNote));
     }
 
     void checkedReferencesReplaceBibliography()

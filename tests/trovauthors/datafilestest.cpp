@@ -58,7 +58,7 @@ private slots:
                                     << "<acc day=\"06\" mo=\"05\" yr=\"2012\">"
                                     << "s"
                                     << "zz0001";
-        QTest::newRow("date not at the start, no journal") << "ab9876:received 2013-01-02:1999-01-02:e"
+        QTest::newRow("date not at the start, no journal") << "ab9876:received 2013-01-02:1999-01-02:x"
                                                            << "ab9876"
                                                            << "<re>"
                                                            << "<acc>"
@@ -87,7 +87,7 @@ private slots:
         const trovProductionInfo::Values values = trovProductionInfo::parse(
             "ab9876:2012-03-04:2012-05-06:E:Research Papers:chem:10.9999/zz0001", "xy1234", "10.9999/");
         QCOMPARE(values.journalId, QString("e"));
-        QCOMPARE(values.journalCode, QString());
+        QCOMPARE(values.journalCode, QString("e"));
         QCOMPARE(values.categoryText, QString("research papers"));
         QCOMPARE(values.subjectArea, QString("chem"));
         QCOMPARE(values.doiText, QString("10.9999/zz0001"));

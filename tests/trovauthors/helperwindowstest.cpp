@@ -1,3 +1,4 @@
+#include "app/addresscatcher.h"
 #include "helperfixture.h"
 #include "httpstub.h"
 #include "testrunner.h"
@@ -224,6 +225,42 @@ private slots:
         QVERIFY(window && window->isVisible());
         QTRY_VERIFY2(window->view->page()->mainFrame()->toPlainText().contains(setting),
                      qPrintable(window->view->page()->mainFrame()->toPlainText()));
+    }
+
+    void previewSaysWhatHappened_data()
+    {
+        QTest::addColumn<bool>("browser");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a browser") << true << "The preview goes to your browser.";
+        QTest::newRow("no browser")
+            << false << "The preview could not be opened in a browser (xdg-open: no method available for opening '%1'). "
+                        "Open %1 in your browser.";
+    }
+
+    // Preview hands the browser the preview's address in its proper form,
+    // and where no browser opens it the status line says so, with the
+    // address to open by hand.
+    void previewSaysWhatHappened()
+    {
+        QFETCH(bool, browser);
+        QFETCH(QString, said);
+        addressCatcher catcher;
+        if (!browser)
+            catcher.noBrowser();
+        helperFixture f(twoAuthors);
+        QTRY_VERIFY(f.editorReady());
+        const QString address = localPage(*f.application, QStringLiteral("tmptest.html"));
+        QVERIFY(address.startsWith(QStringLiteral("file:///")) && !address.startsWith(QStringLiteral("file:////")));
+        f.run(QStringLiteral("previewArticle()"));
+        const auto status = [&f]() {
+            return f.run(QStringLiteral("document.getElementById('articlestatus').textContent")).toString();
+        };
+        if (browser) {
+            QTRY_COMPARE(catcher.taken(), QStringList{address});
+            QCOMPARE(status(), said);
+        } else {
+            QTRY_COMPARE(status(), said.arg(address));
+        }
     }
 
     // A page of a host that is not a configured search service gets no

@@ -1,4 +1,6 @@
+#include "answeringprompter.h"
 #include "filetext.h"
+#include "helperfixture.h"
 #include "httpstub.h"
 #include "refs/refsettings.h"
 #include "testrunner.h"
@@ -195,51 +197,146 @@ private slots:
         QCOMPARE(article, "<art><bibl>" + item + "</bibl></art>");
     }
 
-    // Only an answer that names the whole identifier confirms it; an
-    // identifier still waiting for its answer is not kept.
+    // The paper's references as the word processor writes them, with named
+    // references, through a check that found nothing, one that corrected
+    // the first, and one that reached no service: each reference keeps its
+    // characters, every name written once, and with no service answering
+    // the article keeps the references it had.
+    void referencesStayWholeThroughTheCheck_data()
+    {
+        QTest::addColumn<QByteArray>("answer"); // of the stub to every search; empty: no service
+        QTest::addColumn<QStringList>("parts");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("nothing found") << QByteArray("0\n")
+                                       << QStringList{"<it>Zuna Cryst.</it> C<b>61</b>, 345&ndash;350.</bb>",
+                                                      "M&uuml;ller, L. &amp; Jones, K. (2001)", "100&ndash;110.</bb>"}
+                                       << "checked online";
+        QTest::newRow("the first corrected")
+            << QByteArray("1\nSmith, J. K. (2005). <i>Zuna Cryst. C</i>, <b>61</b>, 345--351. #CDOI10.1000/abc#PMID123#A title\n")
+            << QStringList{"345&ndash;351.<?[DOI: 10.1000/abc]>", "100&ndash;110.</bb>"} << "checked online";
+        QTest::newRow("no service") << QByteArray() << QStringList{} << "could not be reached";
+    }
+    void referencesStayWholeThroughTheCheck()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QStringList, parts);
+        QFETCH(QString, said);
+        httpStub service(200, answer);
+        refSettings::setServicehost(service.host());
+        if (answer.isEmpty())
+            service.close();
+        refSettings::setTimeout(testwaits::guardMs);
+        QTemporaryDir folder;
+        trovHtmlDoc doc;
+        doc.setFilename(folder.filePath("ab1234.docx"));
+        const QString before = "<art><bibl><bb id=\"bb1\">Smith, J. K. (2005). <it>Zuna Cryst. C</it>, <b>61</b>, "
+                               "345&ndash;350.</bb><bb id=\"bb2\">M&uuml;ller, L. &amp; Jones, K. (2001). <it>J. Ostrel "
+                               "Cryst.</it> <b>34</b>, 100&ndash;110.</bb></bibl></art>";
+        doc.sgmlText = before;
+        doc.parseReferences({"Smith, J. K. (2005). <i>Zuna Cryst. C</i>, <b>61</b>, 345&ndash;350.",
+                             "M&uuml;ller, L. &amp; Jones, K. (2001). <i>J. Ostrel Cryst.</i> <b>34</b>, 100&ndash;110."});
+        QSignalSpy finished(&doc, &trovHtmlDoc::referenceCheckFinished);
+        doc.fullReferenceParse(QString());
+        QTRY_COMPARE(finished.count(), 1);
+        QVERIFY2(doc.referenceCheckNote.contains(said), qPrintable(doc.referenceCheckNote));
+        // A later post-processing writes what the check left.
+        const QString article = fileText(folder.filePath("ab1234.sgml"));
+        QCOMPARE(doc.postProcessSgml(), article);
+        if (parts.isEmpty()) {
+            QCOMPARE(article, before);
+            return;
+        }
+        for (const QString &part : parts)
+            QVERIFY2(article.contains(part), qPrintable(part + "\n" + article));
+        QCOMPARE(article.count("ndash;"), article.count("&ndash;"));
+        QVERIFY2(!article.contains("&amp;ndash;"), qPrintable(article));
+    }
+
+    // Only an answer that names the whole identifier confirms it, and only
+    // one that answered and did not confirm it takes it out of the article;
+    // one whose check is still out, or reached no service, stays unchecked.
+    // Each taken out or kept unchecked is named.
     void identifiersConfirmedOnline_data()
     {
         QTest::addColumn<QByteArray>("vexaidAnswer");
         QTest::addColumn<QByteArray>("orcidAnswer");
-        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("service"); // "answers", "holds" (no answer yet) or "closed"
         QTest::addColumn<QString>("kept");
-        QTest::newRow("confirmed") << QByteArray("<p>Vexa1234OK</p>") << QByteArray("0000-0002-1825-0097OK") << true
-                                   << "<au vexaid=\"1234\" orcid=\"0000-0002-1825-0097\">";
-        QTest::newRow("prefix of the identifier")
-            << QByteArray("Vexa123OK") << QByteArray("0000-0002-1825-009OK") << true << "<au>";
-        QTest::newRow("refused") << QByteArray("INVALID") << QByteArray("") << true << "<au>";
-        QTest::newRow("no answer yet") << QByteArray() << QByteArray() << false << "<au>";
+        QTest::addColumn<QString>("said"); // of both identifiers
+        QTest::newRow("confirmed") << QByteArray("<p>Vexa1234OK</p>") << QByteArray("0000-0002-1825-0097OK")
+                                   << "answers" << "<au vexaid=\"1234\" orcid=\"0000-0002-1825-0097\">" << QString();
+        QTest::newRow("prefix of the identifier") << QByteArray("Vexa123OK") << QByteArray("0000-0002-1825-009OK")
+                                                  << "answers" << "<au>" << "not confirmed";
+        QTest::newRow("refused") << QByteArray("INVALID") << QByteArray("") << "answers" << "<au>" << "not confirmed";
+        QTest::newRow("no answer yet") << QByteArray() << QByteArray() << "holds"
+                                       << "<au vexaid=\"1234\" orcid=\"0000-0002-1825-0097\">" << "not answered yet";
+        QTest::newRow("service not reached") << QByteArray() << QByteArray() << "closed"
+                                             << "<au vexaid=\"1234\" orcid=\"0000-0002-1825-0097\">"
+                                             << "could not be reached";
+        QTest::newRow("service's error status") << QByteArray() << QByteArray() << "fails"
+                                                << "<au vexaid=\"1234\" orcid=\"0000-0002-1825-0097\">"
+                                                << "could not be reached";
     }
 
     void identifiersConfirmedOnline()
     {
         QFETCH(QByteArray, vexaidAnswer);
         QFETCH(QByteArray, orcidAnswer);
-        QFETCH(bool, answered);
+        QFETCH(QString, service);
         QFETCH(QString, kept);
-        httpStub service(404, QByteArray());
-        if (answered) {
-            service.answer(vexaidPath, 200, vexaidAnswer);
-            service.answer(orcidPath, 200, orcidAnswer);
-        } else {
-            service.hold(vexaidPath);
-            service.hold(orcidPath);
+        QFETCH(QString, said);
+        httpStub stub(404, QByteArray());
+        if (service == "answers") {
+            stub.answer(vexaidPath, 200, vexaidAnswer);
+            stub.answer(orcidPath, 200, orcidAnswer);
+        } else if (service == "holds") {
+            stub.hold(vexaidPath);
+            stub.hold(orcidPath);
         }
-        trovAuthorsSettings::store().setValue(QLatin1String(trovAuthorsSettings::identifierCheckHost), service.host());
+        trovAuthorsSettings::store().setValue(QLatin1String(trovAuthorsSettings::identifierCheckHost), stub.host());
+        if (service == "closed")
+            stub.close();
         trovHtmlDoc doc;
         doc.sgmlText = doc.setAuthors("<author><surname>Berg</surname><vexaid>1234</vexaid>"
                                       "<orcid>0000-0002-1825-0097</orcid></author>",
                                       QString());
         QVERIFY(doc.sgmlText.startsWith("<aug><au vexaid=\"1234\" orcid=\"0000-0002-1825-0097\">"));
-        QTRY_COMPARE(service.paths.size(), 2);
-        if (answered) {
-            QTRY_COMPARE(doc.verifiedVexaids.size() + doc.verifiedOrcids.size(), 2);
-        } else {
-            QTest::qWait(50);
-            QVERIFY(doc.verifiedVexaids.isEmpty() && doc.verifiedOrcids.isEmpty());
-        }
+        const auto checked = [&doc]() {
+            QList<trovHtmlDoc::CheckState> states = doc.vexaidChecks.values() + doc.orcidChecks.values();
+            return states.size() == 2 && !states.contains(trovHtmlDoc::CheckState::Waiting);
+        };
+        if (service == "holds")
+            QTRY_COMPARE(stub.paths.size(), 2);
+        else
+            QTRY_VERIFY(checked());
         const QString article = doc.postProcessSgml();
         QVERIFY2(article.startsWith("<aug>" + kept + "<fnm"), qPrintable(article));
+        QCOMPARE(doc.identifierNotes.size(), said.isEmpty() ? 0 : 2);
+        for (const QString &note : doc.identifierNotes)
+            QVERIFY2(note.contains(said) && (note.contains("1234") || note.contains("0000-0002-1825-0097")),
+                     qPrintable(note));
+    }
+
+    // The page's Post-process with no identifier service reached keeps the
+    // ORCID and says it was not checked.
+    void postProcessSaysWhatBecameOfIdentifiers()
+    {
+        httpStub stub(404, QByteArray());
+        trovAuthorsSettings::store().setValue(QLatin1String(trovAuthorsSettings::identifierCheckHost), stub.host());
+        stub.close();
+        helperFixture f;
+        QVERIFY(f.application->addHtmlElement("FILE:" + f.folder.filePath("ab1234.docx")));
+        QVERIFY(f.application->addAuthorElements("<author><forename>Al</forename><surname>Berg</surname>"
+                                                 "<orcid>0000-0002-1825-0097</orcid></author>",
+                                                 QString()));
+        trovHtmlDoc *doc = f.application->converter();
+        QTRY_VERIFY(doc->orcidChecks.value("0000-0002-1825-0097") == trovHtmlDoc::CheckState::Unreached);
+        doc->sgmlText = doc->authorMarkup;
+        answeringPrompter prompts;
+        QVERIFY(f.application->addHtmlElement("POSTPROCESS"));
+        QCOMPARE(prompts.texts(), QStringList{"The ORCID iD 0000-0002-1825-0097 was not checked: the identifier service "
+                                              "could not be reached, or gave no answer. It stays in the article."});
+        QVERIFY(fileText(f.folder.filePath("ab1234.sgml")).contains(" orcid=\"0000-0002-1825-0097\""));
     }
 };
 

@@ -1,0 +1,183 @@
+#include "print/longwords.h"
+
+#include "print/charadvances.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPaintDevice>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QVector>
+
+#include <algorithm>
+
+namespace
+{
+
+const QChar zeroWidthSpace(0x200B);
+
+// How much wider than the widest column a word's first part is: the
+// advances added up here leave out what shaping adds or takes.
+const double firstPartMargin = 1.1;
+
+struct CellBlock {
+    int number;
+    double widest; // the widest its column could be
+};
+
+// The paragraphs of the cells of every table within frame, each with the
+// widest its column could be: width, or a fixed width of its table, of one
+// of its columns or of a table around it.
+void cellBlocks(QTextFrame *frame, double widest, double scale, QVector<CellBlock> *blocks)
+{
+    for (QTextFrame *child : frame->childFrames()) {
+        double own = widest;
+        if (auto *table = qobject_cast<QTextTable *>(child)) {
+            const QTextTableFormat format = table->format();
+            if (format.width().type() == QTextLength::FixedLength)
+                own = std::max(own, format.width().rawValue() * scale);
+            for (const QTextLength &constraint : format.columnWidthConstraints()) {
+                if (constraint.type() == QTextLength::FixedLength)
+                    own = std::max(own, constraint.rawValue() * scale);
+            }
+            for (int row = 0; row < table->rows(); ++row) {
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCell cell = table->cellAt(row, column);
+                    if (cell.row() != row || cell.column() != column)
+                        continue;
+                    // (A paragraph of lines that do not break, a pre, is
+                    // never broken by the layout.)
+                    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                        if (!it.currentFrame() && !it.currentBlock().blockFormat().nonBreakableLines())
+                            blocks->append({it.currentBlock().blockNumber(), own});
+                    }
+                }
+            }
+        }
+        cellBlocks(child, own, scale, blocks);
+    }
+}
+
+class Breaker
+{
+public:
+    explicit Breaker(QTextDocument *doc) : doc(doc), characters(doc) {}
+
+    // The paragraph's words wider than widest, broken as above.
+    void breakWords(const QTextBlock &block, double widest)
+    {
+        const QString text = block.text();
+        QVector<Run> runs;
+        double widestCharacter = 0;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int start = fragment.position() - block.position();
+            const Run run{start, start + fragment.length(), fragment, fragment.charFormat()};
+            runs.append(run);
+            if (!run.format.isImageFormat())
+                widestCharacter = std::max(widestCharacter, characters.metrics(fragment).maxWidth());
+        }
+        if (widestCharacter <= 0 || text.size() * widestCharacter <= widest)
+            return;
+        const double firstPart = firstPartMargin * widest;
+
+        // Where a zero-width space goes: before each of these, in order.
+        QVector<int> places;
+        QTextBoundaryFinder words(QTextBoundaryFinder::Line, text);
+        int run = 0;
+        for (int start = 0, end = words.toNextBoundary(); end > 0; start = end, end = words.toNextBoundary()) {
+            int last = end;
+            while (last > start && text.at(last - 1).isSpace())
+                --last;
+            if ((last - start) * widestCharacter <= firstPart)
+                continue;
+            const QString word = text.mid(start, last - start);
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, word);
+            double wide = 0;
+            for (int from = 0, to = characters.toNextBoundary(); to > 0; from = to, to = characters.toNextBoundary()) {
+                if (wide > firstPart) {
+                    places.append(start + from);
+                    continue;
+                }
+                while (run + 1 < runs.size() && runs.at(run).end <= start + from)
+                    ++run;
+                if (runs.at(run).format.isImageFormat())
+                    break;
+                wide += advance(runs.at(run), word.mid(from, to - from));
+            }
+        }
+
+        // Each run's characters before those places rewritten with their
+        // spaces, in the run's format (a space goes with the character
+        // before it, on whose line the layout leaves it), from the last
+        // run on.
+        QTextCursor edit(doc);
+        int next = places.size() - 1;
+        for (int r = runs.size() - 1; r >= 0 && next >= 0; --r) {
+            const int last = next;
+            while (next >= 0 && places.at(next) > runs.at(r).start)
+                --next;
+            if (last == next || runs.at(r).format.isImageFormat())
+                continue;
+            const int from = places.at(next + 1) - 1;
+            const int to = places.at(last);
+            QString rewritten;
+            rewritten.reserve(2 * (to - from));
+            for (int i = from, k = next + 1; i < to; ++i) {
+                rewritten.append(text.at(i));
+                if (k <= last && places.at(k) == i + 1) {
+                    rewritten.append(zeroWidthSpace);
+                    ++k;
+                }
+            }
+            edit.setPosition(block.position() + from);
+            edit.setPosition(block.position() + to, QTextCursor::KeepAnchor);
+            edit.insertText(rewritten, runs.at(r).format);
+        }
+    }
+
+private:
+    // A fragment of the paragraph, from start to end.
+    struct Run {
+        int start;
+        int end;
+        QTextFragment fragment; // (measured before any change)
+        QTextCharFormat format;
+    };
+
+    // The advance of one character (a letter and the marks on it) in the
+    // run's format.
+    double advance(const Run &run, const QString &character)
+    {
+        if (character.size() == 1)
+            return characters.advance(run.fragment, character.at(0));
+        return std::max(0.0, characters.metrics(run.fragment).horizontalAdvance(character));
+    }
+
+    QTextDocument *doc;
+    charAdvances characters;
+};
+
+} // namespace
+
+void longWords::breakInCells(QTextDocument *doc, double width)
+{
+    QPaintDevice *device = doc->documentLayout()->paintDevice();
+    const double scale = device ? device->logicalDpiY() / 96.0 : 1.0;
+    QVector<CellBlock> blocks;
+    cellBlocks(doc->rootFrame(), width, scale, &blocks);
+    if (blocks.isEmpty())
+        return;
+    // From the last paragraph on: a paragraph's words change no number of
+    // another.
+    std::sort(blocks.begin(), blocks.end(), [](const CellBlock &a, const CellBlock &b) { return a.number > b.number; });
+    Breaker breaker(doc);
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    for (const CellBlock &cell : blocks)
+        breaker.breakWords(doc->findBlockByNumber(cell.number), cell.widest);
+    edit.endEditBlock();
+}
