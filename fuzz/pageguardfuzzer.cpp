@@ -53,6 +53,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     application = new QCoreApplication(*argc, *argv);
     // The settings' defaults, whatever the user running the fuzzer set.
     settingsFolder = new QTemporaryDir;
+    // Removed at the end of the run, a replay in the tests as a fuzzer's.
+    std::atexit([] { delete settingsFolder; });
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder->path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder->path());
     // As the main window gives them (cifedit::guardedPage) in a batch run,

@@ -531,6 +531,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     application = new QApplication(*argc, *argv);
     documentFolder = new QTemporaryDir;
+    // Removed at the end of the run, a replay in the tests as a fuzzer's.
+    std::atexit([] { delete documentFolder; });
     return 0;
 }
 
