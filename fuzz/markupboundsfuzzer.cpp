@@ -19,7 +19,8 @@
 // begin before it. A page nesting deeper than the filter of CIF text lets
 // any (see nestsAsPrinted) is bounded but not read; one whose text Qt's
 // reader would take minutes to read (see readInTime) is bounded, and the
-// bounded page read, but not compared.
+// bounded page read, but not compared; one of more style sheets than the
+// program's pages hold (see sheetsAsPrinted) is neither bounded nor read.
 
 #include "convert/htmltokens.h"
 #include "convert/markupbounds.h"
@@ -90,6 +91,26 @@ bool nestsAsPrinted(const QVector<htmlTokens::Token> &tokens, const QString &pag
     return true;
 }
 
+// Whether the page holds no more style sheets than a page of the program:
+// its pages hold one, in their heads, and the filter of CIF text keeps no
+// style element (it shows the tags as written). Qt's reader matches each
+// element of a page against every rule of all its sheets, and a piece
+// repeated that holds a sheet and an element takes minutes, in the square
+// of the times repeated; so would the bounds' own reading of a page of
+// many pictures (markupBounds::forPrint), the print never meeting it.
+bool sheetsAsPrinted(const QVector<htmlTokens::Token> &tokens, const QString &page)
+{
+    int sheets = 0;
+    for (const htmlTokens::Token &token : tokens) {
+        if (token.kind == htmlTokens::Token::StartTag &&
+            page.midRef(token.nameFrom, token.nameTo - token.nameFrom)
+                    .compare(QLatin1String("style"), Qt::CaseInsensitive) == 0 &&
+            ++sheets > 1)
+            return false;
+    }
+    return true;
+}
+
 // Whether Qt's reader reads the page in time to compare its words. It
 // takes time in the square of the "<" of the text that begin no tag (such
 // as "<$>"), of which a page the program writes holds none (its builders
@@ -147,11 +168,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                               : given.left(first) + piece.repeated(times) + given.mid(second + 1);
         }
     }
+    const QVector<htmlTokens::Token> tokens = htmlTokens::readPage(page);
+    if (!sheetsAsPrinted(tokens, page))
+        return 0;
     QStringList notes;
     const QString bounded = markupBounds::forPrint(page, &notes);
     if (bounded == page)
         return 0;
-    const QVector<htmlTokens::Token> tokens = htmlTokens::readPage(page);
     if (!nestsAsPrinted(tokens, page))
         return 0;
     // The print reads the bounded page: a hang there is a finding.
