@@ -20,12 +20,15 @@
 // any (see nestsAsPrinted) is bounded but not read; one whose text Qt's
 // reader would take minutes to read (see readInTime) is bounded, and the
 // bounded page read, but not compared; one of more style sheets than the
-// program's pages hold (see sheetsAsPrinted) is neither bounded nor read.
+// program's pages hold (see sheetsAsPrinted), or nesting elements of any
+// kind deeper than they do (see elementsNestAsPrinted), is neither bounded
+// nor read.
 
 #include "convert/htmltokens.h"
 #include "convert/markupbounds.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTextDocument>
@@ -86,6 +89,75 @@ bool nestsAsPrinted(const QVector<htmlTokens::Token> &tokens, const QString &pag
         if (token.kind == htmlTokens::Token::EndTag)
             *depth = qMax(0, *depth - 1);
         else if (++*depth > (depth == &tables ? markupBounds::tableDepth : markupBounds::textDepth) + 8)
+            return false;
+    }
+    return true;
+}
+
+// Whether the page nests elements no deeper than a page of the program can:
+// the filter of CIF text shows every element but those it keeps as
+// written, and keeps its text elements and tables within markupBounds'
+// depths (see nestsAsPrinted), so that no element nests deeper than those,
+// their rows and cells and the builders' own few levels. A fuzzer's piece
+// repeated may nest thousands of elements (unknown ones, as a "<s>" or a
+// "<style" with a control character in its name, whose end tag ends
+// nothing; divisions, lists), and Qt's reader takes time in the square of
+// their depth, minutes for a megabyte; so would the bounds' own reading of
+// a page of many pictures (markupBounds::forPrint).
+bool elementsNestAsPrinted(const QVector<htmlTokens::Token> &tokens, const QString &page)
+{
+    const int deepest = markupBounds::textDepth + 3 * markupBounds::tableDepth + 16;
+    // Elements without content, and those that a start tag of their name
+    // ends where it stands in one, as Qt's reader reads them: a row ends
+    // what is open in its table, a cell what is open in its row.
+    static const QStringList voids = {QStringLiteral("br"), QStringLiteral("img"), QStringLiteral("hr"),
+                                      QStringLiteral("meta"), QStringLiteral("link"), QStringLiteral("col"),
+                                      QStringLiteral("input"), QStringLiteral("base"), QStringLiteral("area")};
+    static const QStringList notSelfNesting = {QStringLiteral("p"), QStringLiteral("li"), QStringLiteral("dt"),
+                                               QStringLiteral("dd"), QStringLiteral("option")};
+    QVector<QString> open; // the elements open, the innermost last
+    QHash<QString, int> openCount;
+    const auto closeLast = [&] {
+        --openCount[open.last()];
+        open.removeLast();
+    };
+    const auto openOne = [&](const QString &name) {
+        open.append(name);
+        ++openCount[name];
+    };
+    const QString table = QStringLiteral("table");
+    const QString row = QStringLiteral("tr");
+    for (const htmlTokens::Token &token : tokens) {
+        if (token.kind != htmlTokens::Token::StartTag && token.kind != htmlTokens::Token::EndTag)
+            continue;
+        const QString name = page.mid(token.nameFrom, token.nameTo - token.nameFrom).toLower();
+        if (token.selfClosing || voids.contains(name))
+            continue;
+        if (token.kind == htmlTokens::Token::EndTag) {
+            // It ends the innermost element of its name and those in it,
+            // or nothing.
+            if (openCount.value(name) > 0) {
+                while (open.last() != name)
+                    closeLast();
+                closeLast();
+            }
+            continue;
+        }
+        const bool isCell = name == QLatin1String("td") || name == QLatin1String("th");
+        if (!open.isEmpty() && open.last() == name && notSelfNesting.contains(name))
+            closeLast();
+        // Outside a table, the reader makes one of them.
+        if (name == row || isCell) {
+            if (openCount.value(name == row ? table : row) == 0) {
+                openOne(table);
+                if (isCell)
+                    openOne(row);
+            }
+            while (open.last() != (name == row ? table : row))
+                closeLast();
+        }
+        openOne(name);
+        if (open.size() > deepest)
             return false;
     }
     return true;
@@ -169,7 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     const QVector<htmlTokens::Token> tokens = htmlTokens::readPage(page);
-    if (!sheetsAsPrinted(tokens, page))
+    if (!sheetsAsPrinted(tokens, page) || !elementsNestAsPrinted(tokens, page))
         return 0;
     QStringList notes;
     const QString bounded = markupBounds::forPrint(page, &notes);
