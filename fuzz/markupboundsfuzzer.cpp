@@ -20,9 +20,10 @@
 // any (see nestsAsPrinted) is bounded but not read; one whose text Qt's
 // reader would take minutes to read (see readInTime) is bounded, and the
 // bounded page read, but not compared; one of more style sheets than the
-// program's pages hold (see sheetsAsPrinted), or nesting elements of any
-// kind deeper than they do (see elementsNestAsPrinted), is neither bounded
-// nor read.
+// program's pages hold (see sheetsAsPrinted), nesting elements of any
+// kind deeper than they do (see elementsNestAsPrinted), or with an end tag
+// that Qt's reader ends sooner than the bounds (see endTagsAsPrinted), is
+// neither bounded nor read.
 
 #include "convert/htmltokens.h"
 #include "convert/markupbounds.h"
@@ -163,6 +164,22 @@ bool elementsNestAsPrinted(const QVector<htmlTokens::Token> &tokens, const QStri
     return true;
 }
 
+// Whether each end tag of the page ends where Qt's reader ends it: at its
+// first ">", quotes or not, where the bounds (as a browser) pass over one
+// in a quoted value, so that the tags in such a value ("</x a=\"<tr><td
+// rowspan=9>\">") are tags to the reader alone. The print's pages hold no
+// end tag with a value: the filter of CIF text writes a kept end tag
+// without its attributes and shows any other as written.
+bool endTagsAsPrinted(const QVector<htmlTokens::Token> &tokens, const QString &page)
+{
+    for (const htmlTokens::Token &token : tokens) {
+        if (token.kind == htmlTokens::Token::EndTag &&
+            page.midRef(token.from, token.to - token.from - 1).contains(QLatin1Char('>')))
+            return false;
+    }
+    return true;
+}
+
 // Whether the page holds no more style sheets than a page of the program:
 // its pages hold one, in their heads, and the filter of CIF text keeps no
 // style element (it shows the tags as written). Qt's reader matches each
@@ -241,7 +258,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     const QVector<htmlTokens::Token> tokens = htmlTokens::readPage(page);
-    if (!sheetsAsPrinted(tokens, page) || !elementsNestAsPrinted(tokens, page))
+    if (!sheetsAsPrinted(tokens, page) || !elementsNestAsPrinted(tokens, page) || !endTagsAsPrinted(tokens, page))
         return 0;
     QStringList notes;
     const QString bounded = markupBounds::forPrint(page, &notes);
