@@ -21,7 +21,8 @@
 // the parts of the front matter lose ("Figure 1", "Table 2", "Synopsis",
 // "Keywords", a heading's typed number and an appendix letter, a heading
 // that is a bold "References", the bold heading of the acknowledgements);
-// and the escaped "sgmlfi" marks of inline formulas.
+// the escaped "sgmlfi" marks of inline formulas; and a paragraph that
+// begins inside a formula.
 
 #include "common/articleentities.h"
 #include "common/uncodedcharacters.h"
@@ -264,6 +265,14 @@ QHash<QString, int> markedWords(const QString &html, bool chapter)
     QString footnoteText;
     // The text of a text token with each inline formula (its escaped marks
     // and its TeX, which may run over paragraphs and tags) an open edge.
+    // The paragraph tags inside a formula go with it: the rest of a
+    // paragraph whose start a formula took belongs to the paragraph the
+    // formula began in, or to none where that was outside the converter's
+    // paragraphs (text it does not keep), as its reading of nested and
+    // unended paragraphs decides. The word processor writes all of a
+    // document's text in paragraphs of their own, so only a document made
+    // by hand has a formula begin outside them; the words of a paragraph
+    // begun inside a formula are not counted.
     bool inFormula = false;
     const auto outsideFormulas = [&inFormula](const QString &source) {
         static const QLatin1String opening("&lt;sgmlfi&gt;");
@@ -451,7 +460,7 @@ QHash<QString, int> markedWords(const QString &html, bool chapter)
             const QRegularExpressionMatch number = footnoteBody.match(attribute(html, token, QLatin1String("id")));
             if (number.hasMatch())
                 footnote = number.captured(1);
-        } else if (start && paragraph && !outsideCells && !inMark) {
+        } else if (start && paragraph && !outsideCells && !inMark && !inFormula) {
             const QString given = converterClass(attribute(html, token, QLatin1String("class")));
             if (given.startsWith(QLatin1String("Vexa")) && given != QLatin1String("Vexatableplaceholder") &&
                 !(chapter && (given.startsWith(QLatin1String("Vexasynopsis")) ||
