@@ -367,7 +367,11 @@ QHash<QString, int> markedWords(const QString &html, bool chapter)
                 if (mark.contains(QLatin1String("ftnref")) && !footnote.isNull()) {
                     inBodyMark = true;
                     footnoteText += openEdge;
-                } else if (mark.contains(QLatin1String("ftnref"))) {
+                } else if (mark.contains(QLatin1String("ftnref")) && !inMark) {
+                    // A mark runs to the first anchor end after it, as the
+                    // converter reads one: an anchor inside it (the word
+                    // processor nests none) is the mark's text and refers
+                    // to nothing.
                     inMark = true;
                     text += openEdge;
                         const QRegularExpressionMatch number = footnoteMark.match(mark);
