@@ -21,8 +21,8 @@
 // the parts of the front matter lose ("Figure 1", "Table 2", "Synopsis",
 // "Keywords", a heading's typed number and an appendix letter, a heading
 // that is a bold "References", the bold heading of the acknowledgements);
-// the escaped "sgmlfi" marks of inline formulas; and a paragraph that
-// begins inside a formula.
+// the escaped "sgmlfi" marks of inline formulas; a paragraph that begins
+// inside a formula; and all from a tag with a formula's mark in a value.
 
 #include "common/articleentities.h"
 #include "common/uncodedcharacters.h"
@@ -352,6 +352,24 @@ QHash<QString, int> markedWords(const QString &html, bool chapter)
         }
         if (token.kind != Token::StartTag && token.kind != Token::EndTag)
             continue;
+        // The converter's formula step reads the values of the attributes
+        // it keeps as it reads text, so that a formula's mark in one breaks
+        // the tag open and begins or ends a formula there: where its
+        // formulas begin and end, and what of the tag stays as text, no
+        // longer follows the document's text. The word processor writes no
+        // such value (its link addresses escape their brackets, its
+        // bookmark, class and style names have none); the words from such
+        // a tag on are not counted.
+        const bool markInValue = std::any_of(token.attributes.begin(), token.attributes.end(), [&](const auto &each) {
+            return each.valueFrom >= 0 &&
+                   referencesRead(html.midRef(each.valueFrom, each.valueTo - each.valueFrom), {}, QLatin1Char(' '))
+                       .contains(QLatin1String("sgmlfi"));
+        });
+        if (markInValue) {
+            text += openEdge;
+            endParagraph();
+            break;
+        }
         const QString name = htmlTokens::normalName(html.midRef(token.nameFrom, token.nameTo - token.nameFrom));
         // The converter's steps read the tags of paragraphs, footnotes and
         // their references in lower case, those of headings and
