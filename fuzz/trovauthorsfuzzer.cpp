@@ -320,7 +320,10 @@ QHash<QString, int> markedWords(const QString &html, bool chapter)
     const auto boldRunEnds = [&] {
         if (boldFrom < 0)
             return;
-        const QStringList bold = wordsOf(documentWords(text.mid(boldFrom)));
+        // Its first word may touch a character beyond ASCII ("Acknowl\u00e9").
+        QStringList bold = wordsOf(documentWords(text.mid(boldFrom)), true);
+        for (QString &word : bold)
+            word.remove(openEdge);
         if (!bold.isEmpty() && bold.first().startsWith(QLatin1String("acknowl")))
             boldWords += bold;
         boldFrom = -1;
