@@ -231,8 +231,10 @@ QString converterClass(const QString &value)
 
 // The marked words of the document, each as often as it stands there; of
 // a book chapter's, which has no synopsis and no data files, those of the
-// synopsis and the data-file paragraphs left out.
-QHash<QString, int> markedWords(const QString &html, bool chapter)
+// synopsis and the data-file paragraphs left out. captionCut: the
+// converter told that it cut a data file's caption at its limit, the
+// data-file paragraphs' words are left out too.
+QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionCut)
 {
     const QVector<Token> tokens = htmlTokens::read(html);
     // The converter's markup besides the inline formats: its blocks.
@@ -489,7 +491,8 @@ QHash<QString, int> markedWords(const QString &html, bool chapter)
             const QString given = converterClass(attribute(html, token, QLatin1String("class")));
             if (given.startsWith(QLatin1String("Vexa")) && given != QLatin1String("Vexatableplaceholder") &&
                 !(chapter && (given.startsWith(QLatin1String("Vexasynopsis")) ||
-                              given.startsWith(QLatin1String("Vexadatafile"))))) {
+                              given.startsWith(QLatin1String("Vexadatafile")))) &&
+                !(captionCut && given.startsWith(QLatin1String("Vexadatafile")))) {
                 className = given;
                 if (inJournal)
                     text += openEdge;
@@ -582,7 +585,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     converter.addElement(html, QStringLiteral("html"));
     QString preview;
     const QString article = converter.getSgml(&preview);
-    const QHash<QString, int> marked = markedWords(html, converter.fileItMode == 1);
+    // A caption longer than its limit is cut, and the converter says so.
+    const bool captionCut =
+        std::any_of(converter.articleNotes.begin(), converter.articleNotes.end(), [](const QString &note) {
+            return note.startsWith(QLatin1String("The caption of the data file"));
+        });
+    const QHash<QString, int> marked = markedWords(html, converter.fileItMode == 1, captionCut);
     keepsMarkedWords(marked, html, article);
     keepsMarkedWords(marked, html, converter.postProcessSgml());
     return 0;
