@@ -21,7 +21,8 @@
 // the parts of the front matter lose ("Figure 1", "Table 2", "Synopsis",
 // "Keywords", a heading's typed number and an appendix letter, a heading
 // that is a bold "References", the bold heading of the acknowledgements);
-// and the escaped "sgmlfi" marks of inline formulas.
+// the escaped "sgmlfi" marks of inline formulas; a paragraph that begins
+// inside a formula; and all from a tag with a formula's mark in a value.
 
 #include "common/articleentities.h"
 #include "common/uncodedcharacters.h"
@@ -230,8 +231,10 @@ QString converterClass(const QString &value)
 
 // The marked words of the document, each as often as it stands there; of
 // a book chapter's, which has no synopsis and no data files, those of the
-// synopsis and the data-file paragraphs left out.
-QHash<QString, int> markedWords(const QString &html, bool chapter)
+// synopsis and the data-file paragraphs left out. captionCut: the
+// converter told that it cut a data file's caption at its limit, the
+// data-file paragraphs' words are left out too.
+QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionCut)
 {
     const QVector<Token> tokens = htmlTokens::read(html);
     // The converter's markup besides the inline formats: its blocks.
@@ -264,6 +267,14 @@ QHash<QString, int> markedWords(const QString &html, bool chapter)
     QString footnoteText;
     // The text of a text token with each inline formula (its escaped marks
     // and its TeX, which may run over paragraphs and tags) an open edge.
+    // The paragraph tags inside a formula go with it: the rest of a
+    // paragraph whose start a formula took belongs to the paragraph the
+    // formula began in, or to none where that was outside the converter's
+    // paragraphs (text it does not keep), as its reading of nested and
+    // unended paragraphs decides. The word processor writes all of a
+    // document's text in paragraphs of their own, so only a document made
+    // by hand has a formula begin outside them; the words of a paragraph
+    // begun inside a formula are not counted.
     bool inFormula = false;
     const auto outsideFormulas = [&inFormula](const QString &source) {
         static const QLatin1String opening("&lt;sgmlfi&gt;");
@@ -311,7 +322,10 @@ QHash<QString, int> markedWords(const QString &html, bool chapter)
     const auto boldRunEnds = [&] {
         if (boldFrom < 0)
             return;
-        const QStringList bold = wordsOf(documentWords(text.mid(boldFrom)));
+        // Its first word may touch a character beyond ASCII ("Acknowl\u00e9").
+        QStringList bold = wordsOf(documentWords(text.mid(boldFrom)), true);
+        for (QString &word : bold)
+            word.remove(openEdge);
         if (!bold.isEmpty() && bold.first().startsWith(QLatin1String("acknowl")))
             boldWords += bold;
         boldFrom = -1;
@@ -343,6 +357,24 @@ QHash<QString, int> markedWords(const QString &html, bool chapter)
         }
         if (token.kind != Token::StartTag && token.kind != Token::EndTag)
             continue;
+        // The converter's formula step reads the values of the attributes
+        // it keeps as it reads text, so that a formula's mark in one breaks
+        // the tag open and begins or ends a formula there: where its
+        // formulas begin and end, and what of the tag stays as text, no
+        // longer follows the document's text. The word processor writes no
+        // such value (its link addresses escape their brackets, its
+        // bookmark, class and style names have none); the words from such
+        // a tag on are not counted.
+        const bool markInValue = std::any_of(token.attributes.begin(), token.attributes.end(), [&](const auto &each) {
+            return each.valueFrom >= 0 &&
+                   referencesRead(html.midRef(each.valueFrom, each.valueTo - each.valueFrom), {}, QLatin1Char(' '))
+                       .contains(QLatin1String("sgmlfi"));
+        });
+        if (markInValue) {
+            text += openEdge;
+            endParagraph();
+            break;
+        }
         const QString name = htmlTokens::normalName(html.midRef(token.nameFrom, token.nameTo - token.nameFrom));
         // The converter's steps read the tags of paragraphs, footnotes and
         // their references in lower case, those of headings and
@@ -358,7 +390,11 @@ QHash<QString, int> markedWords(const QString &html, bool chapter)
                 if (mark.contains(QLatin1String("ftnref")) && !footnote.isNull()) {
                     inBodyMark = true;
                     footnoteText += openEdge;
-                } else if (mark.contains(QLatin1String("ftnref"))) {
+                } else if (mark.contains(QLatin1String("ftnref")) && !inMark) {
+                    // A mark runs to the first anchor end after it, as the
+                    // converter reads one: an anchor inside it (the word
+                    // processor nests none) is the mark's text and refers
+                    // to nothing.
                     inMark = true;
                     text += openEdge;
                         const QRegularExpressionMatch number = footnoteMark.match(mark);
@@ -451,11 +487,12 @@ QHash<QString, int> markedWords(const QString &html, bool chapter)
             const QRegularExpressionMatch number = footnoteBody.match(attribute(html, token, QLatin1String("id")));
             if (number.hasMatch())
                 footnote = number.captured(1);
-        } else if (start && paragraph && !outsideCells && !inMark) {
+        } else if (start && paragraph && !outsideCells && !inMark && !inFormula) {
             const QString given = converterClass(attribute(html, token, QLatin1String("class")));
             if (given.startsWith(QLatin1String("Vexa")) && given != QLatin1String("Vexatableplaceholder") &&
                 !(chapter && (given.startsWith(QLatin1String("Vexasynopsis")) ||
-                              given.startsWith(QLatin1String("Vexadatafile"))))) {
+                              given.startsWith(QLatin1String("Vexadatafile")))) &&
+                !(captionCut && given.startsWith(QLatin1String("Vexadatafile")))) {
                 className = given;
                 if (inJournal)
                     text += openEdge;
@@ -548,7 +585,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     converter.addElement(html, QStringLiteral("html"));
     QString preview;
     const QString article = converter.getSgml(&preview);
-    const QHash<QString, int> marked = markedWords(html, converter.fileItMode == 1);
+    // A caption longer than its limit is cut, and the converter says so.
+    const bool captionCut =
+        std::any_of(converter.articleNotes.begin(), converter.articleNotes.end(), [](const QString &note) {
+            return note.startsWith(QLatin1String("The caption of the data file"));
+        });
+    const QHash<QString, int> marked = markedWords(html, converter.fileItMode == 1, captionCut);
     keepsMarkedWords(marked, html, article);
     keepsMarkedWords(marked, html, converter.postProcessSgml());
     return 0;
