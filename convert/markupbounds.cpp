@@ -417,11 +417,18 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
                 open.append(table());
             else if (!open.isEmpty())
                 endTable();
-        } else if (token.kind == Token::StartTag && !open.isEmpty()) {
-            if (name == QLatin1String("tr")) {
+        } else if (token.kind == Token::StartTag) {
+            const bool isRow = name == QLatin1String("tr");
+            const bool isCell = name == QLatin1String("td") || name == QLatin1String("th");
+            // Qt's reader makes a table of rows and cells written outside
+            // one, which the rows and cells after them join up to the end of
+            // a table: counted so here, or to the end of the page.
+            if (open.isEmpty() && (isRow || isCell))
+                open.append(table());
+            if (isRow) {
                 endCell();
                 open.last().rows.append({page.mid(token.from, token.to - token.from), {}});
-            } else if (name == QLatin1String("td") || name == QLatin1String("th")) {
+            } else if (isCell) {
                 endCell();
                 QVector<row> &rows = open.last().rows;
                 if (rows.isEmpty())

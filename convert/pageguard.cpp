@@ -161,10 +161,17 @@ const char *const layoutProperties[] = {
 
 // --- Reading values as a browser reads them ---
 
+// The digits of a script's numbers. A digit of another script begins none:
+// the scans of a number below read these alone, and would not move past it.
+bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
 bool isAsciiAlnum(QChar c)
 {
     const ushort u = c.unicode();
-    return (u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z');
+    return isAsciiDigit(c) || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z');
 }
 
 // A value with its character references read: the numeric ones and the
@@ -276,7 +283,7 @@ QStringList tokensOf(const QString &code, bool *ok)
             }
             tokens << QStringLiteral("S");
             i = j + 1;
-        } else if (c.isDigit()) {
+        } else if (isAsciiDigit(c)) {
             while (i < code.size() && (isIdentifierCharacter(code.at(i)) || code.at(i) == QLatin1Char('.')))
                 ++i;
             tokens << QStringLiteral("N");
@@ -381,7 +388,7 @@ bool scriptNames(QStringView code, const std::function<bool(QStringView name)> &
                 ++i;
             lineStart = false;
             operand = true;
-        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < code.size() && code.at(i + 1).isDigit())) {
+        } else if (isAsciiDigit(c) || (c == QLatin1Char('.') && i + 1 < code.size() && isAsciiDigit(code.at(i + 1)))) {
             while (i < code.size() && (isIdentifierCharacter(code.at(i)) || code.at(i) == QLatin1Char('.')))
                 ++i;
             lineStart = false;

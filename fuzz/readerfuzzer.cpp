@@ -144,6 +144,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     application = new QCoreApplication(*argc, *argv);
     folder = new QTemporaryDir;
+    // Removed at the end of the run, a replay in the tests as a fuzzer's.
+    std::atexit([] { delete folder; });
     checking = new zCifParser(0, QString());
     checking->loadDictionary(QStringLiteral(KESTROW_SOURCE_DIR "/resources/dic/cif_core.dic"));
     tagged = new zCifParser(0, QString());

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -63,6 +64,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // The journal table's update request must never leave the machine: no
     // event loop runs here, and the service address is a closed local port.
     settingsFolder = new QTemporaryDir;
+    // Removed at the end of the run, a replay in the tests as a fuzzer's.
+    std::atexit([] { delete settingsFolder; });
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder->path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder->path());
     refSettings::setServicehost(QStringLiteral("http://127.0.0.1:9"));

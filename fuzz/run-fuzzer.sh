@@ -39,6 +39,15 @@ safehtml)
     dict=$here/htm.dict
     maxlen=4096
     ;;
+pageguard | markupbounds)
+    dict=$here/htm.dict
+    # The program's pages are some 10 to 70 kB.
+    maxlen=65536
+    ;;
+trovauthors)
+    dict=$here/doc.dict
+    maxlen=8192
+    ;;
 refs)
     dict=
     # A few dozen references: a longer list only repeats the parsing of

@@ -19,6 +19,20 @@
 # - safehtml: each line of fuzz/safehtml.txt, the attacks that filters of
 #   HTML in CIF text met, behind the byte that chooses the filter's mode (a
 #   line beginning "t" is HTML held as it is, "p" the preview's HTML).
+# - pageguard and markupbounds: the pages the batch modes write (batchpage.sh)
+#   of the shared CIFs (cif/ and cif2/ through the small-molecule modes,
+#   mmcif/ through the macromolecular ones) and of our features CIF, example
+#   and hostile CIFs (through every mode and journal code), made by the
+#   program KESTROW_PROGRAM (the normal build's kestrow where unset), three
+#   jobs at a time; each behind the byte that the guard's target reads as a
+#   page of the program's own that a browser shows, and that the bounds'
+#   target reads as a page taken as it is.
+#   The bounds' target has the shapes of fuzz/bounds.txt too, each a line of
+#   its way byte in hexadecimal, a tab and the page, its "|" the marks of
+#   the piece repeated.
+# - trovauthors: the document of our helper's paper folder
+#   (tests/fixtures/trovauthors/paper), behind each byte of the article's
+#   form (a paper's, a book chapter's).
 # Inputs that the fuzzers found faults with, kept in fuzz/found/<target>/,
 # are seeds of their target too, and so are those of the shared fixtures'
 # fuzz/<target>/ (inputs as the fuzzer takes them, way byte and all), read
@@ -141,8 +155,62 @@ safehtml)
         n=$((n + 1))
     done < "$here/safehtml.txt"
     ;;
+pageguard | markupbounds)
+    program=${KESTROW_PROGRAM:-$root/build/bin/kestrow}
+    if [ ! -x "$program" ]; then
+        echo "seeds: $program is not built: no batch pages" >&2
+    else
+        small='-htmx|-htmcoX C|-htmPX C|-htmbo|-htmPP C|-htmPXb|-htmboGeomPrint|-htmSup'
+        macromolecular='-htmm|-htmmfA|-htmmo9|-htmx'
+        every='-htmx|-htmcoX C|-htmcoX E|-htmcoX G|-htmcoX CE|-htmcoX EE|-htmcoX X|-htmcoX CB|-htmPX C|-htmPX E'
+        every="$every|-htmPXb|-htmPP C|-htmbo|-htmboGeomPrint|-htmboGeomEdit _geom_bond_atom_site_label_1"
+        every="$every|-htmboLoopEdit _atom_site_label|-htmSup"
+        # One job a line: the CIF, a tab and its modes.
+        {
+            shared_files cif cif2 | grep '\.cif$' | sed "s/\$/	$small/"
+            shared_files mmcif | grep '\.cif$' | sed "s/\$/	$macromolecular/"
+            for file in "$root/tests/fixtures/app/features.cif" "$root/examples/sample.cif" \
+                "$root/tests/fixtures/app/hostile.cif" "$root/tests/fixtures/app/hostilearticle.cif"; do
+                printf '%s\t%s\n' "$file" "$every"
+            done
+            printf '%s\t%s\n' "$root/tests/fixtures/app/hostilemm.cif" "$macromolecular"
+        } | while IFS='	' read -r file modes; do
+            echo "$modes" | tr '|' '\n' | while read -r mode; do
+                name=$(basename "$file" .cif)_$(printf '%s' "$mode" | tr -c 'A-Za-z0-9_' '_')
+                printf '%s\0%s\0%s\0' "$folder/seed-page-$name.html" "$file" "$mode"
+            done
+        done | xargs -0 -n 3 -P 3 sh -c '
+            # The mode is its option and arguments.
+            # shellcheck disable=SC2086
+            sh "$0" "$1" "$3" "$2" $4' "$here/batchpage.sh" "$program"
+        # Each page behind its way byte: 4 (a page a browser shows, the
+        # program's own) for the guard, 0 (as it is) for the bounds.
+        way=0
+        [ "$target" = pageguard ] && way=4
+        for page in "$folder"/seed-page-*.html; do
+            [ -f "$page" ] || continue
+            { printf "\\$way"; cat "$page"; } > "${page%.html}"
+            rm "$page"
+        done
+    fi
+    if [ "$target" = markupbounds ]; then
+        n=0
+        while IFS='	' read -r way shape; do
+            printf '%s' "$shape" | tr '|' '\001' | { printf "\\$(printf '%o' "0x$way")"; cat; } > "$folder/seed-shape-$n"
+            n=$((n + 1))
+        done < "$here/bounds.txt"
+    fi
+    ;;
+trovauthors)
+    for file in "$root"/tests/fixtures/trovauthors/paper/*.htm; do
+        for way in 0 1; do
+            { printf "\\$way"; cat "$file"; } > "$folder/seed-$way-$(basename "$file")"
+        done
+    done
+    ;;
 *)
-    echo "seeds: unknown target $target (reader, htmtocif, refs, viewer or safehtml)" >&2
+    echo "seeds: unknown target $target (reader, htmtocif, refs, viewer, safehtml, pageguard, markupbounds or" \
+        "trovauthors)" >&2
     exit 2
     ;;
 esac

@@ -97,6 +97,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     application = new QApplication(*argc, *argv);
     root = new QTemporaryDir;
+    // Removed at the end of the run, a replay in the tests as a fuzzer's.
+    std::atexit([] { delete root; });
     QDir().mkpath(root->path() + QLatin1String("/work"));
     copyTemplates(root->path() + QLatin1String("/viewer"));
     makeServer();

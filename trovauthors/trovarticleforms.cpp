@@ -6,6 +6,8 @@
 #include <QStringView>
 #include <QVector>
 
+#include <algorithm>
+
 namespace trovArticleForms
 {
 
@@ -241,12 +243,56 @@ bool isRefused(uint c)
     return (c & 0xfffe) == 0xfffe;
 }
 
+bool isAsciiLetter(QChar c)
+{
+    const ushort u = c.unicode() | 0x20;
+    return u >= 'a' && u <= 'z';
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// A character of a name in the article's references.
+bool isNameCharacter(QChar c)
+{
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == QLatin1Char('.') || c == QLatin1Char('-');
+}
+
+// The kept text, to which next is appended where a refused character (or
+// a run of them) stood between: what the character parted, the parser
+// reads apart still. An "&" that it read as a character stays one ("&amp;"
+// where a name or number would follow); a reference that the character
+// ended ends at a ";".
+void appendApart(QString *kept, QChar next)
+{
+    int name = kept->size();
+    while (name > 0 && isNameCharacter(kept->at(name - 1)))
+        --name;
+    const bool number = name >= 2 && kept->at(name - 1) == QLatin1Char('#') && kept->at(name - 2) == QLatin1Char('&');
+    const int ampersand = number ? name - 2 : name - 1;
+    if (ampersand >= 0 && kept->at(ampersand) == QLatin1Char('&')) {
+        const QStringView written = QStringView(*kept).mid(name);
+        const bool reference =
+            number ? !written.isEmpty() && std::all_of(written.begin(), written.end(), isAsciiDigit)
+                   : !written.isEmpty() && isAsciiLetter(written.at(0));
+        if (reference && (isNameCharacter(next) || next == QLatin1Char(';')))
+            kept->append(QLatin1Char(';'));
+        else if (written.isEmpty() && (number ? isAsciiDigit(next) || isAsciiLetter(next)
+                                              : isAsciiLetter(next) || next == QLatin1Char('#')))
+            kept->insert(ampersand + 1, QLatin1String("amp;"));
+    }
+    kept->append(next);
+}
+
 } // namespace
 
 QString withoutRefusedCharacters(const QString &article, QString *note)
 {
     QString kept;
     bool dropped = false;
+    bool parted = false; // a refused character stands before the next kept one
     QStringList codes;
     int left = 0;
     const int size = article.size();
@@ -265,10 +311,15 @@ QString withoutRefusedCharacters(const QString &article, QString *note)
             if (!dropped)
                 kept = article.left(k);
             dropped = true;
+            parted = true;
             ++left;
             const QString name = QStringLiteral("U+") + QString::number(code, 16).rightJustified(4, QLatin1Char('0')).toUpper();
             if (!codes.contains(name))
                 codes.append(name);
+        } else if (parted) {
+            appendApart(&kept, c);
+            kept += article.midRef(k + 1, width - 1);
+            parted = false;
         } else if (dropped) {
             kept += article.midRef(k, width);
         }
@@ -278,6 +329,9 @@ QString withoutRefusedCharacters(const QString &article, QString *note)
         note->clear();
     if (left == 0)
         return article;
+    // The article holds no marked section: a "]]>" that the characters
+    // parted is text.
+    kept.replace(QLatin1String("]]>"), QLatin1String("]]&gt;"));
     if (note) {
         const int shown = 10;
         *note = QStringLiteral("The article leaves out %1 character%2 that its document type does not allow: %3%4.")

@@ -38,8 +38,10 @@ QString footnotesInParentheses(const QString &text, const QStringList &footnotes
 
 // The article without the characters that its document type refuses: the
 // control characters but tab, line feed and carriage return, DEL, the C1
-// controls, the noncharacters and surrogates that pair with nothing. *note
-// then says which were left out; it is emptied when none was.
+// controls, the noncharacters and surrogates that pair with nothing. What
+// one parted stays apart: no "&" and name around it become a reference, no
+// reference that it ended runs on, no "]]>" ends a marked section.
+// *note then says which were left out; it is emptied when none was.
 QString withoutRefusedCharacters(const QString &article, QString *note);
 
 } // namespace trovArticleForms

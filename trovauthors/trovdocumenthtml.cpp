@@ -80,12 +80,35 @@ bool isPlainName(QStringView name)
     });
 }
 
+// Whether an "&" at of the text may begin a reference: a letter follows
+// it, or "#" and a digit, or "#x" and a hexadecimal digit.
+bool mayBeginReference(QStringView text, int at)
+{
+    const auto isAsciiLetter = [](QChar c) { return ((c.unicode() | 0x20) >= 'a' && (c.unicode() | 0x20) <= 'z'); };
+    const auto isAsciiDigit = [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; };
+    const QStringView next = text.mid(at + 1);
+    if (!next.isEmpty() && isAsciiLetter(next.at(0)))
+        return true;
+    if (next.size() < 2 || next.at(0) != QLatin1Char('#'))
+        return false;
+    if (isAsciiDigit(next.at(1)))
+        return true;
+    return next.size() >= 3 && (next.at(1).unicode() | 0x20) == 'x' &&
+           (isAsciiDigit(next.at(2)) || ((next.at(2).unicode() | 0x20) >= 'a' && (next.at(2).unicode() | 0x20) <= 'f'));
+}
+
+// Text with its "<" as "&lt;", and an "&" that begins no reference (at
+// the text's end too, before a tag) as "&amp;": no tag that a later step
+// removes makes a reference of the text around it.
 void appendText(QString *out, QStringView text)
 {
     int copied = 0;
-    for (int at = text.indexOf(QLatin1Char('<')); at >= 0; at = text.indexOf(QLatin1Char('<'), copied)) {
+    for (int at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (c != QLatin1Char('<') && (c != QLatin1Char('&') || mayBeginReference(text, at)))
+            continue;
         out->append(text.mid(copied, at - copied));
-        out->append(QLatin1String("&lt;"));
+        out->append(c == QLatin1Char('<') ? QLatin1String("&lt;") : QLatin1String("&amp;"));
         copied = at + 1;
     }
     out->append(text.mid(copied));

@@ -8,7 +8,9 @@
 // not keep, so that a "<" of the text, or one of a value, would begin a tag
 // again once a comment between it and a name went. The HTML is read here
 // once, with the HTML5 tokenizer's rules (htmlTokens::read), and written
-// anew: its text with every "<" as "&lt;"; the tags of the elements the
+// anew: its text with every "<" as "&lt;" and every "&" that begins no
+// reference as "&amp;" (so that none begins one once a tag after it
+// went); the tags of the elements the
 // converter reads, each with only the attributes it reads, every value in
 // double quotes with its brackets and quotes as references; the comments of
 // the reference manager's citations, read the same way inside; nothing

@@ -108,8 +108,13 @@ QString trovHtmlDoc::htmTableToSgml(const QString &html, const QString &mode)
         table.replace(tableStart, QStringLiteral("</td></tr>"));
         table.replace(QRegularExpression(QStringLiteral("</table\\s*>"), anyCase), QStringLiteral("<tr><td>"));
     }
-    static const QRegularExpression rowPattern(QStringLiteral("<tr[^>]*>(.*?)</tr>"), anyLine);
-    static const QRegularExpression cellPattern(QStringLiteral("(<td[^>]*>.*?</td>)"), anyLine);
+    // A row runs to its end tag, a cell to its own; where the document
+    // leaves an end tag out, as HTML lets it, a row ends at the next row or
+    // the table's end, a cell at the next cell or the row's end.
+    static const QRegularExpression rowPattern(QStringLiteral("<tr[^>]*>(.*?)(?:</tr>|(?=<tr[\\s>]|</table)|\\z)"),
+                                               anyLine);
+    static const QRegularExpression cellPattern(QStringLiteral("(<td[^>]*>.*?)(?:</td>|(?=<t[dh][\\s>])|\\z)"),
+                                                anyLine);
     QList<QStringList> rows;
     int columns = 1;
     for (const QString &row : allMatches(rowPattern, table, 1)) {

@@ -199,6 +199,10 @@ void MarkupBoundsTest::printWithinBounds_data()
     QTest::newRow("row spans of two cells a row")
         << "<table>" + QStringLiteral("<tr><td rowspan=\"80\">x</td><td colspan=\"1\" rowspan=\" 80\">y</td></tr>").repeated(80) + "</table>"
         << -1 << 160 + markupBounds::rowSpanPlaces << rowSpans;
+    // Qt's reader makes a table of them, as of rows a CIF text may hold.
+    QTest::newRow("row spans of rows outside a table")
+        << "<p>" + QStringLiteral("<tr><td rowspan=\"150\">x</td></tr>").repeated(150) + "</p>" << -1
+        << 150 + markupBounds::rowSpanPlaces << rowSpans;
     QTest::newRow("a row span beside many rows")
         << "<table><tr><td rowspan=\"5000\">x</td><td>y</td></tr>" + QStringLiteral("<tr><td>y</td></tr>").repeated(4999) +
                "</table>"

@@ -141,6 +141,11 @@ void PageGuardTest::intrudersMadeText_data()
     QTest::newRow("its own handler with words run together")
         << page << "<a onclick=\"cifitem('a','b',this);returnfalse;\">x</a>"
         << "&lt;a onclick=\"cifitem('a','b',this);returnfalse;\">x</a>";
+    // The script reader's numbers are of ASCII digits: a digit of another
+    // script is a sign of its own.
+    QTest::newRow("a digit beyond ASCII in a handler")
+        << page << QString::fromUtf8("<a onclick=\"showhelp(this\u07c8);\">x</a>")
+        << QString::fromUtf8("&lt;a onclick=\"showhelp(this\u07c8);\">x</a>");
     QTest::newRow("its own handler across lines") << page << "<a onclick=\"showhelp(this)\n;\">x</a>"
                                                   << "&lt;a onclick=\"showhelp(this)\n;\">x</a>";
     // The contents link that a builder wrote of a title with a kept tag:
@@ -185,6 +190,9 @@ void PageGuardTest::intrudersMadeText_data()
     QTest::newRow("names behind an unended comment or a template")
         << page << "<script>var bonds=new Array(); /* kq()</script><script>var x=`${kq()}`</script>"
         << "&lt;script>var bonds=new Array(); /* kq()</script>&lt;script>var x=`${kq()}`</script>";
+    QTest::newRow("a digit beyond ASCII in a script")
+        << page << QString::fromUtf8("<script>var bonds=\u07c8;</script><script>var x=.\u07c1</script>")
+        << QString::fromUtf8("&lt;script>var bonds=\u07c8;</script>&lt;script>var x=.\u07c1</script>");
     QTest::newRow("an escaped name") << page << "<script>var \\u006bq=1</script>"
                                      << "&lt;script>var \\u006bq=1</script>";
     QTest::newRow("a script from the web") << page << "<script src=\"https://kq.example/k.js\"></script>"

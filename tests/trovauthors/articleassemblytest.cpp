@@ -457,6 +457,14 @@ private slots:
         QTest::newRow("references of no character")
             << "<p>&#x110000; &#99999999999; &#xFFFFFFFFFF; &#RE; b</p>"
             << "<p>\uFFFD &amp;#99999999999; &amp;#xFFFFFFFFFF; &amp;#RE; b</p>";
+        // An "&" of the text that begins no reference begins none once the
+        // tags after it go.
+        QTest::newRow("ampersand before a tag") << "<p>a &<span>#60;</span> b &#<span>945;</span> c&<span></span>lt; d</p>"
+                                                << "<p>a &amp;#60; b &amp;#945; c&amp;lt; d</p>";
+        // A character the type refuses, left out, joins nothing that it
+        // parted (ArticleFormsTest::refusedCharacters).
+        QTest::newRow("references and a marked section's end parted by refused characters")
+            << "<p>a &\x01kqent; &lt\x02kq; ]]\x03> b</p>" << "<p>a &amp;kqent; &lt;kq; ]]&gt; b</p>";
     }
     void foreignMarkupStaysText()
     {

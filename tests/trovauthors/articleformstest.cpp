@@ -57,6 +57,17 @@ private slots:
             << "ab"
             << "The article leaves out 7 characters that its document type does not allow: U+0001, U+007F, U+0080, "
                "U+FDD0, U+10FFFF, U+DC00.";
+        // What one parted stays apart: an "&" the parser read as a
+        // character stays one, a reference it ended ends, "]]" and ">" end
+        // no marked section.
+        const QString five = "The article leaves out 5 characters that its document type does not allow: U+0001.";
+        QTest::newRow("after an ampersand") << "a &\x01kq; &\x01#60; &\x01 &#\x01" "1; b&\x01"
+                                            << "a &amp;kq; &amp;#60; & &amp;#1; b&" << five;
+        QTest::newRow("after a reference") << "&lt\x01kq; &alpha\x01; &#945\x01" "0 &amp\x01 &lt\x01<i>"
+                                           << "&lt;kq; &alpha;; &#945;0 &amp &lt<i>" << five;
+        QTest::newRow("in a marked section's end") << "a ]]\x01> b ]\x01]>" << "a ]]&gt; b ]]&gt;"
+                                                   << "The article leaves out 2 characters that its document type "
+                                                      "does not allow: U+0001.";
     }
     void refusedCharacters()
     {

@@ -494,6 +494,10 @@ private slots:
             << "<table><tr><th>h</th></tr><tr><td><b>a</td><td>b</b></td></tr></table>" << ""
             << head2 + "<tbody><row>" + e + "</entry></row><row>" + e + "<b>a</b></entry>" + e +
                    "<b>b</b></entry></row></tbody></tgroup>";
+        QTest::newRow("rows and cells without their end tags")
+            << "<table><tr><td>a<td>b</td><tr><td>c<th>h</th><td>d</table>" << ""
+            << head2 + "<tbody><row>" + e + "a</entry>" + e + "b</entry></row><row>" + e + "c</entry>" + e +
+                   "d</entry></row></tbody></tgroup>";
         QTest::newRow("nested table")
             << "<table><tr><td>A</td><td><table><tr><td>x</td></tr></table></td></tr></table>" << ""
             << head2 + "<tbody><row>" + e + "A</entry>" + e + "</entry></row><row>" + e + "x</entry></row><row>" + e +
