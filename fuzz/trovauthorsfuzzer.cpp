@@ -440,7 +440,10 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
                 if (className.startsWith(QLatin1String(labelled)))
                     text += openEdge;
             }
-            if (start && boldFrom < 0) {
+            if (start) {
+                // The converter takes the bold tag right before the heading's
+                // text: a bold tag inside a bold run begins the run anew
+                // ("Acknowl" of "<b>Ac<b>Acknowl").
                 boldFrom = text.size();
                 startsBold = startsBold || text.trimmed().isEmpty();
             }
