@@ -229,6 +229,19 @@ QString converterClass(const QString &value)
     return read.section(QRegularExpression(QStringLiteral("\\s")), 0, 0);
 }
 
+// Whether a table's start tag is of the journal's table style as the
+// converter finds one: a "class=" anywhere in the tag up to its first ">",
+// quoted or not, with a value that begins "Vexatable" in any case (the
+// second of two classes too).
+bool journalTable(const QString &html, const Token &tag)
+{
+    static const QRegularExpression style(QStringLiteral("class=\"?Vexatable"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QStringRef written = html.midRef(tag.from, tag.to - tag.from);
+    const int end = written.indexOf(QLatin1Char('>'));
+    return style.match(end < 0 ? written : written.left(end)).hasMatch();
+}
+
 // The marked words of the document, each as often as it stands there; of
 // a book chapter's, which has no synopsis and no data files, those of the
 // synopsis and the data-file paragraphs left out. captionCut: the
@@ -311,8 +324,7 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
             const QString nextName = html.mid(next.nameFrom, next.nameTo - next.nameFrom);
             if (next.kind == Token::StartTag &&
                 (stops.match(nextName).hasMatch() ||
-                 (nextName.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0 &&
-                  attribute(html, next, QLatin1String("class")).startsWith(QLatin1String("vexatable"), Qt::CaseInsensitive))))
+                 (nextName.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0 && journalTable(html, next))))
                 return false;
         }
         return false;
@@ -467,9 +479,7 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
         const bool paragraphOpen = paragraphDepth > 0;
         if (name == QLatin1String("table")) {
             if (start)
-                tables.append({attribute(html, token, QLatin1String("class")).startsWith(QLatin1String("vexatable"),
-                                                                                          Qt::CaseInsensitive) &&
-                                   !(paragraphOpen && !inJournalTable),
+                tables.append({journalTable(html, token) && !(paragraphOpen && !inJournalTable),
                                false, false, paragraphOpen && !inJournalTable});
             else if (!tables.isEmpty())
                 tables.removeLast();
