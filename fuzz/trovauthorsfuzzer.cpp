@@ -12,7 +12,8 @@
 // class that begins "Vexa"), and of each footnote referred to from one,
 // read with the HTML5 tokenizer's rules as the converter reads them: runs
 // of ASCII letters and digits, in any case, of the text with its numeric
-// character references read (a named one parts words). The article's
+// character references read within each piece between tags (a named one
+// parts words). The article's
 // words are those of its text and its attribute values, its entity names
 // read (a NUL character, which a browser drops, parts none). Left out, as
 // the converter leaves them out by its rules: a chapter's synopsis and
@@ -189,7 +190,7 @@ QStringList keptWords(const QString &className, const QString &text, bool starts
                          className.startsWith(QLatin1String("Vexaappendixheading"));
     // The labels are found among all words; those that touch an open edge
     // are not counted.
-    QStringList words = wordsOf(documentWords(text), true);
+    QStringList words = wordsOf(documentText(text), true);
     if (heading && startsBold && QString(words.value(0)).remove(openEdge) == QLatin1String("references"))
         return QStringList();
     QStringList kept;
@@ -335,7 +336,7 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
         if (boldFrom < 0)
             return;
         // Its first word may touch a character beyond ASCII ("Acknowl\u00e9").
-        QStringList bold = wordsOf(documentWords(text.mid(boldFrom)), true);
+        QStringList bold = wordsOf(documentText(text.mid(boldFrom)), true);
         for (QString &word : bold)
             word.remove(openEdge);
         if (!bold.isEmpty() && bold.first().startsWith(QLatin1String("acknowl")))
@@ -360,7 +361,11 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
         const Token &token = tokens.at(k);
         const QString source = html.mid(token.from, token.to - token.from);
         if (token.kind == Token::Text) {
-            const QString read = outsideFormulas(source);
+            // Its references are read here, within this piece of text: the
+            // converter writes an "&" that begins none before a tag it drops
+            // as "&amp;", so the text after the tag ("98;" of "&#<s>98;")
+            // makes no reference with it.
+            const QString read = documentWords(outsideFormulas(source));
             if (!footnote.isNull() && !inBodyMark)
                 footnoteText += read;
             else if (footnote.isNull() && !inMark && !className.isNull())
@@ -437,7 +442,7 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
             if (written == QLatin1String("div") && !start) {
                 // Of two footnotes of one number the first is referred to.
                 if (!footnotes.contains(footnote))
-                    footnotes.insert(footnote, wordsOf(documentWords(footnoteText)));
+                    footnotes.insert(footnote, wordsOf(documentText(footnoteText)));
                 footnote = QString();
                 footnoteText.clear();
                 inBodyMark = false;
