@@ -21,12 +21,12 @@
 
 #include "convert/pageguard.h"
 #include "services/cifeditsettings.h"
+#include "fuzz/runsettings.h"
 
 #include <QCoreApplication>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdio>
@@ -35,7 +35,6 @@
 namespace {
 
 QCoreApplication *application = nullptr;
-QTemporaryDir *settingsFolder = nullptr;
 QStringList folders;
 QStringList equationServices;
 
@@ -51,12 +50,7 @@ QStringList equationServices;
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     application = new QCoreApplication(*argc, *argv);
-    // The settings' defaults, whatever the user running the fuzzer set.
-    settingsFolder = new QTemporaryDir;
-    // Removed at the end of the run, a replay in the tests as a fuzzer's.
-    std::atexit([] { delete settingsFolder; });
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder->path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder->path());
+    useRunSettings();
     // As the main window gives them (cifedit::guardedPage) in a batch run,
     // with the macromolecular pages' figures of any CIF of the account.
     const QString previewHost = QStringLiteral("http://") + cifeditSettings::previewhost() + QLatin1Char('/');

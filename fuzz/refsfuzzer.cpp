@@ -8,6 +8,7 @@
 
 #include "refs/cifrefs.h"
 #include "refs/refsettings.h"
+#include "fuzz/runsettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,7 +23,6 @@
 namespace {
 
 QCoreApplication *application = nullptr;
-QTemporaryDir *settingsFolder = nullptr;
 QString dataFolder;
 // Kept from input to input: the journal table and the program list are
 // read once. It keeps every citation pattern it compiled for as long as it
@@ -63,15 +62,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     application = new QCoreApplication(*argc, *argv);
     // The journal table's update request must never leave the machine: no
     // event loop runs here, and the service address is a closed local port.
-    settingsFolder = new QTemporaryDir;
-    // Removed at the end of the run, a replay in the tests as a fuzzer's.
-    std::atexit([] { delete settingsFolder; });
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder->path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder->path());
+    const QString settingsFolder = useRunSettings();
     refSettings::setServicehost(QStringLiteral("http://127.0.0.1:9"));
     // The data folder as the program has it: the journal table and word
     // rules, and the program list, which it shares with the text formatting.
-    dataFolder = settingsFolder->filePath(QStringLiteral("data"));
+    dataFolder = settingsFolder + QStringLiteral("/data");
     QDir().mkpath(dataFolder);
     for (const char *name : {"data/abbrefs.txt", "data/refs.map", "py/prog.map"})
         QFile::link(QStringLiteral(KESTROW_SOURCE_DIR "/resources/") + QLatin1String(name),
