@@ -12,7 +12,8 @@
 // class that begins "Vexa"), and of each footnote referred to from one,
 // read with the HTML5 tokenizer's rules as the converter reads them: runs
 // of ASCII letters and digits, in any case, of the text with its numeric
-// character references read (a named one parts words). The article's
+// character references read within each piece between tags (a named one
+// parts words). The article's
 // words are those of its text and its attribute values, its entity names
 // read (a NUL character, which a browser drops, parts none). Left out, as
 // the converter leaves them out by its rules: a chapter's synopsis and
@@ -189,7 +190,7 @@ QStringList keptWords(const QString &className, const QString &text, bool starts
                          className.startsWith(QLatin1String("Vexaappendixheading"));
     // The labels are found among all words; those that touch an open edge
     // are not counted.
-    QStringList words = wordsOf(documentWords(text), true);
+    QStringList words = wordsOf(documentText(text), true);
     if (heading && startsBold && QString(words.value(0)).remove(openEdge) == QLatin1String("references"))
         return QStringList();
     QStringList kept;
@@ -227,6 +228,19 @@ QString converterClass(const QString &value)
     const int last = value.lastIndexOf(QLatin1String("class="));
     const QString read = last < 0 ? value : value.mid(last + 6);
     return read.section(QRegularExpression(QStringLiteral("\\s")), 0, 0);
+}
+
+// Whether a table's start tag is of the journal's table style as the
+// converter finds one: a "class=" anywhere in the tag up to its first ">",
+// quoted or not, with a value that begins "Vexatable" in any case (the
+// second of two classes too).
+bool journalTable(const QString &html, const Token &tag)
+{
+    static const QRegularExpression style(QStringLiteral("class=\"?Vexatable"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QStringRef written = html.midRef(tag.from, tag.to - tag.from);
+    const int end = written.indexOf(QLatin1Char('>'));
+    return style.match(end < 0 ? written : written.left(end)).hasMatch();
 }
 
 // The marked words of the document, each as often as it stands there; of
@@ -311,8 +325,7 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
             const QString nextName = html.mid(next.nameFrom, next.nameTo - next.nameFrom);
             if (next.kind == Token::StartTag &&
                 (stops.match(nextName).hasMatch() ||
-                 (nextName.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0 &&
-                  attribute(html, next, QLatin1String("class")).startsWith(QLatin1String("vexatable"), Qt::CaseInsensitive))))
+                 (nextName.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0 && journalTable(html, next))))
                 return false;
         }
         return false;
@@ -323,7 +336,7 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
         if (boldFrom < 0)
             return;
         // Its first word may touch a character beyond ASCII ("Acknowl\u00e9").
-        QStringList bold = wordsOf(documentWords(text.mid(boldFrom)), true);
+        QStringList bold = wordsOf(documentText(text.mid(boldFrom)), true);
         for (QString &word : bold)
             word.remove(openEdge);
         if (!bold.isEmpty() && bold.first().startsWith(QLatin1String("acknowl")))
@@ -348,7 +361,11 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
         const Token &token = tokens.at(k);
         const QString source = html.mid(token.from, token.to - token.from);
         if (token.kind == Token::Text) {
-            const QString read = outsideFormulas(source);
+            // Its references are read here, within this piece of text: the
+            // converter writes an "&" that begins none before a tag it drops
+            // as "&amp;", so the text after the tag ("98;" of "&#<s>98;")
+            // makes no reference with it.
+            const QString read = documentWords(outsideFormulas(source));
             if (!footnote.isNull() && !inBodyMark)
                 footnoteText += read;
             else if (footnote.isNull() && !inMark && !className.isNull())
@@ -425,7 +442,7 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
             if (written == QLatin1String("div") && !start) {
                 // Of two footnotes of one number the first is referred to.
                 if (!footnotes.contains(footnote))
-                    footnotes.insert(footnote, wordsOf(documentWords(footnoteText)));
+                    footnotes.insert(footnote, wordsOf(documentText(footnoteText)));
                 footnote = QString();
                 footnoteText.clear();
                 inBodyMark = false;
@@ -440,7 +457,10 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
                 if (className.startsWith(QLatin1String(labelled)))
                     text += openEdge;
             }
-            if (start && boldFrom < 0) {
+            if (start) {
+                // The converter takes the bold tag right before the heading's
+                // text: a bold tag inside a bold run begins the run anew
+                // ("Acknowl" of "<b>Ac<b>Acknowl").
                 boldFrom = text.size();
                 startsBold = startsBold || text.trimmed().isEmpty();
             }
@@ -464,9 +484,7 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
         const bool paragraphOpen = paragraphDepth > 0;
         if (name == QLatin1String("table")) {
             if (start)
-                tables.append({attribute(html, token, QLatin1String("class")).startsWith(QLatin1String("vexatable"),
-                                                                                          Qt::CaseInsensitive) &&
-                                   !(paragraphOpen && !inJournalTable),
+                tables.append({journalTable(html, token) && !(paragraphOpen && !inJournalTable),
                                false, false, paragraphOpen && !inJournalTable});
             else if (!tables.isEmpty())
                 tables.removeLast();
