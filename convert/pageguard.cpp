@@ -1,5 +1,6 @@
 #include "convert/pageguard.h"
 
+#include "common/asciichars.h"
 #include "convert/htmladdress.h"
 #include "convert/htmltokens.h"
 #include "convert/safehtml.h"
@@ -161,17 +162,9 @@ const char *const layoutProperties[] = {
 
 // --- Reading values as a browser reads them ---
 
-// The digits of a script's numbers. A digit of another script begins none:
-// the scans of a number below read these alone, and would not move past it.
-bool isAsciiDigit(QChar c)
-{
-    return c.unicode() >= '0' && c.unicode() <= '9';
-}
-
 bool isAsciiAlnum(QChar c)
 {
-    const ushort u = c.unicode();
-    return isAsciiDigit(c) || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z');
+    return asciiChars::isDigit(c) || asciiChars::isLetter(c);
 }
 
 // A value with its character references read: the numeric ones and the
@@ -283,7 +276,9 @@ QStringList tokensOf(const QString &code, bool *ok)
             }
             tokens << QStringLiteral("S");
             i = j + 1;
-        } else if (isAsciiDigit(c)) {
+        } else if (asciiChars::isDigit(c)) {
+            // A number begins with an ASCII digit alone: its scan would not
+            // move past a digit of another script.
             while (i < code.size() && (isIdentifierCharacter(code.at(i)) || code.at(i) == QLatin1Char('.')))
                 ++i;
             tokens << QStringLiteral("N");
@@ -388,7 +383,7 @@ bool scriptNames(QStringView code, const std::function<bool(QStringView name)> &
                 ++i;
             lineStart = false;
             operand = true;
-        } else if (isAsciiDigit(c) || (c == QLatin1Char('.') && i + 1 < code.size() && isAsciiDigit(code.at(i + 1)))) {
+        } else if (asciiChars::isDigit(c) || (c == QLatin1Char('.') && i + 1 < code.size() && asciiChars::isDigit(code.at(i + 1)))) {
             while (i < code.size() && (isIdentifierCharacter(code.at(i)) || code.at(i) == QLatin1Char('.')))
                 ++i;
             lineStart = false;

@@ -1,5 +1,7 @@
 #include "trovauthors/trovarticleforms.h"
 
+#include "common/asciichars.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
@@ -243,21 +245,10 @@ bool isRefused(uint c)
     return (c & 0xfffe) == 0xfffe;
 }
 
-bool isAsciiLetter(QChar c)
-{
-    const ushort u = c.unicode() | 0x20;
-    return u >= 'a' && u <= 'z';
-}
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
 // A character of a name in the article's references.
 bool isNameCharacter(QChar c)
 {
-    return isAsciiLetter(c) || isAsciiDigit(c) || c == QLatin1Char('.') || c == QLatin1Char('-');
+    return asciiChars::isLetter(c) || asciiChars::isDigit(c) || c == QLatin1Char('.') || c == QLatin1Char('-');
 }
 
 // The kept text, to which next is appended where a refused character (or
@@ -275,12 +266,12 @@ void appendApart(QString *kept, QChar next)
     if (ampersand >= 0 && kept->at(ampersand) == QLatin1Char('&')) {
         const QStringView written = QStringView(*kept).mid(name);
         const bool reference =
-            number ? !written.isEmpty() && std::all_of(written.begin(), written.end(), isAsciiDigit)
-                   : !written.isEmpty() && isAsciiLetter(written.at(0));
+            number ? !written.isEmpty() && std::all_of(written.begin(), written.end(), asciiChars::isDigit)
+                   : !written.isEmpty() && asciiChars::isLetter(written.at(0));
         if (reference && (isNameCharacter(next) || next == QLatin1Char(';')))
             kept->append(QLatin1Char(';'));
-        else if (written.isEmpty() && (number ? isAsciiDigit(next) || isAsciiLetter(next)
-                                              : isAsciiLetter(next) || next == QLatin1Char('#')))
+        else if (written.isEmpty() && (number ? asciiChars::isDigit(next) || asciiChars::isLetter(next)
+                                              : asciiChars::isLetter(next) || next == QLatin1Char('#')))
             kept->insert(ampersand + 1, QLatin1String("amp;"));
     }
     kept->append(next);

@@ -1,5 +1,6 @@
 #include "trovauthors/trovdocumenthtml.h"
 
+#include "common/asciichars.h"
 #include "common/textescape.h"
 #include "convert/htmltokens.h"
 
@@ -84,17 +85,14 @@ bool isPlainName(QStringView name)
 // it, or "#" and a digit, or "#x" and a hexadecimal digit.
 bool mayBeginReference(QStringView text, int at)
 {
-    const auto isAsciiLetter = [](QChar c) { return ((c.unicode() | 0x20) >= 'a' && (c.unicode() | 0x20) <= 'z'); };
-    const auto isAsciiDigit = [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; };
     const QStringView next = text.mid(at + 1);
-    if (!next.isEmpty() && isAsciiLetter(next.at(0)))
+    if (!next.isEmpty() && asciiChars::isLetter(next.at(0)))
         return true;
     if (next.size() < 2 || next.at(0) != QLatin1Char('#'))
         return false;
-    if (isAsciiDigit(next.at(1)))
+    if (asciiChars::isDigit(next.at(1)))
         return true;
-    return next.size() >= 3 && (next.at(1).unicode() | 0x20) == 'x' &&
-           (isAsciiDigit(next.at(2)) || ((next.at(2).unicode() | 0x20) >= 'a' && (next.at(2).unicode() | 0x20) <= 'f'));
+    return next.size() >= 3 && (next.at(1).unicode() | 0x20) == 'x' && asciiChars::isHexDigit(next.at(2));
 }
 
 // Text with its "<" as "&lt;", and an "&" that begins no reference (at
