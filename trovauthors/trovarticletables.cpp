@@ -31,6 +31,27 @@ QString asParagraphs(const QString &text)
     return QStringLiteral("<p>") + text.left(first) + QStringLiteral("</p>") + text.mid(first);
 }
 
+// The note's footnotes with their text in paragraphs: the word processor
+// writes a footnote's text in paragraphs, but one made by hand may begin with
+// bare text, which would run into the note's own text once the footnote's
+// division is gone ("bonds" and "Bifurcated" as "bondsBifurcated").
+QString inParagraphs(const QString &text)
+{
+    static const QRegularExpression footnote(QStringLiteral("(<div\\s+[^>]+id=\"fn\\d+\"[^>]*>)(.*?)</div>"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    QString kept;
+    int copied = 0;
+    for (QRegularExpressionMatchIterator it = footnote.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString body = m.captured(2);
+        kept += text.midRef(copied, m.capturedStart() - copied) + m.capturedRef(1) +
+                (body.trimmed().isEmpty() || body.trimmed().startsWith(QLatin1String("<p>")) ? body : asParagraphs(body)) +
+                QStringLiteral("</div>");
+        copied = m.capturedEnd();
+    }
+    return copied > 0 ? kept + text.midRef(copied) : text;
+}
+
 // The label ("Table 1", bold or doubled) that the paper's caption starts with.
 QString withoutLabel(QString caption)
 {
@@ -141,7 +162,7 @@ void trovArticleTables::addNote(const QString &elementText)
 {
     openWithoutCaption();
     static const QRegularExpression footnoteStart(QStringLiteral("<div\\s+[^>]+id=\"fn(\\d+)\"[^>]*>"));
-    QString note = elementText;
+    QString note = inParagraphs(elementText);
     note.remove(footnoteReference());
     note.remove(footnoteStart);
     note.remove(QStringLiteral("</div>"));

@@ -108,6 +108,32 @@ private slots:
         QVERIFY(tables.tableSgml.isEmpty());
     }
 
+    // A note's footnote stays a paragraph of its own in the article, also
+    // where its text was not written in paragraphs.
+    void noteFootnoteApart_data()
+    {
+        QTest::addColumn<QString>("footnote");
+        QTest::addColumn<QString>("article");
+        QTest::newRow("in a paragraph") << "<p>Bifurcated.</p>" << "<p>Head</p><p>Bifurcated.</p>";
+        QTest::newRow("bare text") << "Bifurcated." << "<p>Head</p><p>Bifurcated.</p>";
+        QTest::newRow("bare text before a paragraph")
+            << "Bifurcated.<p>At 100 K.</p>" << "<p>Head</p><p>Bifurcated.</p><p>At 100 K.</p>";
+    }
+    void noteFootnoteApart()
+    {
+        QFETCH(QString, footnote);
+        QFETCH(QString, article);
+        trovHtmlDoc doc;
+        const QString note = "Head<span class=\"fnr\" id=\"fn1\" >1</span><div class=\"fn\" id=\"fn1\" >" + footnote +
+                             "</div><!-- fn -->";
+        const trovArticleTables tables = gather(doc, {{"Vexatablecaption", "Table 1 Bonds"}, {"Vexatablefootnote", note}});
+        QCOMPARE(tables.tableSgmlList,
+                 QStringList(wrapStart + "1\"><tbcaption>Bonds</tbcaption><tbheadn>" + article +
+                             "<!-- fn --></tbheadn></table>"));
+        // The preview keeps the note as written.
+        QVERIFY(tables.tableHtmlList.value(0).endsWith("<div class=\"tbheadn\" ><p>" + note + "</p></div>"));
+    }
+
     // Which elements open, keep or close a table, and which placeholders add a body.
     void gathering_data()
     {
