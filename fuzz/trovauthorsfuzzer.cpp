@@ -21,9 +21,13 @@
 // of a footnote's reference mark; the labels that captions, headings and
 // the parts of the front matter lose ("Figure 1", "Table 2", "Synopsis",
 // "Keywords", a heading's typed number and an appendix letter, a heading
-// that is a bold "References", the bold heading of the acknowledgements);
-// the escaped "sgmlfi" marks of inline formulas; a paragraph that begins
-// inside a formula; and all from a tag with a formula's mark in a value.
+// that is a bold "References", the bold heading of the acknowledgements,
+// those of the synopsis, the abstract and the acknowledgements in their
+// footnotes too); the escaped "sgmlfi" marks of inline formulas; a
+// paragraph that begins inside a formula; a journal table inside a
+// paragraph that the converter leaves open (a table that no end balances
+// leaves its paragraphs open); and all from a tag with a formula's mark in
+// a value.
 
 #include "common/articleentities.h"
 #include "common/uncodedcharacters.h"
@@ -221,6 +225,37 @@ QStringList keptWords(const QString &className, const QString &text, bool starts
     return kept;
 }
 
+// The words of a bold run that begins "acknowl", which the acknowledgements
+// lose as their heading; none of any other run. Its first word may touch a
+// character beyond ASCII ("Acknowl\u00e9").
+QStringList headingWords(const QString &run)
+{
+    QStringList bold = wordsOf(documentText(run), true);
+    for (QString &word : bold)
+        word.remove(openEdge);
+    if (!bold.isEmpty() && bold.first().startsWith(QLatin1String("acknowl")))
+        return bold;
+    return QStringList();
+}
+
+// The end of an inline format other than bold.
+bool formatEnd(const QString &name)
+{
+    return name == QLatin1String("i") || name == QLatin1String("u") || name == QLatin1String("sub") ||
+           name == QLatin1String("sup");
+}
+
+// The classes whose label or heading the converter takes from their whole
+// text, the footnotes it holds too.
+bool labelledSection(const QString &className)
+{
+    for (const char *labelled : {"Vexasynopsis", "Vexaabstract", "Vexaacknowledgements"}) {
+        if (className.startsWith(QLatin1String(labelled)))
+            return true;
+    }
+    return false;
+}
+
 // A paragraph's class as the converter reads it from the value written:
 // up to a blank, or from the last "class=" in it on.
 QString converterClass(const QString &value)
@@ -243,6 +278,58 @@ bool journalTable(const QString &html, const Token &tag)
     return style.match(end < 0 ? written : written.left(end)).hasMatch();
 }
 
+// The start tags of the journal's tables that the converter takes out of
+// the text, as it finds them in the document read as a browser reads it
+// (each tag written anew): from a start, to the first table end after it
+// where the two hold no other table start, else to the first end that
+// balances the table starts and ends between. A table that no end balances
+// stays in the text, its tags read as those of any other table, and the
+// search goes on after its first end: a journal table begun before that
+// end is not taken out either.
+QSet<int> journalTablesTaken(const QString &html, const QVector<Token> &tokens)
+{
+    const auto isTable = [&](const Token &token, Token::Kind kind) {
+        return token.kind == kind &&
+               htmlTokens::normalName(html.midRef(token.nameFrom, token.nameTo - token.nameFrom)) ==
+                   QLatin1String("table");
+    };
+    QSet<int> taken;
+    for (int k = 0; k < tokens.size();) {
+        int from = k;
+        while (from < tokens.size() && !(isTable(tokens.at(from), Token::StartTag) && journalTable(html, tokens.at(from))))
+            ++from;
+        int firstEnd = from + 1;
+        while (firstEnd < tokens.size() && !isTable(tokens.at(firstEnd), Token::EndTag))
+            ++firstEnd;
+        if (firstEnd >= tokens.size())
+            break;
+        int starts = 0;
+        int ends = 0;
+        int end = -1;
+        for (int j = from; j < tokens.size(); ++j) {
+            starts += isTable(tokens.at(j), Token::StartTag);
+            if (!isTable(tokens.at(j), Token::EndTag))
+                continue;
+            ++ends;
+            if (j == firstEnd && starts <= 1) {
+                end = j;
+                break;
+            }
+            if (starts == ends) {
+                end = j;
+                break;
+            }
+        }
+        if (end < 0) {
+            k = firstEnd + 1;
+            continue;
+        }
+        taken.insert(tokens.at(from).from);
+        k = end + 1;
+    }
+    return taken;
+}
+
 // The marked words of the document, each as often as it stands there; of
 // a book chapter's, which has no synopsis and no data files, those of the
 // synopsis and the data-file paragraphs left out. captionCut: the
@@ -251,14 +338,25 @@ bool journalTable(const QString &html, const Token &tag)
 QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionCut)
 {
     const QVector<Token> tokens = htmlTokens::read(html);
+    const QSet<int> tablesTaken = journalTablesTaken(html, tokens);
     // The converter's markup besides the inline formats: its blocks.
     static const QSet<QString> blocks{"p",   "h1", "h2", "h3", "h4",    "h5", "h6", "pre", "ul",
                                       "ol",  "div", "table", "tr", "td", "th", "w:sdt"};
     static const QRegularExpression footnoteBody(QStringLiteral("ftn(\\d+)(?!.*ftn\\d)"));
     static const QRegularExpression footnoteMark(QStringLiteral("ftnref(\\d+)(\\s|$)"));
     QHash<QString, int> counts;
-    QHash<QString, QStringList> footnotes; // by the word processor's number
-    QSet<QString> referred;
+    // A footnote's text, and its text as the paragraph that holds it may
+    // leave it (each bold tag an open edge), with the heading words of its
+    // bold runs.
+    struct Footnote {
+        QString text;
+        QString labelled;
+        QStringList boldWords;
+    };
+    QHash<QString, Footnote> footnotes; // by the word processor's number
+    // The footnotes referred to, with the class of the paragraph that refers
+    // to each first, which the converter writes it in.
+    QHash<QString, QString> referred;
     QString className; // of the marked paragraph read, or null
     QString text;      // its text
     bool startsBold = false;
@@ -278,7 +376,8 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
     int paragraphDepth = 0; // paragraph starts without their ends, as the converter counts them
     QVector<table> tables;
     QString footnote; // the number of the footnote read, or null
-    QString footnoteText;
+    Footnote footnoteRead;
+    int footnoteBoldFrom = -1;
     // The text of a text token with each inline formula (its escaped marks
     // and its TeX, which may run over paragraphs and tags) an open edge.
     // The paragraph tags inside a formula go with it: the rest of a
@@ -325,7 +424,8 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
             const QString nextName = html.mid(next.nameFrom, next.nameTo - next.nameFrom);
             if (next.kind == Token::StartTag &&
                 (stops.match(nextName).hasMatch() ||
-                 (nextName.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0 && journalTable(html, next))))
+                 (nextName.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0 && journalTable(html, next) &&
+                  tablesTaken.contains(next.from))))
                 return false;
         }
         return false;
@@ -335,13 +435,17 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
     const auto boldRunEnds = [&] {
         if (boldFrom < 0)
             return;
-        // Its first word may touch a character beyond ASCII ("Acknowl\u00e9").
-        QStringList bold = wordsOf(documentText(text.mid(boldFrom)), true);
-        for (QString &word : bold)
-            word.remove(openEdge);
-        if (!bold.isEmpty() && bold.first().startsWith(QLatin1String("acknowl")))
-            boldWords += bold;
+        boldWords += headingWords(text.mid(boldFrom));
         boldFrom = -1;
+    };
+    const auto addToFootnote = [&](const QString &read) {
+        footnoteRead.text += read;
+        footnoteRead.labelled += read;
+    };
+    const auto footnoteBoldEnds = [&] {
+        if (footnoteBoldFrom >= 0)
+            footnoteRead.boldWords += headingWords(footnoteRead.labelled.mid(footnoteBoldFrom));
+        footnoteBoldFrom = -1;
     };
     const auto endParagraph = [&] {
         // A bold run left open ends with its paragraph.
@@ -367,7 +471,7 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
             // makes no reference with it.
             const QString read = documentWords(outsideFormulas(source));
             if (!footnote.isNull() && !inBodyMark)
-                footnoteText += read;
+                addToFootnote(read);
             else if (footnote.isNull() && !inMark && !className.isNull())
                 text += read;
             continue;
@@ -406,7 +510,7 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
                                      attribute(html, token, QLatin1String("href"));
                 if (mark.contains(QLatin1String("ftnref")) && !footnote.isNull()) {
                     inBodyMark = true;
-                    footnoteText += openEdge;
+                    addToFootnote(openEdge);
                 } else if (mark.contains(QLatin1String("ftnref")) && !inMark) {
                     // A mark runs to the first anchor end after it, as the
                     // converter reads one: an anchor inside it (the word
@@ -414,7 +518,7 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
                     // to nothing.
                     inMark = true;
                     text += openEdge;
-                        const QRegularExpressionMatch number = footnoteMark.match(mark);
+                    const QRegularExpressionMatch number = footnoteMark.match(mark);
                     // A data file's caption, an attribute, holds no note.
                     if (number.hasMatch() && !className.isNull() &&
                         !className.startsWith(QLatin1String("Vexadatafile")))
@@ -422,15 +526,15 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
                 }
             } else if (!footnote.isNull() && inBodyMark) {
                 inBodyMark = false;
-                footnoteText += openEdge;
+                addToFootnote(openEdge);
             } else if (footnote.isNull() && inMark) {
                 // The converter takes the footnotes out first: a mark ends
                 // at an end outside them, and refers once it ends in its
                 // paragraph.
                 inMark = false;
                 text += openEdge;
-                if (!reference.isNull())
-                    referred.insert(reference);
+                if (!reference.isNull() && !referred.contains(reference))
+                    referred.insert(reference, className);
                 reference = QString();
             }
             continue;
@@ -438,13 +542,25 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
         if (!footnote.isNull()) {
             // A footnote keeps its paragraphs, the other blocks go.
             if (blocks.contains(name))
-                footnoteText += openEdge;
+                addToFootnote(openEdge);
+            // Its bold runs as those of a paragraph (below).
+            if (name == QLatin1String("b")) {
+                footnoteRead.labelled += openEdge;
+                footnoteBoldEnds();
+                if (start)
+                    footnoteBoldFrom = footnoteRead.labelled.size();
+            } else if (!start && formatEnd(name) && footnoteBoldFrom >= 0) {
+                footnoteBoldEnds();
+                footnoteRead.labelled += openEdge;
+                footnoteBoldFrom = footnoteRead.labelled.size();
+            }
             if (written == QLatin1String("div") && !start) {
+                footnoteBoldEnds();
                 // Of two footnotes of one number the first is referred to.
                 if (!footnotes.contains(footnote))
-                    footnotes.insert(footnote, wordsOf(documentText(footnoteText)));
+                    footnotes.insert(footnote, footnoteRead);
                 footnote = QString();
-                footnoteText.clear();
+                footnoteRead = Footnote();
                 inBodyMark = false;
             }
             continue;
@@ -466,6 +582,15 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
             }
             else if (!start)
                 boldRunEnds();
+        } else if (!start && formatEnd(name) && boldFrom >= 0) {
+            // The heading is a bold run's text up to its first tag, and the
+            // converter's balancing ends the run at a format's end that
+            // crosses it or closes nothing, opening it again after
+            // ("Acknowl y." of "<b>Acknowl y.</i>z<b>"): the run ends there
+            // and begins anew, a word across the end read in two.
+            boldRunEnds();
+            text += openEdge;
+            boldFrom = text.size();
         }
         if (!blocks.contains(name))
             continue;
@@ -484,7 +609,8 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
         const bool paragraphOpen = paragraphDepth > 0;
         if (name == QLatin1String("table")) {
             if (start)
-                tables.append({journalTable(html, token) && !(paragraphOpen && !inJournalTable),
+                tables.append({journalTable(html, token) && tablesTaken.contains(token.from) &&
+                                   !(paragraphOpen && !inJournalTable),
                                false, false, paragraphOpen && !inJournalTable});
             else if (!tables.isEmpty())
                 tables.removeLast();
@@ -518,8 +644,15 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
         }
     }
     endParagraph();
-    for (const QString &number : qAsConst(referred)) {
-        for (const QString &word : footnotes.value(number))
+    for (auto it = referred.constBegin(); it != referred.constEnd(); ++it) {
+        // The synopsis, the abstract and the acknowledgements lose their
+        // label or heading from their whole text, their footnotes' too
+        // (a footnote's bold "Synopsis").
+        const Footnote note = footnotes.value(it.key());
+        const QStringList words = labelledSection(it.value())
+                                      ? keptWords(it.value(), note.labelled, false, note.boldWords)
+                                      : wordsOf(documentText(note.text));
+        for (const QString &word : words)
             ++counts[word];
     }
     return counts;
@@ -563,6 +696,9 @@ QHash<QString, int> articleWords(const QString &article)
 {
     std::fprintf(stderr, "%s\n--- document:\n%s\n--- article:\n%s\n", qPrintable(what), html.toUtf8().constData(),
                  article.toUtf8().constData());
+    // The abort runs no exit handler: the document folder goes first.
+    delete documentFolder;
+    documentFolder = nullptr;
     std::abort();
 }
 
