@@ -32,6 +32,7 @@
 #include "common/articleentities.h"
 #include "common/uncodedcharacters.h"
 #include "convert/htmltokens.h"
+#include "trovauthors/trovdocumenthtml.h"
 #include "trovauthors/trovhtmldoc.h"
 
 #include <QApplication>
@@ -266,16 +267,17 @@ QString converterClass(const QString &value)
 }
 
 // Whether a table's start tag is of the journal's table style as the
-// converter finds one: a "class=" anywhere in the tag up to its first ">",
-// quoted or not, with a value that begins "Vexatable" in any case (the
-// second of two classes too).
+// converter finds one: its pattern over the tag as the converter writes it
+// anew before its steps (the attributes it reads, the first of each name,
+// each value in double quotes), a "class=" anywhere in it with a value that
+// begins "Vexatable" in any case ("class= class=Vexatable" too, a class
+// whose value is "class=Vexatable"); an attribute it does not read
+// ("cclass") makes none.
 bool journalTable(const QString &html, const Token &tag)
 {
     static const QRegularExpression style(QStringLiteral("class=\"?Vexatable"),
                                           QRegularExpression::CaseInsensitiveOption);
-    const QStringRef written = html.midRef(tag.from, tag.to - tag.from);
-    const int end = written.indexOf(QLatin1Char('>'));
-    return style.match(end < 0 ? written : written.left(end)).hasMatch();
+    return style.match(trovDocumentHtml::converterMarkup(html.mid(tag.from, tag.to - tag.from))).hasMatch();
 }
 
 // The start tags of the journal's tables that the converter takes out of
