@@ -21,15 +21,16 @@
 // reader would take minutes to read (see readInTime) is bounded, and the
 // bounded page read, but not compared; one of more style sheets than the
 // program's pages hold (see sheetsAsPrinted), nesting elements of any
-// kind deeper than they do (see elementsNestAsPrinted), or with an end tag
-// that Qt's reader ends sooner than the bounds (see endTagsAsPrinted), is
-// neither bounded nor read.
+// kind deeper than they do (see elementsNestAsPrinted), with an end tag
+// that Qt's reader ends sooner than the bounds (see endTagsAsPrinted), or
+// with a "<" in its text (see textAsPrinted), is neither bounded nor read.
 
 #include "convert/htmltokens.h"
 #include "convert/markupbounds.h"
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTextDocument>
@@ -180,21 +181,42 @@ bool endTagsAsPrinted(const QVector<htmlTokens::Token> &tokens, const QString &p
     return true;
 }
 
+// Whether the page's text holds no "<": Qt's reader begins a tag at every
+// one, whatever follows it ("<8tyle>" is an element to it, nested as an
+// unknown element is), where a browser and the bounds read one before a
+// character that begins no tag as text. The program writes every "<" of
+// CIF text as "&lt;" (the abstract of the sample holding 32 768 pieces
+// "<8tyle>p{}</style><img src=x>" prints in 1.7 s, the sample in 0.45 s),
+// so the print never meets one; a piece repeated that holds one takes Qt's
+// reader, and the bounds' own reading of a page of many pictures
+// (markupBounds::forPrint), time in the square of the times repeated.
+bool textAsPrinted(const QVector<htmlTokens::Token> &tokens, const QString &page)
+{
+    for (const htmlTokens::Token &token : tokens) {
+        if (token.kind == htmlTokens::Token::Text && page.midRef(token.from, token.to - token.from).contains(QLatin1Char('<')))
+            return false;
+    }
+    return true;
+}
+
 // Whether the page holds no more style sheets than a page of the program:
 // its pages hold one, in their heads, and the filter of CIF text keeps no
 // style element (it shows the tags as written). Qt's reader matches each
 // element of a page against every rule of all its sheets, and a piece
 // repeated that holds a sheet and an element takes minutes, in the square
 // of the times repeated; so would the bounds' own reading of a page of
-// many pictures (markupBounds::forPrint), the print never meeting it.
-bool sheetsAsPrinted(const QVector<htmlTokens::Token> &tokens, const QString &page)
+// many pictures (markupBounds::forPrint), the print never meeting it. The
+// sheets are counted as Qt's reader begins them, at every "<style" of the
+// page: a style element left open makes the rest of the page its text to a
+// browser and the bounds, but not to Qt's reader (a piece repeated 128
+// times after an open style element took it 21 s, 256 times 198 s).
+bool sheetsAsPrinted(const QString &page)
 {
+    static const QRegularExpression sheet(QStringLiteral("<style(?![A-Za-z0-9])"),
+                                          QRegularExpression::CaseInsensitiveOption);
     int sheets = 0;
-    for (const htmlTokens::Token &token : tokens) {
-        if (token.kind == htmlTokens::Token::StartTag &&
-            page.midRef(token.nameFrom, token.nameTo - token.nameFrom)
-                    .compare(QLatin1String("style"), Qt::CaseInsensitive) == 0 &&
-            ++sheets > 1)
+    for (QRegularExpressionMatchIterator it = sheet.globalMatch(page); it.hasNext(); it.next()) {
+        if (++sheets > 1)
             return false;
     }
     return true;
@@ -258,7 +280,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     const QVector<htmlTokens::Token> tokens = htmlTokens::readPage(page);
-    if (!sheetsAsPrinted(tokens, page) || !elementsNestAsPrinted(tokens, page) || !endTagsAsPrinted(tokens, page))
+    if (!sheetsAsPrinted(page) || !elementsNestAsPrinted(tokens, page) || !endTagsAsPrinted(tokens, page) ||
+        !textAsPrinted(tokens, page))
         return 0;
     QStringList notes;
     const QString bounded = markupBounds::forPrint(page, &notes);
