@@ -44,8 +44,9 @@ QString inParagraphs(const QString &text)
     for (QRegularExpressionMatchIterator it = footnote.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const QString body = m.captured(2);
-        kept += text.midRef(copied, m.capturedStart() - copied) + m.capturedRef(1) +
-                (body.trimmed().isEmpty() || body.trimmed().startsWith(QLatin1String("<p>")) ? body : asParagraphs(body)) +
+        const QString trimmed = body.trimmed();
+        const bool bare = !trimmed.isEmpty() && !trimmed.startsWith(QLatin1String("<p>"));
+        kept += text.midRef(copied, m.capturedStart() - copied) + m.capturedRef(1) + (bare ? asParagraphs(body) : body) +
                 QStringLiteral("</div>");
         copied = m.capturedEnd();
     }
