@@ -36,6 +36,7 @@
 #include <QTextDocument>
 #include <QVector>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -222,24 +223,17 @@ bool sheetsAsPrinted(const QString &page)
     return true;
 }
 
-// Whether Qt's reader reads the page in time to compare its words. It
-// takes time in the square of the "<" of the text that begin no tag (such
-// as "<$>"), of which a page the program writes holds none (its builders
-// write "&lt;"), and a fuzzer's input may hold thousands; and in the
-// length of a paragraph times the tags in it, which is what the bounds cut
-// short: a page as long as the program's longest, or one of few tags, is
-// read in time, a megabyte of repeated pictures in one paragraph is not.
+// Whether Qt's reader reads the page in time to compare its words (a "<"
+// in the text, which it takes in the square of their number, is left out
+// before: see textAsPrinted). It takes time in the length of a paragraph
+// times the tags in it, which is what the bounds cut short: a page as long
+// as the program's longest, or one of few tags, is read in time, a
+// megabyte of repeated pictures in one paragraph is not.
 bool readInTime(const QVector<htmlTokens::Token> &tokens, const QString &page)
 {
-    int stray = 0;
-    int tags = 0;
-    for (const htmlTokens::Token &token : tokens) {
-        if (token.kind == htmlTokens::Token::Text)
-            stray += page.midRef(token.from, token.to - token.from).count(QLatin1Char('<'));
-        else
-            ++tags;
-    }
-    return stray <= 256 && (page.size() <= 65536 || tags <= 1024);
+    const auto tags = std::count_if(tokens.begin(), tokens.end(),
+                                    [](const htmlTokens::Token &token) { return token.kind != htmlTokens::Token::Text; });
+    return page.size() <= 65536 || tags <= 1024;
 }
 
 [[noreturn]] void fail(const QString &what, const QString &page, const QString &bounded)

@@ -30,6 +30,7 @@
 // a value.
 
 #include "common/articleentities.h"
+#include "common/asciichars.h"
 #include "common/uncodedcharacters.h"
 #include "convert/htmltokens.h"
 #include "trovauthors/trovdocumenthtml.h"
@@ -57,8 +58,7 @@ using htmlTokens::Token;
 
 bool isWordCharacter(QChar c)
 {
-    const ushort u = c.unicode();
-    return (u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z');
+    return asciiChars::isDigit(c) || asciiChars::isLetter(c);
 }
 
 // Where the text read may run on into what the converter keeps beside it
@@ -95,10 +95,6 @@ QStringList wordsOf(const QString &text, bool open = false)
 // the start: what a reference gives is not read again.
 QString referencesRead(QStringView text, const QHash<QString, QChar> &names, QChar unread)
 {
-    const auto isHex = [](QChar c) {
-        const ushort u = c.unicode() | 0x20;
-        return c.isDigit() || (u >= 'a' && u <= 'f');
-    };
     QString read;
     read.reserve(text.size());
     for (int i = 0; i < text.size(); ++i) {
@@ -113,8 +109,8 @@ QString referencesRead(QStringView text, const QHash<QString, QChar> &names, QCh
         const bool hex = number && end + 1 < text.size() && (text.at(end + 1).unicode() | 0x20) == 'x';
         end += number ? (hex ? 2 : 1) : 0;
         const int from = end;
-        while (end < text.size() && (number ? (hex ? isHex(text.at(end)) : text.at(end).isDigit())
-                                            : isWordCharacter(text.at(end)) && (end > from || !text.at(end).isDigit())))
+        while (end < text.size() && (number ? (hex ? asciiChars::isHexDigit(text.at(end)) : asciiChars::isDigit(text.at(end)))
+                                            : isWordCharacter(text.at(end)) && (end > from || !asciiChars::isDigit(text.at(end)))))
             ++end;
         if (end == from || end >= text.size() || text.at(end) != QLatin1Char(';')) {
             read += unread;
@@ -426,8 +422,7 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
             const QString nextName = html.mid(next.nameFrom, next.nameTo - next.nameFrom);
             if (next.kind == Token::StartTag &&
                 (stops.match(nextName).hasMatch() ||
-                 (nextName.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0 && journalTable(html, next) &&
-                  tablesTaken.contains(next.from))))
+                 tablesTaken.contains(next.from)))
                 return false;
         }
         return false;
@@ -611,8 +606,7 @@ QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionC
         const bool paragraphOpen = paragraphDepth > 0;
         if (name == QLatin1String("table")) {
             if (start)
-                tables.append({journalTable(html, token) && tablesTaken.contains(token.from) &&
-                                   !(paragraphOpen && !inJournalTable),
+                tables.append({tablesTaken.contains(token.from) && !(paragraphOpen && !inJournalTable),
                                false, false, paragraphOpen && !inJournalTable});
             else if (!tables.isEmpty())
                 tables.removeLast();
