@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QPair>
 #include <QRegularExpression>
+#include <QSet>
+#include <QVector>
 
 namespace {
 
@@ -48,6 +50,88 @@ QString withFields(const QString &text, const QStringList &fields)
         copied = token.to;
     }
     return result + text.midRef(copied);
+}
+
+// Whether a text token holds more than blanks.
+bool holdsText(const QStringRef &text)
+{
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            return true;
+    }
+    return false;
+}
+
+// The text of a table's cells that stands in no paragraph, as a browser or
+// a web page writes a cell, in paragraphs of its own: the paragraphs are
+// all the converter keeps of a table that is not the journal's. A run of
+// such text and the inline tags around it ends at the cell's end, at a
+// paragraph or division and at a tag of the table's structure.
+QString cellTextInParagraphs(const QString &text)
+{
+    if (!text.contains(QLatin1String("<td"), Qt::CaseInsensitive) &&
+        !text.contains(QLatin1String("<th"), Qt::CaseInsensitive))
+        return text;
+    static const QSet<QString> structure{QStringLiteral("table"), QStringLiteral("tr"), QStringLiteral("td"),
+                                         QStringLiteral("th")};
+    static const QSet<QString> blocks{QStringLiteral("p"), QStringLiteral("div"), QStringLiteral("w:sdt")};
+    // For each open table, whether its innermost tag is a cell's; for the
+    // innermost cell, how deep the paragraphs of its own stand.
+    QVector<bool> inCell;
+    int paragraphs = 0;
+    int runFrom = -1;  // where a run of inline tags before any text began
+    bool open = false; // a paragraph of ours is open
+    QString result;
+    int copied = 0;
+    const auto closeRun = [&](int at) {
+        if (open) {
+            result += text.midRef(copied, at - copied) + QLatin1String("</p>");
+            copied = at;
+        }
+        open = false;
+        runFrom = -1;
+    };
+    for (const htmlTokens::Token &token : htmlTokens::read(text)) {
+        const bool cell = !inCell.isEmpty() && inCell.last() && paragraphs == 0;
+        if (token.kind == htmlTokens::Token::Text) {
+            if (cell && !open && holdsText(text.midRef(token.from, token.to - token.from))) {
+                const int at = runFrom >= 0 ? runFrom : token.from;
+                result += text.midRef(copied, at - copied) + QLatin1String("<p>");
+                copied = at;
+                open = true;
+            }
+            continue;
+        }
+        // A citation's comment goes with the text after it.
+        if (token.kind == htmlTokens::Token::Comment && cell && !open && runFrom < 0)
+            runFrom = token.from;
+        if (token.kind != htmlTokens::Token::StartTag && token.kind != htmlTokens::Token::EndTag)
+            continue;
+        const QString name = htmlTokens::normalName(text.midRef(token.nameFrom, token.nameTo - token.nameFrom));
+        const bool start = token.kind == htmlTokens::Token::StartTag;
+        if (structure.contains(name)) {
+            closeRun(token.from);
+            paragraphs = 0;
+            if (name == QLatin1String("table")) {
+                if (start)
+                    inCell.append(false);
+                else if (!inCell.isEmpty())
+                    inCell.removeLast();
+            } else if (!inCell.isEmpty()) {
+                inCell.last() = start && name != QLatin1String("tr");
+            }
+        } else if (blocks.contains(name)) {
+            closeRun(token.from);
+            if (name == QLatin1String("p"))
+                paragraphs = start ? paragraphs + 1 : qMax(0, paragraphs - 1);
+        } else if (cell && !open && start && runFrom < 0) {
+            runFrom = token.from;
+        }
+    }
+    result += text.midRef(copied);
+    if (open)
+        result += QLatin1String("</p>");
+    return result;
 }
 
 } // namespace
@@ -145,6 +229,8 @@ void trovHtmlDoc::parseHtml(const QString &html, const QString &cls)
         text.replace(pos, length, placeholder);
         from = pos + placeholder.size();
     }
+
+    text = cellTextInParagraphs(text);
 
     // The first bibliography content control is marked.
     static const QRegularExpression bibliography(QStringLiteral("<w:sdt\\s+[^>]*Bibliograph[^>]+>"), anyCase);

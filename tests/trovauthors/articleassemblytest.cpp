@@ -380,6 +380,15 @@ private slots:
         QTest::newRow("style that keeps a list open")
             << "<p class=Vexalist>a</p><p class=MsoVexalist>b</p><p>c</p>"
             << body("<p><l type=\"unord\" id=\"l1\"><li id=\"l1li1\"><p>a</p><p>b</p></li></l>c</p>") << 0;
+        // A table not of the journal's style gives its cells' paragraphs;
+        // a cell's text in no paragraph, as a browser writes it, is one.
+        QTest::newRow("cells outside paragraphs")
+            << "<table border=1><tr><td>KQcellA Ni1&#8212;O1</td><td> <b>KQcellB</b> 1.832 (1)</td><td> </td></tr>"
+               "</table><table class=MsoTableGrid><tr><td><p>KQcellC</p>KQcellD<table><tr><th><i>KQcellE</i>"
+               "</table></td></tr></table>"
+            << body("<p>KQcellA Ni1&mdash;O1</p><p><b>KQcellB</b> 1.832 (1)</p><p>KQcellC</p><p>KQcellD</p>"
+                    "<p><it>KQcellE</it></p>")
+            << 0;
     }
     void documentsValidByTheDocumentType()
     {
@@ -397,6 +406,29 @@ private slots:
         // A note's text stands once, after a reference the article keeps.
         QVERIFY2(article.count("<fn id=\"fn1\">") == article.contains("<fnr id=\"fn1\">"), qPrintable(article));
         QCOMPARE(doc.articleNotes.size(), notes);
+        writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
+        QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
+    }
+
+    // A page of the program's print holds its table of bonds in cells
+    // without paragraphs: every row's text reaches the article.
+    void printedTableKeepsItsCells()
+    {
+        if (QStandardPaths::findExecutable("onsgmls").isEmpty())
+            QSKIP("onsgmls is not installed (Debian package opensp)");
+        QTemporaryDir folder;
+        trovHtmlDoc doc;
+        prepare(&doc, folder, Paragraphs());
+        doc.addElement(QString::fromUtf8(readFile(testrunner::ownFixture("print/paper.htm"))), "html");
+        const QString article = doc.getSgml(nullptr);
+        for (int row = 1; row <= 90; ++row) {
+            const QString cells = QString("<p>row-%1</p><p>C%2&mdash;N%3</p><p>1.%4 (3)</p>")
+                                      .arg(row, 2, 10, QChar('0'))
+                                      .arg(row)
+                                      .arg(row + 1)
+                                      .arg(300 + row);
+            QVERIFY2(article.contains(cells), qPrintable(cells));
+        }
         writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
         QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
     }
