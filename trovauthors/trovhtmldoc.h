@@ -57,6 +57,11 @@ public:
     // character the table writes as markup as itself; a "<" the folding
     // makes is "&#60;" everywhere. Depends on the text alone.
     static QString htmtosgmlEnts(const QString &text);
+    // The text with each named reference of HTML that the article's document
+    // type does not declare ("&ldquo;") as the hexadecimal references of its
+    // characters, which htmtosgmlEnts reads as it reads those characters.
+    // Inside a formula a name stays, to become a control word of TeX.
+    static QString undeclaredNamesAsReferences(const QString &text);
     // The article markup with every "&" that the article's parser would read
     // as the start of a reference the article cannot hold (an entity name its
     // document type does not declare, with or without ";", a character number

@@ -380,6 +380,23 @@ private slots:
         QTest::newRow("style that keeps a list open")
             << "<p class=Vexalist>a</p><p class=MsoVexalist>b</p><p>c</p>"
             << body("<p><l type=\"unord\" id=\"l1\"><li id=\"l1li1\"><p>a</p><p>b</p></li></l>c</p>") << 0;
+        // A name of HTML that the type does not declare is its character,
+        // written as the entity table writes that character: in the body,
+        // in a data file's caption and in a table's; a formula keeps its
+        // names for TeX.
+        QTest::newRow("HTML names the type does not declare")
+            << "<p>KQbody &ldquo;quoted&rdquo; &hellip;&euro;&eacute; &excl;&NewLine;&Tab;&ZeroWidthSpace;&kqent; "
+               "&lt;sgmlfi&gt;&percnt;&lt;/sgmlfi&gt;</p>"
+            << body("<p>KQbody \"quoted\" &hellip;&euro;&eacute; &#33;&#10;&#9;&amp;kqent; <fi type=\"tex\">\\percnt "
+                    "</fi></p>")
+            << 0;
+        QTest::newRow("HTML names in a data file's caption")
+            << "<p class=Vexadatafile_cif>KQcap &ldquo;q&rdquo; &lsquo;s&rsquo;</p>" << "caption=\"KQcap &#34;q&#34; 's'\""
+            << 0;
+        QTest::newRow("HTML names in a table's caption")
+            << "<p class=Vexatablecaption>Table 1 KQtab &ldquo;q&rdquo;</p><table class=Vexatable><tr><td>&ldquo;c"
+               "</td></tr></table>"
+            << "<tbcaption>KQtab \"q\"</tbcaption>" << 0;
         // A table not of the journal's style gives its cells' paragraphs;
         // a cell's text in no paragraph, as a browser writes it, is one.
         QTest::newRow("cells outside paragraphs")
@@ -478,8 +495,9 @@ private slots:
                "<b>x</b></tbcaption><tgroup cols=\"1\" colsep=\"0\" rowsep=\"0\" align=\"left\"><colspec colnum=\"1\" "
                "colname=\"col1\" align=\"left\"><tbody><row><entry align=\"left\" valign=\"top\">a --> <it>b</it> --!> "
                "c</entry></row></tbody></tgroup></table></p>";
-        // References: the declared names stay, every other reads as the
-        // characters written, with or without its semicolon.
+        // References: the declared names stay, a name of HTML is its
+        // character (documentsValidByTheDocumentType), every other reads as
+        // the characters written, with or without its semicolon.
         QTest::newRow("undeclared entity") << "<p>a &kqent; &alpha;&euro;&amp; b</p>"
                                            << "<p>a &amp;kqent; &alpha;&euro;&amp; b</p>";
         QTest::newRow("undeclared entity without semicolon") << "<p>AT&T, &kq-ent; &alpha b</p>"
