@@ -117,6 +117,9 @@ public:
     // emptied when an article begins.
     QSet<int> footnotesWritten;
     QStringList citationList;
+    // A line for each note whose text the footnote parse wrote into another
+    // note's, where that note referred to it; emptied with the lists.
+    QStringList nestedFootnoteNotes;
     // The citation comments of the piece being parsed, as the document's
     // reading wrote them; the piece's text holds "<!--trov_field N-->" for
     // entry N until its paragraphs and tables take them.

@@ -378,15 +378,15 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
     // number, the first is the one referred to.
     QString text;
     QHash<QString, int> byNumber;
+    QStringList bodies;
+    QStringList numbers; // each body's number as the document wrote it
     int copied = 0;
     for (QRegularExpressionMatchIterator it = body.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (!byNumber.contains(m.captured(1)))
-            byNumber.insert(m.captured(1), footnotes->size() - base);
-        // A citation in a footnote leaves its field's text there; its
-        // formulas take the article's names as a paragraph's do.
-        *footnotes << trovArticleForms::balancedFormats(plainNames(tidyHtml(
-            withFields(m.captured(2), citationFields).remove(backReference), QStringList(QStringLiteral("p")))));
+            byNumber.insert(m.captured(1), bodies.size());
+        bodies << m.captured(2);
+        numbers << m.captured(1);
         text += html.midRef(copied, m.capturedStart() - copied);
         copied = m.capturedEnd();
     }
@@ -396,19 +396,10 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
 
     // A reference is an anchor whose tag names "ftnref" and a footnote's
     // number, to the anchor's end; of the footnotes its tag names it takes
-    // the first. The anchors are read in one pass.
+    // the first.
     static const QRegularExpression anchor(QStringLiteral("<a\\s+[^>]+>"));
     static const QRegularExpression named(QStringLiteral("ftnref(\\d+)[\"'\\s]"));
-    const QRegularExpression::MatchOptions checked = qtPattern::searchable(text)
-                                                         ? QRegularExpression::DontCheckSubjectStringMatchOption
-                                                         : QRegularExpression::NoMatchOption;
-    const auto anchorFrom = [&](int from) {
-        return anchor.match(text, from, QRegularExpression::NormalMatch, checked);
-    };
-    QString result;
-    copied = 0;
-    for (QRegularExpressionMatch a = anchorFrom(0); a.hasMatch();) {
-        const QString tag = a.captured(0);
+    const auto referred = [&byNumber](const QString &tag) {
         int k = -1;
         // The name stands after the blank and one character more.
         for (QRegularExpressionMatchIterator n = named.globalMatch(tag, 4); n.hasNext();) {
@@ -416,16 +407,88 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
             if (found != byNumber.constEnd() && (k < 0 || found.value() < k))
                 k = found.value();
         }
+        return k;
+    };
+
+    // The anchors of the text are read in one pass.
+    const QRegularExpression::MatchOptions checked = qtPattern::searchable(text)
+                                                         ? QRegularExpression::DontCheckSubjectStringMatchOption
+                                                         : QRegularExpression::NoMatchOption;
+    const auto anchorFrom = [&](int from) {
+        return anchor.match(text, from, QRegularExpression::NormalMatch, checked);
+    };
+    QString result;
+    QSet<int> inText; // the notes the text refers to
+    copied = 0;
+    for (QRegularExpressionMatch a = anchorFrom(0); a.hasMatch();) {
+        const int k = referred(a.captured(0));
         const int end = k < 0 ? -1 : text.indexOf(QLatin1String("</a>"), a.capturedEnd());
         if (end < 0) {
             a = anchorFrom(a.capturedStart() + 1);
             continue;
         }
+        inText.insert(k);
         result += text.midRef(copied, a.capturedStart() - copied) +
                   QStringLiteral("<trov_span class=\"trov_footnote_ref\" >[%1]</trov_span>").arg(base + k);
         copied = end + 4;
         a = anchorFrom(copied);
     }
+    // A note holds no note: where a note's text refers to a note that the
+    // text does not, the first such reference holds that note's text in
+    // parentheses, so that it is not lost; a note's own mark and every
+    // other such reference go.
+    static const QRegularExpression paragraphs(QStringLiteral("\\s*</?p(\\s[^>]*)?>\\s*"));
+    QSet<int> inNotes;
+    for (int i = 0; i < bodies.size(); ++i) {
+        struct Part {
+            QString text;
+            int at;
+        };
+        QVector<Part> open{{bodies.at(i), 0}};
+        const int own = byNumber.value(numbers.at(i));
+        QString written;
+        bool noteBegins = false; // blanks at a note's start go
+        while (!open.isEmpty()) {
+            Part &part = open.last();
+            const QRegularExpressionMatch a = anchor.match(part.text, part.at);
+            const int k = a.hasMatch() ? referred(a.captured(0)) : -1;
+            const int end = k < 0 ? -1 : part.text.indexOf(QLatin1String("</a>"), a.capturedEnd());
+            const int to = !a.hasMatch() ? part.text.size() : end < 0 ? a.capturedStart() + 1 : a.capturedStart();
+            int from = part.at;
+            while (noteBegins && from < to && part.text.at(from).isSpace())
+                ++from;
+            noteBegins = noteBegins && from == to;
+            written += part.text.midRef(from, to - from);
+            if (!a.hasMatch()) {
+                open.removeLast();
+                if (!open.isEmpty()) {
+                    while (!written.isEmpty() && written.at(written.size() - 1).isSpace())
+                        written.chop(1);
+                    if (written.endsWith(QLatin1String(" (")))
+                        written.chop(2);
+                    else
+                        written += QLatin1Char(')');
+                }
+                continue;
+            }
+            part.at = end < 0 ? to : end + 4;
+            if (end < 0 || k == own || inNotes.contains(k) || inText.contains(k))
+                continue;
+            inNotes.insert(k);
+            nestedFootnoteNotes << QStringLiteral("Footnote %1 is referred to in footnote %2, which holds no footnote: its "
+                                                  "text stands there in parentheses.")
+                                       .arg(base + k + 1)
+                                       .arg(base + i + 1);
+            written += QLatin1String(" (");
+            noteBegins = true;
+            open.append({QString(bodies.at(k)).replace(paragraphs, QStringLiteral(" ")), 0});
+        }
+        // A citation in a footnote leaves its field's text there; its
+        // formulas take the article's names as a paragraph's do.
+        *footnotes << trovArticleForms::balancedFormats(plainNames(tidyHtml(
+            withFields(written, citationFields).remove(backReference), QStringList(QStringLiteral("p")))));
+    }
+
     return result + text.midRef(copied);
 }
 

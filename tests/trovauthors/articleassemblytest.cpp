@@ -351,11 +351,24 @@ private slots:
             << "<p class=Vexaheading1>1. Intro" + reference(1) + "</p><p>x</p>" + note(1, " N.")
             << body("<sec id=\"sec1\"><st>Intro<fnr id=\"fn1\"></st><p><fn id=\"fn1\"><p>N.</p></fn></p><p>x</p></sec>")
             << 0;
-        // A data file's caption is an attribute, which holds no note: the
-        // note follows the body's reference.
+        // A data file's caption is an attribute, which holds no note: it
+        // holds the note's text in parentheses, and the note follows the
+        // body's reference too.
         QTest::newRow("footnote referred to first in a data file's caption")
             << "<p class=Vexadatafile_cif>Data" + reference(1) + "</p><p>c" + reference(1) + "</p>" + note(1, " N.")
-            << "caption=\"Data\"" << 0;
+            << "caption=\"Data (N.)\"" << 1;
+        QTest::newRow("footnote referred to only in a data file's caption")
+            << "<p class=Vexadatafile_cif>KQC5 cap" + reference(1) + "</p>" + note(1, " KQN5 <i>at</i> 100 K.")
+            << "caption=\"KQC5 cap (KQN5 at 100 K.)\"" << 1;
+        // A note holds no note either: a note's reference to another holds
+        // that note's text in parentheses, once, and a loop of them ends.
+        QTest::newRow("footnote referred to only in another note")
+            << "<p>A" + reference(1) + "</p>" + note(1, " N1" + reference(2) + " end.") + note(2, " KQN3.")
+            << body("<p>A<fnr id=\"fn1\"><fn id=\"fn1\"><p>N1 (KQN3.) end.</p></fn></p>") << 1;
+        QTest::newRow("footnotes referred to in notes, in a loop")
+            << "<p>A" + reference(1) + "</p>" + note(1, " N1" + reference(2) + reference(2)) +
+                   note(2, " <b>N2</b>" + reference(1) + reference(3) + " ") + note(3, " N3")
+            << body("<p>A<fnr id=\"fn1\"><fn id=\"fn1\"><p>N1 (<b>N2</b> (N3))</p></fn></p>") << 2;
         // Neither a keyword nor a reference takes a note: a keyword's
         // reference stays and its note's text ends the abstract; a
         // reference holds its note's text in parentheses, and a note first
