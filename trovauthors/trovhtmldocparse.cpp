@@ -440,25 +440,37 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
     static const QRegularExpression paragraphs(QStringLiteral("\\s*</?p(\\s[^>]*)?>\\s*"));
     QSet<int> inNotes;
     for (int i = 0; i < bodies.size(); ++i) {
+        // A note's text as far as it is written, each checked once for the
+        // engine.
         struct Part {
             QString text;
             int at;
+            QRegularExpression::MatchOptions checked;
         };
-        QVector<Part> open{{bodies.at(i), 0}};
+        const auto part = [](const QString &text) {
+            return Part{text, 0,
+                        qtPattern::searchable(text) ? QRegularExpression::DontCheckSubjectStringMatchOption
+                                                    : QRegularExpression::NoMatchOption};
+        };
+        // The note's text is written up to each reference of a note in it;
+        // a note so taken in is read on from its start, and the text around
+        // it from after the reference once its ")" is written.
+        QVector<Part> open{part(bodies.at(i))};
         const int own = byNumber.value(numbers.at(i));
         QString written;
         bool noteBegins = false; // blanks at a note's start go
         while (!open.isEmpty()) {
-            Part &part = open.last();
-            const QRegularExpressionMatch a = anchor.match(part.text, part.at);
+            Part &last = open.last();
+            const QRegularExpressionMatch a =
+                anchor.match(last.text, last.at, QRegularExpression::NormalMatch, last.checked);
             const int k = a.hasMatch() ? referred(a.captured(0)) : -1;
-            const int end = k < 0 ? -1 : part.text.indexOf(QLatin1String("</a>"), a.capturedEnd());
-            const int to = !a.hasMatch() ? part.text.size() : end < 0 ? a.capturedStart() + 1 : a.capturedStart();
-            int from = part.at;
-            while (noteBegins && from < to && part.text.at(from).isSpace())
+            const int end = k < 0 ? -1 : last.text.indexOf(QLatin1String("</a>"), a.capturedEnd());
+            const int to = !a.hasMatch() ? last.text.size() : end < 0 ? a.capturedStart() + 1 : a.capturedStart();
+            int from = last.at;
+            while (noteBegins && from < to && last.text.at(from).isSpace())
                 ++from;
             noteBegins = noteBegins && from == to;
-            written += part.text.midRef(from, to - from);
+            written += last.text.midRef(from, to - from);
             if (!a.hasMatch()) {
                 open.removeLast();
                 if (!open.isEmpty()) {
@@ -471,7 +483,7 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
                 }
                 continue;
             }
-            part.at = end < 0 ? to : end + 4;
+            last.at = end < 0 ? to : end + 4;
             if (end < 0 || k == own || inNotes.contains(k) || inText.contains(k))
                 continue;
             inNotes.insert(k);
@@ -481,14 +493,13 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
                                        .arg(base + i + 1);
             written += QLatin1String(" (");
             noteBegins = true;
-            open.append({QString(bodies.at(k)).replace(paragraphs, QStringLiteral(" ")), 0});
+            open.append(part(QString(bodies.at(k)).replace(paragraphs, QStringLiteral(" "))));
         }
         // A citation in a footnote leaves its field's text there; its
         // formulas take the article's names as a paragraph's do.
         *footnotes << trovArticleForms::balancedFormats(plainNames(tidyHtml(
             withFields(written, citationFields).remove(backReference), QStringList(QStringLiteral("p")))));
     }
-
     return result + text.midRef(copied);
 }
 
