@@ -124,7 +124,7 @@ QString trovHtmlDoc::getSgml(QString *preview)
             .value(QLatin1String(trovAuthorsSettings::doiPrefix), QLatin1String(trovAuthorsSettings::doiPrefixDefault))
             .toString();
     const trovProductionInfo::Values info = trovProductionInfo::read(fileFolder, fileBaseName, doiPrefix);
-    articleNotes.clear();
+    articleNotes = nestedFootnoteNotes;
     footnotesWritten.clear();
 
     Gathered texts;
@@ -136,12 +136,20 @@ QString trovHtmlDoc::getSgml(QString *preview)
     for (const QString &element : qAsConst(elementList)) {
         QString elementText = trovArticleForms::balancedFormats(element);
         const QString elementClass = normalizeAndGetElementClass(&elementText);
-        // A data file's caption becomes an attribute and the journal and
+        // A data file's caption becomes an attribute, which holds no note:
+        // its notes' texts stand in it in parentheses. The journal and
         // category paragraphs yield a code only: their notes and references
-        // go, and a note first referred to there is written at its next
-        // reference.
-        if (elementClass.startsWith(QLatin1String("Vexadatafile")) || elementClass == QLatin1String("journal") ||
-            elementClass == QLatin1String("category")) {
+        // go. A note first referred to in either is written at its next
+        // reference too.
+        if (elementClass.startsWith(QLatin1String("Vexadatafile"))) {
+            forgetFootnotes(&footnotesWritten, elementText);
+            QList<int> numbers;
+            elementText = trovArticleForms::footnotesInParentheses(elementText, footnoteList, &numbers);
+            for (const int number : qAsConst(numbers))
+                articleNotes.append(QStringLiteral("Footnote %1 is referred to in the caption of a data file, which "
+                                                   "holds no footnote: its text stands there in parentheses.")
+                                        .arg(number));
+        } else if (elementClass == QLatin1String("journal") || elementClass == QLatin1String("category")) {
             forgetFootnotes(&footnotesWritten, elementText);
             elementText = trovArticleForms::withoutFootnotes(elementText);
         }

@@ -351,11 +351,24 @@ private slots:
             << "<p class=Vexaheading1>1. Intro" + reference(1) + "</p><p>x</p>" + note(1, " N.")
             << body("<sec id=\"sec1\"><st>Intro<fnr id=\"fn1\"></st><p><fn id=\"fn1\"><p>N.</p></fn></p><p>x</p></sec>")
             << 0;
-        // A data file's caption is an attribute, which holds no note: the
-        // note follows the body's reference.
+        // A data file's caption is an attribute, which holds no note: it
+        // holds the note's text in parentheses, and the note follows the
+        // body's reference too.
         QTest::newRow("footnote referred to first in a data file's caption")
             << "<p class=Vexadatafile_cif>Data" + reference(1) + "</p><p>c" + reference(1) + "</p>" + note(1, " N.")
-            << "caption=\"Data\"" << 0;
+            << "caption=\"Data (N.)\"" << 1;
+        QTest::newRow("footnote referred to only in a data file's caption")
+            << "<p class=Vexadatafile_cif>KQC5 cap" + reference(1) + "</p>" + note(1, " KQN5 <i>at</i> 100 K.")
+            << "caption=\"KQC5 cap (KQN5 at 100 K.)\"" << 1;
+        // A note holds no note either: a note's reference to another holds
+        // that note's text in parentheses, once, and a loop of them ends.
+        QTest::newRow("footnote referred to only in another note")
+            << "<p>A" + reference(1) + "</p>" + note(1, " N1" + reference(2) + " end.") + note(2, " KQN3.")
+            << body("<p>A<fnr id=\"fn1\"><fn id=\"fn1\"><p>N1 (KQN3.) end.</p></fn></p>") << 1;
+        QTest::newRow("footnotes referred to in notes, in a loop")
+            << "<p>A" + reference(1) + "</p>" + note(1, " N1" + reference(2) + reference(2)) +
+                   note(2, " <b>N2</b>" + reference(1) + reference(3) + " ") + note(3, " N3")
+            << body("<p>A<fnr id=\"fn1\"><fn id=\"fn1\"><p>N1 (<b>N2</b> (N3))</p></fn></p>") << 2;
         // Neither a keyword nor a reference takes a note: a keyword's
         // reference stays and its note's text ends the abstract; a
         // reference holds its note's text in parentheses, and a note first
@@ -380,6 +393,32 @@ private slots:
         QTest::newRow("style that keeps a list open")
             << "<p class=Vexalist>a</p><p class=MsoVexalist>b</p><p>c</p>"
             << body("<p><l type=\"unord\" id=\"l1\"><li id=\"l1li1\"><p>a</p><p>b</p></li></l>c</p>") << 0;
+        // A name of HTML that the type does not declare is its character,
+        // written as the entity table writes that character: in the body,
+        // in a data file's caption and in a table's; a formula keeps its
+        // names for TeX.
+        QTest::newRow("HTML names the type does not declare")
+            << "<p>KQbody &ldquo;quoted&rdquo; &hellip;&euro;&eacute; &excl;&NewLine;&Tab;&ZeroWidthSpace;&kqent; "
+               "&lt;sgmlfi&gt;&percnt;&lt;/sgmlfi&gt;</p>"
+            << body("<p>KQbody \"quoted\" &hellip;&euro;&eacute; &#33;&#10;&#9;&amp;kqent; <fi type=\"tex\">\\percnt "
+                    "</fi></p>")
+            << 0;
+        QTest::newRow("HTML names in a data file's caption")
+            << "<p class=Vexadatafile_cif>KQcap &ldquo;q&rdquo; &lsquo;s&rsquo;</p>" << "caption=\"KQcap &#34;q&#34; 's'\""
+            << 0;
+        QTest::newRow("HTML names in a table's caption")
+            << "<p class=Vexatablecaption>Table 1 KQtab &ldquo;q&rdquo;</p><table class=Vexatable><tr><td>&ldquo;c"
+               "</td></tr></table>"
+            << "<tbcaption>KQtab \"q\"</tbcaption>" << 0;
+        // A table not of the journal's style gives its cells' paragraphs;
+        // a cell's text in no paragraph, as a browser writes it, is one.
+        QTest::newRow("cells outside paragraphs")
+            << "<table border=1><tr><td>KQcellA Ni1&#8212;O1</td><td> <b>KQcellB</b> 1.832 (1)</td><td> </td></tr>"
+               "</table><table class=MsoTableGrid><tr><td><p>KQcellC</p>KQcellD<table><tr><th><i>KQcellE</i>"
+               "</table></td></tr></table>"
+            << body("<p>KQcellA Ni1&mdash;O1</p><p><b>KQcellB</b> 1.832 (1)</p><p>KQcellC</p><p>KQcellD</p>"
+                    "<p><it>KQcellE</it></p>")
+            << 0;
     }
     void documentsValidByTheDocumentType()
     {
@@ -397,6 +436,29 @@ private slots:
         // A note's text stands once, after a reference the article keeps.
         QVERIFY2(article.count("<fn id=\"fn1\">") == article.contains("<fnr id=\"fn1\">"), qPrintable(article));
         QCOMPARE(doc.articleNotes.size(), notes);
+        writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
+        QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
+    }
+
+    // A page of the program's print holds its table of bonds in cells
+    // without paragraphs: every row's text reaches the article.
+    void printedTableKeepsItsCells()
+    {
+        if (QStandardPaths::findExecutable("onsgmls").isEmpty())
+            QSKIP("onsgmls is not installed (Debian package opensp)");
+        QTemporaryDir folder;
+        trovHtmlDoc doc;
+        prepare(&doc, folder, Paragraphs());
+        doc.addElement(QString::fromUtf8(readFile(testrunner::ownFixture("print/paper.htm"))), "html");
+        const QString article = doc.getSgml(nullptr);
+        for (int row = 1; row <= 90; ++row) {
+            const QString cells = QString("<p>row-%1</p><p>C%2&mdash;N%3</p><p>1.%4 (3)</p>")
+                                      .arg(row, 2, 10, QChar('0'))
+                                      .arg(row)
+                                      .arg(row + 1)
+                                      .arg(300 + row);
+            QVERIFY2(article.contains(cells), qPrintable(cells));
+        }
         writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
         QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
     }
@@ -446,8 +508,9 @@ private slots:
                "<b>x</b></tbcaption><tgroup cols=\"1\" colsep=\"0\" rowsep=\"0\" align=\"left\"><colspec colnum=\"1\" "
                "colname=\"col1\" align=\"left\"><tbody><row><entry align=\"left\" valign=\"top\">a --> <it>b</it> --!> "
                "c</entry></row></tbody></tgroup></table></p>";
-        // References: the declared names stay, every other reads as the
-        // characters written, with or without its semicolon.
+        // References: the declared names stay, a name of HTML is its
+        // character (documentsValidByTheDocumentType), every other reads as
+        // the characters written, with or without its semicolon.
         QTest::newRow("undeclared entity") << "<p>a &kqent; &alpha;&euro;&amp; b</p>"
                                            << "<p>a &amp;kqent; &alpha;&euro;&amp; b</p>";
         QTest::newRow("undeclared entity without semicolon") << "<p>AT&T, &kq-ent; &alpha b</p>"
