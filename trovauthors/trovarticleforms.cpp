@@ -374,11 +374,11 @@ QString characterNumbersNote(const QList<uint> &codes)
         named.join(QStringLiteral(", ")) +
         (codes.size() > shown ? QStringLiteral(" and %1 more").arg(codes.size() - shown) : QString());
     return codes.size() == 1
-               ? QStringLiteral("The article writes a character that has no entity name as its character number: "
-                                "%1 (ents.txt records it).")
+               ? QStringLiteral("The article has no entity name for a character and writes it as its character "
+                                "number: %1 (ents.txt records it).")
                      .arg(list)
-               : QStringLiteral("The article writes %1 characters that have no entity name as character numbers: "
-                                "%2 (ents.txt records them).")
+               : QStringLiteral("The article has no entity name for %1 characters and writes them as character "
+                                "numbers: %2 (ents.txt records them).")
                      .arg(codes.size())
                      .arg(list);
 }
