@@ -321,11 +321,12 @@ private slots:
         QTest::newRow("less than") << "KQr3 a&lt;b" << "KQr3 a<b";
         QTest::newRow("escaped names") << "KQr4 &amp;lt;y&amp;gt;" << "KQr4 &lt;y&gt;";
         QTest::newRow("numeric references") << "KQr5 &#60;z&#62;" << "KQr5 <z>";
-        QTest::newRow("beyond the basic plane")
-            << "KQr6 &#65596;b&#65598;bold&#65596;/b&#65598; &#128512; " + QString::fromUcs4(&face, 1)
+        QTest::newRow("beyond the basic plane, and without a code of CIF text")
+            << "KQr6 &#65596;b&#65598;bold&#65596;/b&#65598; &#128512; " + QString::fromUcs4(&face, 1) +
+                   QString::fromUtf8(" \u5F20\u4F1F")
             << "KQr6 " + QString::fromUcs4(&open, 1) + "b" + QString::fromUcs4(&close, 1) + "bold" +
                    QString::fromUcs4(&open, 1) + "/b" + QString::fromUcs4(&close, 1) + " " +
-                   QString::fromUcs4(&face, 1) + " " + QString::fromUcs4(&face, 1);
+                   QString::fromUcs4(&face, 1) + " " + QString::fromUcs4(&face, 1) + QString::fromUtf8(" \u5F20\u4F1F");
     }
     void typedReferencesStayText()
     {
