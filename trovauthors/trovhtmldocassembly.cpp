@@ -265,20 +265,21 @@ QString trovHtmlDoc::finishArticle(const QString &article)
     text = trovArticleForms::withoutRefusedCharacters(text, &left);
     if (!left.isEmpty())
         articleNotes.append(left);
-    // Each character the entity table left as itself is recorded once, in
-    // the order first met, for the production office's entity log.
+    // Each character the entity table left as itself is written by number
+    // and recorded once, in the order first met, for the production
+    // office's entity log.
+    QList<uint> numbered;
+    text = trovArticleForms::withCharacterNumbers(text, &numbered);
     QSet<QString> recorded(charCodeList.cbegin(), charCodeList.cend());
-    QSet<ushort> seen;
-    for (const QChar c : qAsConst(text)) {
-        if (c.unicode() < 0x7f || seen.contains(c.unicode()))
-            continue;
-        seen.insert(c.unicode());
-        const QString code = QString::number(c.unicode());
+    for (const uint each : qAsConst(numbered)) {
+        const QString code = QString::number(each);
         if (!recorded.contains(code)) {
             recorded.insert(code);
             charCodeList.append(code);
         }
     }
+    if (!numbered.isEmpty())
+        articleNotes.append(trovArticleForms::characterNumbersNote(numbered));
     sgmlText = text;
     return sgmlText;
 }

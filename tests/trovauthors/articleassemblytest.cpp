@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace
@@ -166,8 +168,9 @@ private slots:
             QVERIFY2(article.contains(part), qPrintable(part + "\n" + article));
     }
 
-    // Characters the entity table leaves as themselves are logged once each,
-    // over saves; member ids nobody confirmed leave the article.
+    // Characters the entity table leaves as themselves are written by
+    // number and logged once each, a character beyond the basic plane as
+    // one, over saves; member ids nobody confirmed leave the article.
     void finalPasses()
     {
         QTemporaryDir folder;
@@ -179,10 +182,11 @@ private slots:
         const QString article = doc.getSgml(nullptr);
         QVERIFY(!article.contains('\n'));
         QVERIFY(article.contains("<au><snm>A</snm></au><au vexaid=\"34\">"));
-        QCOMPARE(doc.charCodeList, QStringList({"127", "20013", "55357", "56832"}));
+        QVERIFY2(article.contains("&#20013; &#20013; ~ &#128512;"), qPrintable(article));
+        QCOMPARE(doc.charCodeList, QStringList({"127", "20013", "128512"}));
         doc.verifiedVexaids.clear();
         QVERIFY(!doc.getSgml(nullptr).contains("vexaid"));
-        QCOMPARE(doc.charCodeList.size(), 4);
+        QCOMPARE(doc.charCodeList.size(), 3);
     }
 
     void chapter()
@@ -291,6 +295,36 @@ private slots:
         }
     }
 
+    // Characters without an entity name (an author's name in Chinese, a
+    // mathematical italic beyond the basic plane) stand in the article by
+    // number: it passes the check the README gives, each is recorded once
+    // as its code point, and the user is told.
+    void charactersWithoutNameByNumber()
+    {
+        if (QStandardPaths::findExecutable("onsgmls").isEmpty())
+            QSKIP("onsgmls is not installed (Debian package opensp)");
+        QTemporaryDir folder;
+        trovHtmlDoc doc;
+        prepare(&doc, folder, Paragraphs());
+        doc.setAuthors(QString::fromUtf8("<author><forename>\u4F1F</forename><surname>\u5F20</surname>"
+                                         "<addrid>1</addrid></author>"),
+                       QString::fromUtf8("<address><id>1</id><city>\u5317\u4EAC</city></address>"));
+        doc.addElement(QString::fromUtf8("<p class=Vexatitle>\u5F20\u4F1F \U0001D465</p><p>Let \U0001D465 be 1.</p>"),
+                       "html");
+        const QString article = doc.getSgml(nullptr);
+        writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
+        QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
+        QVERIFY2(std::all_of(article.cbegin(), article.cend(), [](QChar c) { return c.unicode() < 128; }),
+                 qPrintable(article));
+        QVERIFY2(article.contains("<atl>&#24352;&#20255; &#119909;") && article.contains("<snm index=\"&#24352;"),
+                 qPrintable(article));
+        QCOMPARE(doc.charCodeList.mid(0, 3), QStringList({"24352", "20255", "119909"}));
+        QVERIFY(doc.charCodeList.contains("21271") && doc.charCodeList.removeDuplicates() == 0);
+        const QStringList told = doc.articleNotes.filter("no entity name");
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(QString::fromUtf8("U+1D465 \"\U0001D465\"")), qPrintable(told.first()));
+    }
+
     // Documents whose text the article's document type would refuse as the
     // converter first writes it give a valid article: coloured text,
     // formats inside a formula (TeX: left out), formats left open or closed
@@ -321,7 +355,7 @@ private slots:
             << 0;
         QTest::newRow("characters the type refuses")
             << QString::fromUtf8("<p>a\x01" "b&#128;c&#x9f;d\xef\xb7\x90" "e\xef\xbf\xbe\xe4\xb8\xad" "f</p>")
-            << body(QString::fromUtf8("<p>abcde\xe4\xb8\xad" "f</p>")) << 1;
+            << body("<p>abcde&#20013;f</p>") << 2;
         QTest::newRow("journal table without rows")
             << "<p class=Vexatablecaption>Table 1 Empty</p><table class=Vexatable></table>"
             << body("<p><table frame=\"topbot\" colsep=\"0\" rowsep=\"0\" pgwide=\"0\" id=\"table1\"><tbcaption>Empty"
@@ -516,10 +550,10 @@ private slots:
         QTest::newRow("undeclared entity without semicolon") << "<p>AT&T, &kq-ent; &alpha b</p>"
                                                              << "<p>AT&amp;T, &amp;kq-ent; &alpha b</p>";
         QTest::newRow("hexadecimal references") << "<p>a &#x3c;kq&#X3E; &#x3b1;&#x2264;&#x41;&#x4E2D;</p>"
-                                                << "<p>a &#60;kq&#62; &alpha;&le;A\u4E2D</p>";
+                                                << "<p>a &#60;kq&#62; &alpha;&le;A&#20013;</p>";
         QTest::newRow("references of no character")
             << "<p>&#x110000; &#99999999999; &#xFFFFFFFFFF; &#RE; b</p>"
-            << "<p>\uFFFD &amp;#99999999999; &amp;#xFFFFFFFFFF; &amp;#RE; b</p>";
+            << "<p>&#65533; &amp;#99999999999; &amp;#xFFFFFFFFFF; &amp;#RE; b</p>";
         // An "&" of the text that begins no reference begins none once the
         // tags after it go.
         QTest::newRow("ampersand before a tag") << "<p>a &<span>#60;</span> b &#<span>945;</span> c&<span></span>lt; d</p>"
@@ -719,7 +753,7 @@ private slots:
             << "caption=\"KQ1 a &#34; refid=&#34;kqinjected\" object-type";
         QTest::newRow("smart quotes and a superscript in a caption")
             << Paragraphs({{"Vexadatafile_hkl", QString::fromUtf8("\u201csmart\u201d quotes x\u00b2")}}) << "" << ""
-            << QString::fromUtf8("caption=\"&#34;smart&#34; quotes x\u00b2\" object-type");
+            << "caption=\"&#34;smart&#34; quotes x&#178;\" object-type";
         QTest::newRow("caption longer than a value may be")
             << Paragraphs({{"Vexadatafile_cif", QString(30000, 'c')}}) << "" << ""
             << "caption=\"" + QString(2000, 'c') + "\" object-type";
