@@ -1050,6 +1050,11 @@ void TrovHtmXTest::rowsTallerThanAPageGoOn_data()
     QTest::newRow("two rows of long words in a narrow column")
         << "<table border=\"1\">" + narrow.arg(cycle(3000, 1, 'a')) + narrow.arg(cycle(3000, 7, 'a')) + "</table>"
         << cycle(3000, 1, 'a') + cycle(3000, 7, 'a') << QString();
+    QTest::newRow("a long word in a narrow column of a list")
+        << "<table border=\"10\">" + narrow.arg(cycle(6000, 1, 'a')) + "</table>" << cycle(6000, 1, 'a') << QString();
+    QTest::newRow("a table in a narrow column")
+        << "<table border=\"1\">" + narrow.arg("<table><tr><td>" + cycle(1000, 1, 'a') + "</td></tr></table>") + "</table>"
+        << cycle(1000, 1, 'a') << QString();
     // Lines of two heights side by side: no line is cut between pages.
     QString small;
     QString large;
