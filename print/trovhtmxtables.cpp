@@ -276,23 +276,33 @@ private:
     QVector<double> highest;
 };
 
-// The lines of the cells of row of table, in the document's layout.
-QVector<QPair<double, double>> laidOutLines(QAbstractTextDocumentLayout *layout, QTextTable *table, int row)
+// The paragraphs of the cells that begin in row of table, those of tables
+// in them among them, in their order.
+QVector<QTextBlock> rowParagraphs(QTextTable *table, int row)
 {
-    QVector<QPair<double, double>> lines;
+    QVector<QTextBlock> blocks;
     const QTextDocument *doc = table->document();
     for (int c = 0; c < table->columns(); ++c) {
         const QTextTableCell cell = table->cellAt(row, c);
         if (cell.row() != row || cell.column() != c)
             continue;
         for (QTextBlock block = doc->findBlock(cell.firstPosition()); block.isValid() && block.position() <= cell.lastPosition();
-             block = block.next()) {
-            const QTextLayout *text = block.layout();
-            const double origin = layout->blockBoundingRect(block).top() - text->boundingRect().top();
-            for (int i = 0; i < text->lineCount(); ++i) {
-                const QTextLine line = text->lineAt(i);
-                lines.append({origin + line.y(), origin + line.y() + line.height()});
-            }
+             block = block.next())
+            blocks.append(block);
+    }
+    return blocks;
+}
+
+// The lines of the cells of row of table, in the document's layout.
+QVector<QPair<double, double>> laidOutLines(QAbstractTextDocumentLayout *layout, QTextTable *table, int row)
+{
+    QVector<QPair<double, double>> lines;
+    for (const QTextBlock &block : rowParagraphs(table, row)) {
+        const QTextLayout *text = block.layout();
+        const double origin = layout->blockBoundingRect(block).top() - text->boundingRect().top();
+        for (int i = 0; i < text->lineCount(); ++i) {
+            const QTextLine line = text->lineAt(i);
+            lines.append({origin + line.y(), origin + line.y() + line.height()});
         }
     }
     return lines;
@@ -303,7 +313,6 @@ QVector<QPair<double, double>> laidOutLines(QAbstractTextDocumentLayout *layout,
 // background or border, and no list or rule among the paragraphs.
 bool laidOutTextOnly(QTextTable *table, int row)
 {
-    const QTextDocument *doc = table->document();
     const auto plain = [](const QTextFormat &format) {
         for (int property : {int(QTextFormat::BackgroundBrush), int(QTextFormat::TableCellTopBorderStyle),
                              int(QTextFormat::TableCellBottomBorderStyle), int(QTextFormat::TableCellLeftBorderStyle),
@@ -315,24 +324,22 @@ bool laidOutTextOnly(QTextTable *table, int row)
     };
     for (int c = 0; c < table->columns(); ++c) {
         const QTextTableCell cell = table->cellAt(row, c);
-        if (cell.row() != row || cell.column() != c)
-            continue;
-        if (cell.rowSpan() != 1 || cell.columnSpan() != 1 || !plain(cell.format()))
+        if (cell.row() == row && cell.column() == c &&
+            (cell.rowSpan() != 1 || cell.columnSpan() != 1 || !plain(cell.format())))
             return false;
-        for (QTextBlock block = doc->findBlock(cell.firstPosition()); block.isValid() && block.position() <= cell.lastPosition();
-             block = block.next()) {
-            const QTextBlockFormat format = block.blockFormat();
-            if (!block.isVisible() || block.textList() || !plain(format) ||
-                format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+    }
+    for (const QTextBlock &block : rowParagraphs(table, row)) {
+        const QTextBlockFormat format = block.blockFormat();
+        if (!block.isVisible() || block.textList() || !plain(format) ||
+            format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+            return false;
+        QTextFrame *frame = QTextCursor(block).currentFrame();
+        if (frame != table) {
+            if (frame->frameFormat().border() != 0 || !plain(frame->frameFormat()))
                 return false;
-            QTextFrame *frame = QTextCursor(block).currentFrame();
-            if (frame != table) {
-                if (frame->frameFormat().border() != 0 || !plain(frame->frameFormat()))
-                    return false;
-                auto *inner = qobject_cast<QTextTable *>(frame);
-                if (inner && !plain(inner->cellAt(block.position()).format()))
-                    return false;
-            }
+            auto *inner = qobject_cast<QTextTable *>(frame);
+            if (inner && !plain(inner->cellAt(block.position()).format()))
+                return false;
         }
     }
     return true;
@@ -344,29 +351,28 @@ bool laidOutTextOnly(QTextTable *table, int row)
 void drawLaidOutLines(QPainter *painter, QAbstractTextDocumentLayout *layout, QTextTable *table, int row, double after,
                       double upTo)
 {
-    const QTextDocument *doc = table->document();
-    for (int c = 0; c < table->columns(); ++c) {
-        const QTextTableCell cell = table->cellAt(row, c);
-        if (cell.row() != row || cell.column() != c)
-            continue;
-        for (QTextBlock block = doc->findBlock(cell.firstPosition()); block.isValid() && block.position() <= cell.lastPosition();
-             block = block.next()) {
-            const QTextLayout *text = block.layout();
-            const QPointF place = layout->blockBoundingRect(block).topLeft() - text->boundingRect().topLeft();
-            const QPointF moved(std::floor(place.x()), std::floor(place.y()));
-            painter->save();
-            painter->setPen(QColor(Qt::black));
-            painter->translate(moved);
-            for (int i = 0; i < text->lineCount(); ++i) {
-                const QTextLine line = text->lineAt(i);
-                const double bottom = place.y() + line.y() + line.height();
-                if (bottom > upTo)
-                    break;
-                if (bottom > after)
-                    line.draw(painter, place - moved);
-            }
-            painter->restore();
+    for (const QTextBlock &block : rowParagraphs(table, row)) {
+        const QTextLayout *text = block.layout();
+        const QPointF place = layout->blockBoundingRect(block).topLeft() - text->boundingRect().topLeft();
+        const auto bottomOf = [&](int i) { return place.y() + text->lineAt(i).y() + text->lineAt(i).height(); };
+        // The lines drawn on earlier pages are passed over at once.
+        int first = 0;
+        for (int last = text->lineCount(); first < last;) {
+            const int middle = first + (last - first) / 2;
+            if (bottomOf(middle) > after)
+                last = middle;
+            else
+                first = middle + 1;
         }
+        if (first == text->lineCount() || bottomOf(first) > upTo)
+            continue;
+        const QPointF moved(std::floor(place.x()), std::floor(place.y()));
+        painter->save();
+        painter->setPen(QColor(Qt::black));
+        painter->translate(moved);
+        for (int i = first; i < text->lineCount() && bottomOf(i) <= upTo; ++i)
+            text->lineAt(i).draw(painter, place - moved);
+        painter->restore();
     }
 }
 
