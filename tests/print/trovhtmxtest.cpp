@@ -969,6 +969,14 @@ void TrovHtmXTest::spannedRowsPrintEachCellOnce_data()
     QTest::newRow("list table") << "<table border=\"10\"><tr><td rowspan=\"2\">c000</td><td>c002</td></tr>"
                                    "<tr><td>c003</td></tr><tr><td colspan=\"2\">c001</td></tr></table>"
                                 << 4 << 0;
+    // The row is as tall as the table in its cell.
+    QString inner;
+    for (int i = 0; i < 10; ++i)
+        inner += QStringLiteral("<tr><td>c%1</td></tr>").arg(i, 3, 10, QLatin1Char('0'));
+    QTest::newRow("a table in a cell")
+        << "<table border=\"1\"><tr><td><table>" + inner +
+               "</table></td><td>c010</td></tr><tr><td>c011</td><td>c012</td></tr></table>"
+        << 13 << 0;
     QString tall = QStringLiteral("<table border=\"1\" cellpadding=\"2\"><tr><td rowspan=\"150\">");
     for (int i = 0; i < 150; ++i)
         tall += QStringLiteral("s%1<br>").arg(i, 3, 10, QLatin1Char('0'));
