@@ -309,19 +309,13 @@ QVector<QPair<double, double>> laidOutLines(QAbstractTextDocumentLayout *layout,
 }
 
 // Whether the layout's draw paints nothing of the cells of row of table,
-// and of the tables in them, but the text of their paragraphs: no span,
-// background or border, and no list or rule among the paragraphs.
+// and of the tables in them, but the text of their paragraphs and borders:
+// no span or background, and no list or rule among the paragraphs. (The
+// print draws no border of its own tables; of a row taller than a page it
+// leaves out those of the tables in its cells too.)
 bool laidOutTextOnly(QTextTable *table, int row)
 {
-    const auto plain = [](const QTextFormat &format) {
-        for (int property : {int(QTextFormat::BackgroundBrush), int(QTextFormat::TableCellTopBorderStyle),
-                             int(QTextFormat::TableCellBottomBorderStyle), int(QTextFormat::TableCellLeftBorderStyle),
-                             int(QTextFormat::TableCellRightBorderStyle)}) {
-            if (format.hasProperty(property))
-                return false;
-        }
-        return true;
-    };
+    const auto plain = [](const QTextFormat &format) { return !format.hasProperty(QTextFormat::BackgroundBrush); };
     for (int c = 0; c < table->columns(); ++c) {
         const QTextTableCell cell = table->cellAt(row, c);
         if (cell.row() == row && cell.column() == c &&
@@ -335,10 +329,8 @@ bool laidOutTextOnly(QTextTable *table, int row)
             return false;
         QTextFrame *frame = QTextCursor(block).currentFrame();
         if (frame != table) {
-            if (frame->frameFormat().border() != 0 || !plain(frame->frameFormat()))
-                return false;
             auto *inner = qobject_cast<QTextTable *>(frame);
-            if (inner && !plain(inner->cellAt(block.position()).format()))
+            if (!plain(frame->frameFormat()) || (inner && !plain(inner->cellAt(block.position()).format())))
                 return false;
         }
     }

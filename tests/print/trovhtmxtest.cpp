@@ -1065,6 +1065,10 @@ void TrovHtmXTest::rowsTallerThanAPageGoOn_data()
     QTest::newRow("a table in a narrow column")
         << "<table border=\"1\">" + narrow.arg("<table><tr><td>" + cycle(1000, 1, 'a') + "</td></tr></table>") + "</table>"
         << cycle(1000, 1, 'a') << QString();
+    QTest::newRow("a ruled table in a narrow column")
+        << "<table border=\"1\">" + narrow.arg("<table border=\"1\"><tr><td>" + cycle(1000, 1, 'a') + "</td></tr></table>") +
+               "</table>"
+        << cycle(1000, 1, 'a') << QString();
     // Lines of two heights side by side: no line is cut between pages.
     QString small;
     QString large;
