@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QSet>
+#include <QTextCursor>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
@@ -70,6 +71,12 @@ CellBox cellBox(QAbstractTextDocumentLayout *layout, QTextTable *table, int row,
         const QTextBlock block = it.currentBlock();
         box.paragraphs.append(block);
         box.height += block == box.first ? box.firstRect.height() : layout->blockBoundingRect(block).height();
+    }
+    // A cell that holds a table reaches down to its last paragraph, which
+    // stands below that table.
+    if (box.nestedFrame) {
+        const QRectF last = layout->blockBoundingRect(table->document()->findBlock(box.cell.lastPosition()));
+        box.height = qMax(box.height, last.bottom() - box.firstRect.top());
     }
     return box;
 }
@@ -269,26 +276,96 @@ private:
     QVector<double> highest;
 };
 
-// The lines of the cells of row of table, in the document's layout.
-QVector<QPair<double, double>> laidOutLines(QAbstractTextDocumentLayout *layout, QTextTable *table, int row)
+// The paragraphs of the cells that begin in row of table, those of tables
+// in them among them, in their order.
+QVector<QTextBlock> rowParagraphs(QTextTable *table, int row)
 {
-    QVector<QPair<double, double>> lines;
+    QVector<QTextBlock> blocks;
     const QTextDocument *doc = table->document();
     for (int c = 0; c < table->columns(); ++c) {
         const QTextTableCell cell = table->cellAt(row, c);
         if (cell.row() != row || cell.column() != c)
             continue;
         for (QTextBlock block = doc->findBlock(cell.firstPosition()); block.isValid() && block.position() <= cell.lastPosition();
-             block = block.next()) {
-            const QTextLayout *text = block.layout();
-            const double origin = layout->blockBoundingRect(block).top() - text->boundingRect().top();
-            for (int i = 0; i < text->lineCount(); ++i) {
-                const QTextLine line = text->lineAt(i);
-                lines.append({origin + line.y(), origin + line.y() + line.height()});
-            }
+             block = block.next())
+            blocks.append(block);
+    }
+    return blocks;
+}
+
+// The lines of the cells of row of table, in the document's layout.
+QVector<QPair<double, double>> laidOutLines(QAbstractTextDocumentLayout *layout, QTextTable *table, int row)
+{
+    QVector<QPair<double, double>> lines;
+    for (const QTextBlock &block : rowParagraphs(table, row)) {
+        const QTextLayout *text = block.layout();
+        const double origin = layout->blockBoundingRect(block).top() - text->boundingRect().top();
+        for (int i = 0; i < text->lineCount(); ++i) {
+            const QTextLine line = text->lineAt(i);
+            lines.append({origin + line.y(), origin + line.y() + line.height()});
         }
     }
     return lines;
+}
+
+// Whether the layout's draw paints nothing of the cells of row of table,
+// and of the tables in them, but the text of their paragraphs and borders:
+// no span or background, and no list or rule among the paragraphs. (The
+// print draws no border of its own tables; of a row taller than a page it
+// leaves out those of the tables in its cells too.)
+bool laidOutTextOnly(QTextTable *table, int row)
+{
+    const auto plain = [](const QTextFormat &format) { return !format.hasProperty(QTextFormat::BackgroundBrush); };
+    for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(row, c);
+        if (cell.row() == row && cell.column() == c &&
+            (cell.rowSpan() != 1 || cell.columnSpan() != 1 || !plain(cell.format())))
+            return false;
+    }
+    for (const QTextBlock &block : rowParagraphs(table, row)) {
+        const QTextBlockFormat format = block.blockFormat();
+        if (!block.isVisible() || block.textList() || !plain(format) ||
+            format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+            return false;
+        QTextFrame *frame = QTextCursor(block).currentFrame();
+        if (frame != table) {
+            auto *inner = qobject_cast<QTextTable *>(frame);
+            if (!plain(frame->frameFormat()) || (inner && !plain(inner->cellAt(block.position()).format())))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Draws the lines of the cells of row of table, those of the tables in them
+// among them, that end below after and no lower than upTo, each where the
+// layout put it, as laidOutLines finds them.
+void drawLaidOutLines(QPainter *painter, QAbstractTextDocumentLayout *layout, QTextTable *table, int row, double after,
+                      double upTo)
+{
+    for (const QTextBlock &block : rowParagraphs(table, row)) {
+        const QTextLayout *text = block.layout();
+        const QPointF place = layout->blockBoundingRect(block).topLeft() - text->boundingRect().topLeft();
+        const auto bottomOf = [&](int i) { return place.y() + text->lineAt(i).y() + text->lineAt(i).height(); };
+        // The lines drawn on earlier pages are passed over at once.
+        int first = 0;
+        for (int last = text->lineCount(); first < last;) {
+            const int middle = first + (last - first) / 2;
+            if (bottomOf(middle) > after)
+                last = middle;
+            else
+                first = middle + 1;
+        }
+        if (first == text->lineCount() || bottomOf(first) > upTo)
+            continue;
+        const QPointF moved(std::floor(place.x()), std::floor(place.y()));
+        painter->save();
+        painter->setPen(QColor(Qt::black));
+        painter->translate(moved);
+        for (int i = first; i < text->lineCount() && bottomOf(i) <= upTo; ++i)
+            text->lineAt(i).draw(painter, place - moved);
+        painter->restore();
+    }
 }
 
 // The lowest place above limit, below from, that cuts no line of the cells
@@ -595,7 +672,6 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
         if (tallest - avail <= 1 && avail >= 3)
             --avail;
         int taken = fill(from, avail);
-        int limit = avail;
         if (taken == 0 && state.y > 0) {
             // Its next entry is taller than the room left: it starts the
             // next column.
@@ -604,12 +680,36 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
             continue;
         }
         if (taken == 0) {
-            // An entry taller than a whole column is drawn whole in one
-            // of its own.
+            // An entry taller than a whole column goes on in columns of
+            // its own, each taking the lines that fit below its top.
+            const pCellData &entry = entries.at(from);
+            const QTextLayout *layout = firstBlock(table, entry.row, entry.column).layout();
+            for (int i = 0; i < layout->lineCount();) {
+                const double top = layout->lineAt(i).y();
+                int end = i + 1;
+                while (end < layout->lineCount() &&
+                       layout->lineAt(end).y() + layout->lineAt(end).height() - top <= state.H - state.M)
+                    ++end;
+                // The painter moves, as the paragraph's lines stand far
+                // below its top: Qt's draw paints nothing of a line it is
+                // given below 2^23 device units.
+                state.painter->save();
+                state.painter->translate(0, state.y - top);
+                for (int k = i; k < end; ++k)
+                    layout->lineAt(k).draw(state.painter, QPointF(k == 0 ? 0 : state.MX, 0));
+                state.painter->restore();
+                if (i == 0 && state.numbering && layout->lineAt(0).textLength() > 0)
+                    drawLineNumber(state, QString::number(++state.lineCounter), state.y, 9);
+                i = end;
+                if (i < layout->lineCount()) {
+                    tableMove(state);
+                    state.y = 0;
+                }
+            }
             taken = 1;
-            limit = entries.at(from).lines;
+        } else {
+            drawPart(from, taken, avail);
         }
-        drawPart(from, taken, limit);
         for (int k = from; k < from + taken; ++k)
             left -= entries.at(k).lines;
         from += taken;
@@ -652,6 +752,10 @@ void trovHtmX::printTallRow(PageState &state, const TableRows &rows, int row, QT
                                   : rows.rows.at(row).piece == 0 && row < rows.table->rows()
                                         ? laidOutLines(state.doc->documentLayout(), rows.table, row)
                                         : QVector<QPair<double, double>>());
+    // A row whose cells hold tables of text alone has its lines drawn one
+    // by one as well: the layout's draw, clipped, would also put into the
+    // file the lines next to the clip, unseen.
+    const bool laidOutLinesOnly = !textOnly && lines.count() > 0 && laidOutTextOnly(rows.table, row);
     const double spacing = state.P(rows.table->format().cellSpacing());
     // Where a place of the document stands below the column's top.
     const auto onPage = [&state, &column](double y) {
@@ -683,6 +787,8 @@ void trovHtmX::printTallRow(PageState &state, const TableRows &rows, int row, QT
         const double to = left == lines.count() ? rect.bottom() : lines.topFrom(left);
         if (textOnly) {
             rows.drawRowLines(state.painter, row, after, upTo);
+        } else if (laidOutLinesOnly) {
+            drawLaidOutLines(state.painter, state.doc->documentLayout(), rows.table, row, after, upTo);
         } else {
             const QRectF clip(rect.left(), from, rect.width(), to - from);
             state.painter->save();

@@ -90,6 +90,8 @@ private slots:
     void imageLabels();
     void picturesLargerThanThePageKeepTheirText_data();
     void picturesLargerThanThePageKeepTheirText();
+    void preformattedLinesCutAreNamed_data();
+    void preformattedLinesCutAreNamed();
     void equationStandsOnItsBaseLine_data();
     void equationStandsOnItsBaseLine();
     void listTableIsBalanced();
@@ -967,6 +969,14 @@ void TrovHtmXTest::spannedRowsPrintEachCellOnce_data()
     QTest::newRow("list table") << "<table border=\"10\"><tr><td rowspan=\"2\">c000</td><td>c002</td></tr>"
                                    "<tr><td>c003</td></tr><tr><td colspan=\"2\">c001</td></tr></table>"
                                 << 4 << 0;
+    // The row is as tall as the table in its cell.
+    QString inner;
+    for (int i = 0; i < 10; ++i)
+        inner += QStringLiteral("<tr><td>c%1</td></tr>").arg(i, 3, 10, QLatin1Char('0'));
+    QTest::newRow("a table in a cell")
+        << "<table border=\"1\"><tr><td><table>" + inner +
+               "</table></td><td>c010</td></tr><tr><td>c011</td><td>c012</td></tr></table>"
+        << 13 << 0;
     QString tall = QStringLiteral("<table border=\"1\" cellpadding=\"2\"><tr><td rowspan=\"150\">");
     for (int i = 0; i < 150; ++i)
         tall += QStringLiteral("s%1<br>").arg(i, 3, 10, QLatin1Char('0'));
@@ -1050,6 +1060,15 @@ void TrovHtmXTest::rowsTallerThanAPageGoOn_data()
     QTest::newRow("two rows of long words in a narrow column")
         << "<table border=\"1\">" + narrow.arg(cycle(3000, 1, 'a')) + narrow.arg(cycle(3000, 7, 'a')) + "</table>"
         << cycle(3000, 1, 'a') + cycle(3000, 7, 'a') << QString();
+    QTest::newRow("a long word in a narrow column of a list")
+        << "<table border=\"10\">" + narrow.arg(cycle(6000, 1, 'a')) + "</table>" << cycle(6000, 1, 'a') << QString();
+    QTest::newRow("a table in a narrow column")
+        << "<table border=\"1\">" + narrow.arg("<table><tr><td>" + cycle(1000, 1, 'a') + "</td></tr></table>") + "</table>"
+        << cycle(1000, 1, 'a') << QString();
+    QTest::newRow("a ruled table in a narrow column")
+        << "<table border=\"1\">" + narrow.arg("<table border=\"1\"><tr><td>" + cycle(1000, 1, 'a') + "</td></tr></table>") +
+               "</table>"
+        << cycle(1000, 1, 'a') << QString();
     // Lines of two heights side by side: no line is cut between pages.
     QString small;
     QString large;
@@ -1456,6 +1475,45 @@ void TrovHtmXTest::picturesLargerThanThePageKeepTheirText()
     for (const char *word : {"Before", "first-words", "last-words", "After"})
         QVERIFY2(text.contains(QLatin1String(word)), qPrintable(word + (": " + text)));
     QCOMPARE(dialog.boundedNotes.filter(QStringLiteral("picture larger than the page")).size(), 1);
+}
+
+void TrovHtmXTest::preformattedLinesCutAreNamed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cut"); // lines wider than the page
+    const QString wide = QStringLiteral("q").repeated(2000);
+    QTest::newRow("a line wider than the page") << "<pre>" + wide + "</pre>" << 1;
+    QTest::newRow("two among short lines") << "<pre>short\n" + wide + "\nshort\n" + wide + "\nshort</pre>" << 2;
+    QTest::newRow("in a narrow cell")
+        << "<table border=\"1\"><tr><td width=\"1%\"><pre>" + wide + "</pre></td><td width=\"99%\">x</td></tr></table>"
+        << 1;
+    QTest::newRow("a line that fits") << QStringLiteral("<pre>%1</pre>").arg(QStringLiteral("q").repeated(40)) << 0;
+}
+
+// A line of preformatted text does not wrap: the page cuts one wider than
+// itself, and the log says how many such lines and characters past the
+// text's width there are, of which the page holds some.
+void TrovHtmXTest::preformattedLinesCutAreNamed()
+{
+    QFETCH(QString, text);
+    QFETCH(int, cut);
+    trovHtmX dialog({QStringLiteral("<p>Start</p>") + text + QStringLiteral("<p>End</p>")}, QStringLiteral("Kestrow"),
+                    QString());
+    QTemporaryDir dir;
+    const int printed = printedText(dialog, dir.path()).count(QLatin1Char('q'));
+    const int written = text.count(QLatin1Char('q'));
+    const QStringList notes = dialog.boundedNotes.filter(QStringLiteral("preformatted lines"));
+    QCOMPARE(notes.size(), cut > 0 ? 1 : 0);
+    if (cut == 0) {
+        QCOMPARE(printed, written);
+        return;
+    }
+    const QRegularExpressionMatch named = QRegularExpression(QStringLiteral(
+        ": (\\d+) of them, (\\d+) characters past the width of the text, the first beginning \"q+\"\\.$")).match(notes.first());
+    QVERIFY2(named.hasMatch(), qPrintable(notes.first()));
+    QCOMPARE(named.captured(1).toInt(), cut);
+    QVERIFY2(printed < written && written - printed <= named.captured(2).toInt(),
+             qPrintable(QStringLiteral("%1 of %2 printed: ").arg(printed).arg(written) + notes.first()));
 }
 
 void TrovHtmXTest::equationStandsOnItsBaseLine_data()
