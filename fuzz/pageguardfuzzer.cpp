@@ -31,8 +31,10 @@
 //   are taken at the start), and a page the fuzzer made from one is no
 //   longer the program's, so the fuzzer does not ask this of it.
 
+#include "common/asciichars.h"
 #include "convert/pageguard.h"
 #include "services/cifeditsettings.h"
+#include "fuzz/gumboread.h"
 #include "fuzz/runsettings.h"
 
 #include <QByteArray>
@@ -47,8 +49,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <gumbo.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -58,6 +58,11 @@
 #include <functional>
 
 namespace {
+
+using gumboRead::eachNode;
+using gumboRead::nameOf;
+using gumboRead::significant;
+using gumboRead::valueOf;
 
 QCoreApplication *application = nullptr;
 QStringList folders;
@@ -107,24 +112,6 @@ bool among(const char *const (&list)[N], const QString &value)
     return std::any_of(std::begin(list), std::end(list), [&value](const char *each) { return value == QLatin1String(each); });
 }
 
-// An address as a browser parses it: tabs and line breaks dropped, and
-// control characters and blanks at both ends.
-QString addressRead(const QString &value)
-{
-    QString address;
-    for (const QChar c : value) {
-        if (c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            address += c;
-    }
-    int from = 0;
-    int to = address.size();
-    while (from < to && address.at(from).unicode() <= 0x20)
-        ++from;
-    while (to > from && address.at(to - 1).unicode() <= 0x20)
-        --to;
-    return address.mid(from, to - from);
-}
-
 // The scheme of an address in lower case, or empty; "//" for one on the
 // web that takes the page's scheme.
 QString schemeOf(const QString &address)
@@ -154,17 +141,16 @@ bool isLineBreak(QChar c)
 
 bool nameCharacter(QChar c)
 {
-    const ushort u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '$';
+    return asciiChars::isLetter(c) || asciiChars::isDigit(c) || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
-// A script read as the language reads it, each name handed to known: its
-// strings, numbers, expressions and comments passed over. False where a
-// name is not known, or where it holds what the program's scripts never
-// write and a reader could take otherwise (a template, an escape or a
-// character beyond ASCII outside a literal, a literal or comment that does
-// not end).
-bool namesOfScript(const QString &code, const std::function<bool(const QString &)> &known)
+// A script read as the language reads it (here, not with the guard's own
+// reader, which this judges), each name handed to known: its strings,
+// numbers, expressions and comments passed over. False where a name is not
+// known, or where it holds what the program's scripts never write and a
+// reader could take otherwise (a template, an escape or a character beyond
+// ASCII outside a literal, a literal or comment that does not end).
+int namesOfScript(const QString &code, const std::function<bool(const QString &)> &known)
 {
     bool operand = false; // the last token ends an operand: a "/" divides
     bool lineStart = true;
@@ -183,7 +169,7 @@ bool namesOfScript(const QString &code, const std::function<bool(const QString &
         } else if (rest.startsWith(QLatin1String("/*"))) {
             const int end = code.indexOf(QLatin1String("*/"), i + 2);
             if (end < 0)
-                return false;
+                return i;
             if (std::any_of(code.begin() + i, code.begin() + end, isLineBreak))
                 lineStart = true;
             i = end + 2;
@@ -192,7 +178,7 @@ bool namesOfScript(const QString &code, const std::function<bool(const QString &
             int j = i + 1;
             while (j < code.size() && (code.at(j) != c || inClass)) {
                 if (isLineBreak(code.at(j)))
-                    return false;
+                    return i;
                 if (c == QLatin1Char('/') && code.at(j) == QLatin1Char('['))
                     inClass = true;
                 else if (c == QLatin1Char('/') && code.at(j) == QLatin1Char(']'))
@@ -200,7 +186,7 @@ bool namesOfScript(const QString &code, const std::function<bool(const QString &
                 j += code.at(j) == QLatin1Char('\\') ? 2 : 1;
             }
             if (j >= code.size())
-                return false;
+                return i;
             i = j + 1;
             while (c == QLatin1Char('/') && i < code.size() && nameCharacter(code.at(i)))
                 ++i;
@@ -209,22 +195,21 @@ bool namesOfScript(const QString &code, const std::function<bool(const QString &
         } else if (nameCharacter(c)) {
             const int from = i;
             while (i < code.size() && (nameCharacter(code.at(i)) ||
-                                       (code.at(from).unicode() <= '9' && code.at(i) == QLatin1Char('.'))))
+                                       (asciiChars::isDigit(code.at(from)) && code.at(i) == QLatin1Char('.'))))
                 ++i;
             const QString name = code.mid(from, i - from);
-            if (c.unicode() > '9' && !known(name))
-                return false;
+            if (!asciiChars::isDigit(c) && !known(name))
+                return i;
             operand = true;
             lineStart = false;
-        } else if (c == QLatin1Char('.') && i + 1 < code.size() && code.at(i + 1).unicode() >= '0' &&
-                   code.at(i + 1).unicode() <= '9') {
+        } else if (c == QLatin1Char('.') && i + 1 < code.size() && asciiChars::isDigit(code.at(i + 1))) {
             ++i;
             while (i < code.size() && (nameCharacter(code.at(i)) || code.at(i) == QLatin1Char('.')))
                 ++i;
             operand = true;
             lineStart = false;
         } else if (c == QLatin1Char('`') || c == QLatin1Char('\\') || c.unicode() > 127) {
-            return false;
+            return i;
         } else if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && rest.startsWith(QString(2, c))) {
             i += 2;
             lineStart = false;
@@ -234,7 +219,7 @@ bool namesOfScript(const QString &code, const std::function<bool(const QString &
             ++i;
         }
     }
-    return true;
+    return -1;
 }
 
 // A handler's script as tokens: each string "S", each number "N", names
@@ -262,9 +247,9 @@ QStringList handlerTokens(const QString &code)
             i = j + 1;
         } else if (nameCharacter(c)) {
             const int from = i;
-            while (i < code.size() && (nameCharacter(code.at(i)) || (c.unicode() <= '9' && code.at(i) == QLatin1Char('.'))))
+            while (i < code.size() && (nameCharacter(code.at(i)) || (asciiChars::isDigit(c) && code.at(i) == QLatin1Char('.'))))
                 ++i;
-            tokens << (c.unicode() <= '9' ? QStringLiteral("N") : code.mid(from, i - from));
+            tokens << (asciiChars::isDigit(c) ? QStringLiteral("N") : code.mid(from, i - from));
         } else {
             tokens << QString(c);
             ++i;
@@ -282,29 +267,29 @@ bool writtenForm(const char *const (&forms)[N], const QString &code)
     });
 }
 
-void eachNode(const GumboNode *node, const std::function<void(const GumboNode *)> &visit)
-{
-    visit(node);
-    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE)
-        return;
-    const GumboVector &children = node->v.element.children;
-    for (unsigned i = 0; i < children.length; ++i)
-        eachNode(static_cast<const GumboNode *>(children.data[i]), visit);
-}
-
-QString tagName(const GumboElement &element)
-{
-    if (element.tag != GUMBO_TAG_UNKNOWN)
-        return QString::fromLatin1(gumbo_normalized_tagname(element.tag));
-    GumboStringPiece name = element.original_tag;
-    gumbo_tag_from_original_text(&name);
-    return QString::fromUtf8(name.data, int(name.length)).toLower();
-}
-
 QString attributeValue(const GumboElement &element, const char *name)
 {
     const GumboAttribute *attribute = gumbo_get_attribute(&element.attributes, name);
-    return attribute ? QString::fromUtf8(attribute->value) : QString();
+    return attribute ? valueOf(attribute) : QString();
+}
+
+// The text of a script or style sheet as a browser hands it on. That of an
+// HTML element is the page's text as it stands (this parser reads a
+// control character there as U+FFFD, where a browser keeps it but for a
+// NUL, which the language then reads as no part of a name either); that
+// of one in SVG is read with its references.
+QString contentOf(const GumboElement &element)
+{
+    QString text;
+    for (unsigned i = 0; i < element.children.length; ++i) {
+        const GumboNode *child = static_cast<const GumboNode *>(element.children.data[i]);
+        if (child->type != GUMBO_NODE_TEXT && child->type != GUMBO_NODE_CDATA && child->type != GUMBO_NODE_WHITESPACE)
+            continue;
+        const GumboStringPiece &written = child->v.text.original_text;
+        text += element.tag_namespace == GUMBO_NAMESPACE_HTML ? QString::fromUtf8(written.data, int(written.length))
+                                                              : QString::fromUtf8(child->v.text.text);
+    }
+    return text;
 }
 
 // Whether a web address of a style sheet is one the program links: one of
@@ -316,8 +301,9 @@ bool ownSheet(const QString &address)
             return false;
         if (!place.endsWith(QLatin1Char('/')))
             return address == place;
+        const QString path = address.mid(place.size()).section(QRegularExpression(QStringLiteral("[?#]")), 0, 0);
         return address.startsWith(place) &&
-               !address.mid(place.size()).section(QRegularExpression(QStringLiteral("[?#]")), 0, 0)
+               !QString::fromUtf8(QByteArray::fromPercentEncoding(path.toUtf8()))
                     .replace(QLatin1Char('\\'), QLatin1Char('/'))
                     .split(QLatin1Char('/'))
                     .contains(QLatin1String(".."));
@@ -344,32 +330,23 @@ void readAsBrowser(const QString &page, const QString &checked, pageGuard::Exit 
         if (!found.isEmpty() || (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE))
             return;
         const GumboElement &element = node->v.element;
-        const QString name = tagName(element);
+        const QString name = nameOf(element);
         if (name == QLatin1String("script")) {
-            QString code;
-            for (unsigned i = 0; i < element.children.length; ++i) {
-                const GumboNode *child = static_cast<const GumboNode *>(element.children.data[i]);
-                if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_CDATA || child->type == GUMBO_NODE_WHITESPACE)
-                    code += QString::fromUtf8(child->v.text.text);
-            }
-            const QString source = addressRead(attributeValue(element, "src"));
+            const QString code = contentOf(element);
+            const QString source = significant(attributeValue(element, "src"));
             if (!browser)
                 found = QStringLiteral("a script in a document of the window");
             else if (!source.isEmpty() && !schemeOf(source).isEmpty())
                 found = QStringLiteral("a script from ") + source;
-            else if (!namesOfScript(code, [](const QString &each) { return among(scriptNamesWritten, each); }))
-                found = QStringLiteral("a script of other names: ") + code.left(200);
+            else if (const int at = namesOfScript(code, [](const QString &each) { return among(scriptNamesWritten, each); });
+                     at >= 0)
+                found = QStringLiteral("a script of other names, at: ") + code.mid(at, 200);
         }
         if (name == QLatin1String("meta") && gumbo_get_attribute(&element.attributes, "http-equiv") &&
             attributeValue(element, "http-equiv").trimmed().toLower() != QLatin1String("content-type"))
             found = QStringLiteral("a meta tag of ") + attributeValue(element, "http-equiv");
         if (name == QLatin1String("style")) {
-            QString sheet;
-            for (unsigned i = 0; i < element.children.length; ++i) {
-                const GumboNode *child = static_cast<const GumboNode *>(element.children.data[i]);
-                if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE)
-                    sheet += QString::fromUtf8(child->v.text.text);
-            }
+            const QString sheet = contentOf(element);
             const QString lower = sheet.toLower();
             if (lower.contains(QLatin1String("url(")) || lower.contains(QLatin1String("@import")) ||
                 lower.contains(QLatin1String("expression(")) || lower.contains(QLatin1String("\\")))
@@ -378,7 +355,7 @@ void readAsBrowser(const QString &page, const QString &checked, pageGuard::Exit 
         for (unsigned i = 0; i < element.attributes.length && found.isEmpty(); ++i) {
             const GumboAttribute *attribute = static_cast<const GumboAttribute *>(element.attributes.data[i]);
             const QString attributeName = QString::fromUtf8(attribute->name).toLower();
-            const QString value = QString::fromUtf8(attribute->value);
+            const QString value = valueOf(attribute);
             const QString named = name + QLatin1Char(' ') + attributeName + QLatin1Char('=') + value.left(200);
             if (attributeName.startsWith(QLatin1String("on"))) {
                 if (!browser || !writtenForm(handlersWritten, value))
@@ -393,7 +370,7 @@ void readAsBrowser(const QString &page, const QString &checked, pageGuard::Exit 
                 continue;
             }
             const bool address = among(addressAttributes, attributeName);
-            const QString read = addressRead(value);
+            const QString read = significant(value);
             const QString scheme = schemeOf(read);
             if ((address || attributeName.startsWith(QLatin1String("xlink:"))) && scheme == QLatin1String("javascript")) {
                 if (!browser || !writtenForm(voidsWritten, read.mid(11)))
