@@ -16,9 +16,9 @@
 //   text, and what it let pass passes);
 // - the guard's page as an HTML5 parser (gumbo) reads it, as a browser
 //   would, holds a script, an event handler or a web address other than
-//   the program's own: a script only in a page a browser shows, written in
-//   the page (no address of another place) with the names of the program's
-//   page scripts alone; a handler only there, one of the calls the program
+//   the program's own: a script only in a page a browser shows, with the
+//   names of the program's page scripts alone and from no address with a
+//   scheme or a host; a handler only there, one of the calls the program
 //   writes with literal arguments; a script address only "javascript:"
 //   with one of the program's forms of void; a web address only in a link,
 //   a style sheet of the program's places on the web, or an equation's
