@@ -990,8 +990,8 @@ void TrovHtmXTest::spannedRowsPrintEachCellOnce_data()
 
 // A cell that spans rows is printed once as one cell across its rows, and
 // every other cell once, in order. A spanning cell split by a page break is
-// printed on each of its pages, never twice on one, and so is a row taller
-// than a page: none of its lines is lost.
+// printed on each of its pages, each of its lines on one, and so is a row
+// taller than a page: none of its lines is lost.
 void TrovHtmXTest::spannedRowsPrintEachCellOnce()
 {
     QFETCH(QString, table);
@@ -1027,6 +1027,8 @@ void TrovHtmXTest::spannedRowsPrintEachCellOnce()
         const QStringList lines = found(pages.at(p), QStringLiteral("\\bs\\d{3}\\b"));
         const QSet<QString> once(lines.begin(), lines.end());
         QVERIFY2(once.size() == lines.size(), qPrintable(QStringLiteral("page %1: ").arg(p + 1) + lines.join(QLatin1Char(' '))));
+        QVERIFY2(!printed.intersects(once), qPrintable(QStringLiteral("page %1 again: ").arg(p + 1) +
+                                                       QStringList((printed & once).values()).join(QLatin1Char(' '))));
         printed += once;
     }
     QCOMPARE(printed.size(), spanLines);
@@ -1050,6 +1052,13 @@ void TrovHtmXTest::rowsTallerThanAPageGoOn_data()
     QTest::newRow("two rows of long words in a narrow column")
         << "<table border=\"1\">" + narrow.arg(cycle(3000, 1, 'a')) + narrow.arg(cycle(3000, 7, 'a')) + "</table>"
         << cycle(3000, 1, 'a') + cycle(3000, 7, 'a') << QString();
+    // A word of the narrow column in a cell spanning many short rows: the
+    // rows it ties together go on over its pages.
+    const QString shortRow = QStringLiteral("<tr><td>0</td></tr>");
+    QTest::newRow("a long word in a cell spanning rows")
+        << "<table border=\"1\"><tr><td width=\"1%\" rowspan=\"200\">" + cycle(1000, 1, 'a') +
+               "</td><td width=\"99%\">0</td></tr>" + shortRow.repeated(199) + "</table>"
+        << cycle(1000, 1, 'a') << QString();
     // Lines of two heights side by side: no line is cut between pages.
     QString small;
     QString large;
