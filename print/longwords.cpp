@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -33,8 +34,9 @@ struct CellBlock {
 // of its cells where that is wider, and that character more. Qt's layout
 // makes such a column no wider: a word in it breaks between any two of its
 // characters, so that only what cannot break (a picture, a frame, a
-// paragraph of lines that do not break) in one of its cells widens it.
-QVector<double> columnWidths(QTextTable *table, double widest, charAdvances &characters)
+// paragraph of lines that do not break) in one of its cells widens it, or
+// characters set apart by a spacing of their own.
+QVector<double> columnWidths(QTextTable *table, double widest, double scale, charAdvances &characters)
 {
     const QVector<QTextLength> constraints = table->format().columnWidthConstraints();
     QVector<double> widths(table->columns(), widest);
@@ -49,12 +51,19 @@ QVector<double> columnWidths(QTextTable *table, double widest, charAdvances &cha
                 continue; // (seen in its first row)
             for (auto it = cell.begin(); !it.atEnd() && breaks; ++it) {
                 const QTextBlock block = it.currentBlock();
-                breaks = !it.currentFrame() && !block.blockFormat().nonBreakableLines();
+                const QTextBlockFormat paragraph = block.blockFormat();
+                breaks = !it.currentFrame() && !paragraph.nonBreakableLines();
+                // A paragraph's margins and indent widen its column by as
+                // much, and the lines of the column's other paragraphs.
+                const double indents =
+                    (paragraph.leftMargin() + paragraph.rightMargin() + std::abs(paragraph.textIndent())) * scale;
                 for (auto part = block.begin(); breaks && !part.atEnd(); ++part) {
                     const QTextFragment fragment = part.fragment();
-                    breaks = !fragment.charFormat().isImageFormat();
+                    const QTextCharFormat format = fragment.charFormat();
+                    breaks = !format.isImageFormat() && !format.hasProperty(QTextFormat::FontLetterSpacing) &&
+                             !format.hasProperty(QTextFormat::FontWordSpacing);
                     if (breaks)
-                        character = std::max(character, characters.metrics(fragment).maxWidth());
+                        character = std::max(character, characters.metrics(fragment).maxWidth() + indents);
                 }
             }
         }
@@ -81,7 +90,7 @@ void cellBlocks(QTextFrame *frame, double widest, double scale, charAdvances &ch
                 if (constraint.type() == QTextLength::FixedLength)
                     own = std::max(own, constraint.rawValue() * scale);
             }
-            const QVector<double> columns = columnWidths(table, own, characters);
+            const QVector<double> columns = columnWidths(table, own, scale, characters);
             for (int row = 0; row < table->rows(); ++row) {
                 for (int column = 0; column < table->columns(); ++column) {
                     const QTextTableCell cell = table->cellAt(row, column);
