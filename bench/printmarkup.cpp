@@ -35,7 +35,8 @@
 // every 100 (25 s for 20 000: the reader puts each picture into its
 // paragraph in time in proportion to it), and a cell of 20 words a row
 // spanning 1 000 and 2 000 rows (23 and 106 s: the layout lays the cell
-// out again for each row it spans), whose last word must print.
+// out again for each row it spans), whose every word must print once
+// (660 and 1 276 of them printed twice, on two pages).
 // Targets: the larger size in at most 2.6 times the smaller one's time,
 // and each within 10 times the print of the sample in the same run. Last, abstracts of 250 kB
 // to 4 MB from a seeded generator that mixes these shapes with the markup
@@ -595,6 +596,15 @@ int main(int argc, char **argv)
             const int printed = benchFiles::pdfText(jobs.at(k).pdf).count(QLatin1Char('q')) - sampleLetters;
             report.check(jobs.at(k).label + QStringLiteral(": every letter printed once"), printed == shape.letters,
                          QStringLiteral("%1 of %2").arg(printed).arg(shape.letters));
+        }
+    }
+    // And every word of the cell spanning rows (20 a row) once.
+    for (int s = 0; s < int(sizeof largeShapes / sizeof largeShapes[0]); ++s) {
+        for (int k = 0; k < 2 && QByteArray(largeShapes[s].name) == "a cell spanning rows"; ++k) {
+            const Job &job = jobs.at(firstLarge + 2 * s + k);
+            const int words = job.failure.isEmpty() ? benchFiles::pdfText(job.pdf).count(QLatin1String("word")) : -1;
+            report.check(job.label + QStringLiteral(": every word printed once"), words == 20 * largeShapes[s].sizes[k],
+                         QStringLiteral("%1 of %2").arg(words).arg(20 * largeShapes[s].sizes[k]));
         }
     }
     for (const auto &target : tallCellTargets)
