@@ -171,6 +171,14 @@ double contentTop(const QVector<CellBox> &boxes, int row)
     return top;
 }
 
+// Whether the layout's draw paints nothing of a paragraph but its lines.
+bool paintsLinesOnly(const QTextBlock &block)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    return block.isVisible() && !block.textList() && !format.hasProperty(QTextFormat::BackgroundBrush) &&
+           !format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+}
+
 // Whether the layout's draw paints nothing of a cell but the text of its
 // paragraphs: no span, background or border of the cell, and no frame,
 // list, background or rule among its paragraphs.
@@ -185,13 +193,7 @@ bool cellPaintsTextOnly(const CellBox &box)
         if (format.hasProperty(edge))
             return false;
     }
-    for (const QTextBlock &block : box.paragraphs) {
-        const QTextBlockFormat blockFormat = block.blockFormat();
-        if (!block.isVisible() || block.textList() || blockFormat.hasProperty(QTextFormat::BackgroundBrush) ||
-            blockFormat.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
-            return false;
-    }
-    return true;
+    return std::all_of(box.paragraphs.begin(), box.paragraphs.end(), paintsLinesOnly);
 }
 
 // Whether the layout's draw paints nothing of a ruled table and the frames
@@ -242,6 +244,80 @@ void drawCellText(QPainter *painter, const trovHtmX::TableRows::Cell &cell, cons
         lines->draw(painter, cell.origin - moved, {}, clip.translated(-moved));
         painter->restore();
     }
+}
+
+// The first of a paragraph's lines whose bottom, placed at top, is below
+// y (its lines stand in order, each below the one before): a tall cell
+// is drawn page by page from where the page before ended.
+int firstLineBelow(const QTextLayout *lines, double top, double y)
+{
+    int low = 0;
+    int high = lines->lineCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const QTextLine line = lines->lineAt(middle);
+        if (top + line.y() + line.height() > y)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+// Paints those of a paragraph's lines whose bottoms are below after and
+// whose bottoms (or tops, where byTop) are not below upTo, its layout's
+// origin at place as the layout's draw puts it and at level as the page's
+// cuts measure it.
+void drawLines(QPainter *painter, const QTextLayout *lines, const QPointF &place, double level, double after,
+               double upTo, bool byTop)
+{
+    // As drawCellText places them.
+    const QPointF moved(std::floor(place.x()), std::floor(place.y()));
+    painter->save();
+    painter->setPen(QColor(Qt::black));
+    painter->translate(moved);
+    for (int i = firstLineBelow(lines, level, after); i < lines->lineCount(); ++i) {
+        const QTextLine line = lines->lineAt(i);
+        const double top = level + line.y();
+        if ((byTop ? top : top + line.height()) > upTo)
+            break;
+        line.draw(painter, place - moved);
+    }
+    painter->restore();
+}
+
+// A paragraph and where the layout places its layout's origin.
+struct PlacedParagraph {
+    QTextBlock block;
+    QPointF at;
+};
+
+// The paragraphs of the cells of rows first to last of table (not those
+// of tables within them) that reach above top and down to it, where a
+// line of them may end: those of which the layout's draw within a clip
+// from top paints a line above it. Just at top, as the frames' rounding
+// may move it.
+QVector<PlacedParagraph> paragraphsAcross(QAbstractTextDocumentLayout *layout, QTextTable *table, int first, int last,
+                                          double top)
+{
+    QVector<PlacedParagraph> found;
+    for (int r = first; r <= qMin(last, table->rows() - 1); ++r) {
+        for (int c = 0; c < table->columns(); ++c) {
+            // Each cell once: where it begins, or in the first row.
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (!cell.isValid() || cell.column() != c || (cell.row() != r && r != first))
+                continue;
+            for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                const QTextBlock block = it.currentBlock();
+                if (!block.isValid() || !paintsLinesOnly(block))
+                    continue;
+                const QRectF box = layout->blockBoundingRect(block);
+                if (box.top() < top && box.bottom() + 2 >= top)
+                    found.append({block, box.topLeft()});
+            }
+        }
+    }
+    return found;
 }
 
 // The lines of a row's cells, each a top and a bottom: where a row taller
@@ -346,25 +422,7 @@ void drawLaidOutLines(QPainter *painter, QAbstractTextDocumentLayout *layout, QT
     for (const QTextBlock &block : rowParagraphs(table, row)) {
         const QTextLayout *text = block.layout();
         const QPointF place = layout->blockBoundingRect(block).topLeft() - text->boundingRect().topLeft();
-        const auto bottomOf = [&](int i) { return place.y() + text->lineAt(i).y() + text->lineAt(i).height(); };
-        // The lines drawn on earlier pages are passed over at once.
-        int first = 0;
-        for (int last = text->lineCount(); first < last;) {
-            const int middle = first + (last - first) / 2;
-            if (bottomOf(middle) > after)
-                last = middle;
-            else
-                first = middle + 1;
-        }
-        if (first == text->lineCount() || bottomOf(first) > upTo)
-            continue;
-        const QPointF moved(std::floor(place.x()), std::floor(place.y()));
-        painter->save();
-        painter->setPen(QColor(Qt::black));
-        painter->translate(moved);
-        for (int i = first; i < text->lineCount() && bottomOf(i) <= upTo; ++i)
-            text->lineAt(i).draw(painter, place - moved);
-        painter->restore();
+        drawLines(painter, text, place, place.y(), after, upTo, false);
     }
 }
 
@@ -391,11 +449,14 @@ double lineEnd(QAbstractTextDocumentLayout *layout, QTextTable *table, int first
                 if (box.bottom() <= from || box.top() >= limit)
                     continue;
                 const QTextLayout *text = block.layout();
-                for (int i = 0; i < text->lineCount(); ++i) {
+                // (The layout's bounding rect walks all its lines.)
+                const double origin = box.top() - text->boundingRect().top();
+                for (int i = firstLineBelow(text, origin, from); i < text->lineCount(); ++i) {
                     const QTextLine line = text->lineAt(i);
-                    const double top = box.top() + line.y() - text->boundingRect().top();
-                    if (top + line.height() > from && top < limit)
-                        lines.append({top, top + line.height()});
+                    const double top = origin + line.y();
+                    if (top >= limit)
+                        break;
+                    lines.append({top, top + line.height()});
                 }
             }
         }
@@ -483,12 +544,22 @@ void trovHtmX::TableRows::dropLastRow()
         cells.resize(cells.size() - table->columns());
 }
 
-void trovHtmX::TableRows::drawRow(QPainter *painter, int row, const QRectF &clip) const
+void trovHtmX::TableRows::drawRow(QPainter *painter, int row, const QRectF &clip, int last) const
 {
     if (cells.isEmpty()) {
         // The whole document of the row's piece, clipped to the row: slow
         // in a long document.
         const Piece &piece = pieces.at(rows.at(row).piece);
+        // The layout's draw of a paragraph within a clip paints the line
+        // above the first it shows as well, out of sight but text of the
+        // page all the same: the page before showed it. The paragraphs of
+        // the rows' cells that the clip's top cuts are drawn here instead,
+        // each line that reaches below that top, and hidden from the draw.
+        const QVector<PlacedParagraph> across =
+            rows.at(row).piece == 0 ? paragraphsAcross(piece.layout, table, qMax(0, row - 1), qMax(row, last), clip.top())
+                                    : QVector<PlacedParagraph>();
+        for (PlacedParagraph paragraph : across)
+            paragraph.block.setVisible(false);
         QAbstractTextDocumentLayout::PaintContext context;
         context.cursorPosition = -1;
         context.clip = clip.translated(-piece.offset);
@@ -497,6 +568,11 @@ void trovHtmX::TableRows::drawRow(QPainter *painter, int row, const QRectF &clip
         painter->translate(piece.offset);
         piece.layout->draw(painter, context);
         painter->restore();
+        for (PlacedParagraph paragraph : across) {
+            paragraph.block.setVisible(true);
+            drawLines(painter, paragraph.block.layout(), paragraph.at + shift, paragraph.at.y(), clip.top(), clip.bottom(),
+                      true);
+        }
         return;
     }
     // The draw takes the rows whose cells reach into the clip: the row's
@@ -533,21 +609,8 @@ void trovHtmX::TableRows::drawRowLines(QPainter *painter, int row, double after,
         const Cell &cell = cells.at(row * columns + c);
         for (const QTextBlock &block : cell.paragraphs) {
             const QTextLayout *lines = block.layout();
-            // As drawCellText places them.
             const QPointF place = cell.origin + lines->position();
-            const QPointF moved(std::floor(place.x()), std::floor(place.y()));
-            painter->save();
-            painter->setPen(QColor(Qt::black));
-            painter->translate(moved);
-            for (int i = 0; i < lines->lineCount(); ++i) {
-                const QTextLine line = lines->lineAt(i);
-                const double bottom = place.y() + line.y() + line.height();
-                if (bottom > upTo)
-                    break;
-                if (bottom > after)
-                    line.draw(painter, place - moved);
-            }
-            painter->restore();
+            drawLines(painter, lines, place, place.y(), after, upTo, false);
         }
     }
 }
@@ -861,6 +924,9 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
     int spannedLast = -1;
     QRectF spannedClip;
     QTransform spannedTransform;
+    // Where the page the rows went on to begins, above the row that begins
+    // it: the rows tied together from that row are drawn from there.
+    double carried = std::numeric_limits<double>::max();
     // The painter's place of the column's top, where the table began or
     // moved on to, and where below it a place of the layout is drawn by a
     // transform.
@@ -872,7 +938,7 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
         state.painter->save();
         state.painter->setWorldTransform(spannedTransform);
         state.painter->setClipRect(clip);
-        geometry.drawRow(state.painter, spannedFirst, clip);
+        geometry.drawRow(state.painter, spannedFirst, clip, spannedLast);
         state.painter->restore();
     };
     // Draws the rows tied together; true where they went on over pages.
@@ -922,19 +988,29 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
         // (drawSpanned).
         const bool tallerThanAPage = advance + 2 * spacing >= state.H;
         if ((Y + advance + spacing >= state.H && !tallerThanAPage) || tied) {
+            // Where the next page begins: at the row, or above a line of a
+            // spanning cell that reaches past the row's top.
+            double next = row.y();
             if (spannedFirst >= 0) {
                 // What a spanning cell holds above this row goes on this page.
                 const double contentTop = geometry.rows.at(r).contentTop;
                 const double below = (contentTop >= 0 ? qMin(contentTop, row.top()) : row.top()) - 1;
                 if (below > spannedClip.bottom())
                     spannedClip.setBottom(below);
+                const double cut = lineEnd(layout, table, spannedFirst, spannedLast, spannedClip.top(), below + 1);
+                if (cut > spannedClip.top() && cut < below + 1 && geometry.rows.at(spannedFirst).piece == 0) {
+                    spannedClip.setBottom(cut - 1);
+                    next = cut;
+                }
                 drawSpanned();
             }
             tableMove(state);
             column = state.painter->worldTransform();
             if (r > 0)
-                state.painter->translate(0, -row.y());
-            Y = spacing;
+                state.painter->translate(0, -next);
+            Y = spacing + row.y() - next;
+            if (next < row.y())
+                carried = next;
         }
         if (r == 0) {
             state.painter->translate(0, Y - row.y());
@@ -961,6 +1037,9 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
         if (spannedFirst < 0) {
             spannedFirst = r;
             spannedClip = row;
+            if (carried < row.top())
+                spannedClip.setTop(carried);
+            carried = std::numeric_limits<double>::max();
             spannedTransform = state.painter->worldTransform();
         } else {
             spannedClip = spannedClip.united(row);
