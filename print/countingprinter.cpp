@@ -34,6 +34,7 @@ public:
         if (!handOn()->begin(device))
             return false;
         own->setActive(true);
+        roomKnown = false;
         sheet = printer.paperRect(QPrinter::DevicePixel);
         if (!printer.fullPage())
             sheet.translate(-printer.pageRect(QPrinter::DevicePixel).topLeft());
@@ -46,7 +47,12 @@ public:
         own->*stateOf = nullptr;
         return ended;
     }
-    void updateState(const QPaintEngineState &given) override { handOn()->updateState(given); }
+    void updateState(const QPaintEngineState &given) override
+    {
+        if (given.state() & (DirtyTransform | DirtyClipPath | DirtyClipRegion | DirtyClipEnabled))
+            roomKnown = false;
+        handOn()->updateState(given);
+    }
 
     void drawRects(const QRect *rects, int count) override { handOn()->drawRects(rects, count); }
     void drawRects(const QRectF *rects, int count) override { handOn()->drawRects(rects, count); }
@@ -109,10 +115,14 @@ private:
         const QTransform transform = state->transform();
         const QRectF run = transform.mapRect(
             QRectF(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
-        QRectF room = sheet;
-        QPainter *painter = this->painter();
-        if (painter && painter->hasClipping())
-            room &= transform.mapRect(painter->clipBoundingRect());
+        // The sheet within the clip, as long as neither changes.
+        if (!roomKnown) {
+            room = sheet;
+            QPainter *painter = this->painter();
+            if (painter && painter->hasClipping())
+                room &= transform.mapRect(painter->clipBoundingRect());
+            roomKnown = true;
+        }
         const double middle = run.center().y();
         if (middle < room.top() || middle > room.bottom())
             return;
@@ -131,6 +141,8 @@ private:
     const QPrinter &printer;
     QPaintEngine *own = nullptr;
     QRectF sheet;
+    QRectF room;
+    bool roomKnown = false;
 };
 
 // The painter's state, which it keeps in this engine, is handed to the
@@ -169,7 +181,14 @@ int CountingPrinter::countable(const QString &text)
 {
     int count = 0;
     for (const QChar c : text) {
-        if (c.isSpace() || c == QChar::ObjectReplacementCharacter)
+        // Most text is printable ASCII, counted at once; the blanks and
+        // controls below it and beside it are not.
+        const ushort code = c.unicode();
+        if (code > 0x20 && code < 0x7f) {
+            ++count;
+            continue;
+        }
+        if (code < 0xa0 || c.isSpace() || c == QChar::ObjectReplacementCharacter)
             continue;
         const QChar::Category category = c.category();
         if (category != QChar::Other_Control && category != QChar::Other_Format)
