@@ -1233,6 +1233,13 @@ void TrovHtmXTest::printNamesTextThatMissedThePage_data()
         << QStringLiteral("<p>Kept paragraph.</p><table border=\"1\"><tr><td>Kept cell</td><td>Moved cell</td></tr>"
                           "</table>")
         << QStringLiteral("9 of the 17 characters of table 1 of the paper, which begins \"Kept cell Moved cell\"");
+    // The row is drawn clipped to its cells' paragraphs and the space
+    // between them, the last paragraph of a cell whole.
+    QTest::newRow("cell of two paragraphs")
+        << QStringLiteral("<table border=\"1\"><tr><td>Kept cell<p>and paragraph</p></td><td>Moved cell</td></tr>"
+                          "</table>")
+        << QStringLiteral("9 of the 29 characters of table 1 of the paper, which begins \"Kept cell and paragraph "
+                          "Moved cell\"");
     QTest::newRow("cell of a list table")
         << QStringLiteral("<table border=\"10\"><tr><td>Kept cell</td><td>Moved cell</td></tr></table>")
         << QStringLiteral("9 of the 17 characters of table 1 of the paper, which begins \"Kept cell Moved cell\"");
