@@ -109,17 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 2)
         return 0;
     const QString given = QString::fromUtf8(reinterpret_cast<const char *>(data) + 1, int(size - 1));
-    QString page = given;
-    if (data[0] & 0x80) {
-        const int first = given.indexOf(QChar(1));
-        const int second = first < 0 ? -1 : given.indexOf(QChar(1), first + 1);
-        const QString piece = second < 0 ? given : given.mid(first + 1, second - first - 1);
-        if (!piece.isEmpty()) {
-            const int times = qMin(1 << qMin(data[0] & 0x1f, 20), (1 << 20) / piece.size());
-            page = second < 0 ? piece.repeated(times)
-                              : given.left(first) + piece.repeated(times) + given.mid(second + 1);
-        }
-    }
+    const QString page = printedPages::pageOf(given, data[0], 20, 1 << 20, false);
     const QVector<htmlTokens::Token> tokens = htmlTokens::readPage(page);
     if (!printedPages::asPrinted(tokens, page))
         return 0;

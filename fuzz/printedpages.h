@@ -197,6 +197,27 @@ inline bool tablePartsAsPrinted(const QVector<htmlTokens::Token> &tokens, const 
     return true;
 }
 
+// The page that an input of a fuzz target stands for, the rest of the input
+// after its first byte (way) as given: with the way's high bit clear, that
+// rest; with it set, a beginning, a "\x01", a piece, a "\x01" and an end (or
+// the piece alone, without the marks), and the page is the beginning, the
+// piece 2^n times, n being the way's five low bits (at most mostPower), and
+// the end, the pieces together holding at most room characters (with
+// wholePage, the page at most room where the beginning and end leave it).
+inline QString pageOf(const QString &given, int way, int mostPower, int room, bool wholePage)
+{
+    if (!(way & 0x80))
+        return given;
+    const int first = given.indexOf(QChar(1));
+    const int second = first < 0 ? -1 : given.indexOf(QChar(1), first + 1);
+    const QString piece = second < 0 ? given : given.mid(first + 1, second - first - 1);
+    if (piece.isEmpty())
+        return given;
+    const int around = wholePage && second >= 0 ? given.size() - piece.size() - 2 : 0;
+    const int times = qMax(1, qMin(1 << qMin(way & 0x1f, mostPower), (room - around) / piece.size()));
+    return second < 0 ? piece.repeated(times) : given.left(first) + piece.repeated(times) + given.mid(second + 1);
+}
+
 // All of the above: a page the print may meet.
 inline bool asPrinted(const QVector<htmlTokens::Token> &tokens, const QString &page)
 {

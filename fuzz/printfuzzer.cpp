@@ -5,13 +5,10 @@
 // rest, a page in UTF-8, is taken: its bit 0x40 prints it in two columns,
 // its bit 0x20 with line numbers; with its high bit clear, the page is the
 // rest as it is; with it set, a piece repeated, as the bounds' target
-// repeats it (markupboundsfuzzer.cpp): the rest is a beginning, a "\x01",
-// the piece, a "\x01" and an end (or the piece alone, without the marks),
-// and the page is the beginning, the piece 2^n times, n being the first
-// byte's five low bits, and the end, the piece repeated no more often than
-// the page holds. Each print is bounded in time by the page's length: at
-// most 2^16 characters, a page of the program's size, which the print of
-// the normal build prints in about a second; a longer page is not printed.
+// repeats it (printedPages::pageOf), no more often than the page holds.
+// Each print is bounded in time by the page's length: at most 2^16
+// characters, a page of the program's size, which the print of the normal
+// build prints in well under a second; a longer page is not printed.
 //
 // Findings: a crash, a hang, a sanitizer report; and a print that says it
 // left characters of a table or paragraph off the sheet (the print's own
@@ -79,18 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 2)
         return 0;
     const QString given = QString::fromUtf8(reinterpret_cast<const char *>(data) + 1, int(size - 1));
-    QString page = given;
-    if (data[0] & 0x80) {
-        const int first = given.indexOf(QChar(1));
-        const int second = first < 0 ? -1 : given.indexOf(QChar(1), first + 1);
-        const QString piece = second < 0 ? given : given.mid(first + 1, second - first - 1);
-        if (!piece.isEmpty()) {
-            const int around = second < 0 ? 0 : given.size() - piece.size() - 2;
-            const int times = qMax(1, qMin(1 << qMin(data[0] & 0x1f, 16), (longest - around) / piece.size()));
-            page = second < 0 ? piece.repeated(times)
-                              : given.left(first) + piece.repeated(times) + given.mid(second + 1);
-        }
-    }
+    const QString page = printedPages::pageOf(given, data[0], 16, longest, true);
     if (page.size() > longest)
         return 0;
     const QVector<htmlTokens::Token> tokens = htmlTokens::readPage(page);
