@@ -177,11 +177,15 @@ void collectPrintItems(QTextFrame *frame, QVector<PrintItem> *items)
 }
 
 // The characters the print shows of an item: of a paragraph, or of every
-// paragraph of a table, its cells and the tables in them.
+// paragraph of a table, its cells and the tables in them. A preformatted
+// paragraph does not wrap, and what of it runs past the page is the cut the
+// print names for such lines: it is left to that note.
 qint64 itemCharacters(const PrintItem &item)
 {
     const auto of = [](const QTextBlock &block) {
-        return block.isVisible() && block.length() > 1 ? CountingPrinter::countable(block.text()) : 0;
+        return block.isVisible() && block.length() > 1 && !block.blockFormat().nonBreakableLines()
+                   ? CountingPrinter::countable(block.text())
+                   : 0;
     };
     if (!item.table)
         return item.frame ? 0 : of(item.block);
