@@ -48,10 +48,11 @@ bench: build
 # FUZZ_WORKERS workers: FUZZ_TARGET=reader (the CIF reader), htmtocif (the
 # HTML-to-CIF conversion), refs (the reference parser), viewer (the local
 # viewer server's request handling), safehtml (the filter of HTML in CIF
-# text), pageguard (the page guard), markupbounds (the print's bounds) or
-# trovauthors (the author helper's converter, over the helper's library
-# built with the sanitizers too), each seeded by fuzz/seeds.sh: the seeds of
-# the guard and the bounds are pages that the program of the normal build
+# text), pageguard (the page guard), markupbounds (the print's bounds), print
+# (the print itself, counting what reaches the page) or trovauthors (the
+# author helper's converter, over the helper's library built with the
+# sanitizers too), each seeded by fuzz/seeds.sh: the seeds of the guard, the
+# bounds and the print are pages that the program of the normal build
 # writes, which is built for them first. `make test` runs every target once
 # over its seeds, without a fuzzer.
 FUZZ_SECONDS ?= 600
@@ -79,7 +80,7 @@ fuzz:
 	cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_CXX_COMPILER=clang++ -DKESTROW_FUZZ=ON \
 		-DKESTROW_FUZZ_SANITIZERS=$(FUZZ_SANITIZERS)
 	cmake --build $(FUZZ_BUILD_DIR) --parallel $(JOBS) --target fuzz_$(FUZZ_TARGET)
-	@if [ "$(FUZZ_TARGET)" = pageguard ] || [ "$(FUZZ_TARGET)" = markupbounds ]; then \
+	@if [ "$(FUZZ_TARGET)" = pageguard ] || [ "$(FUZZ_TARGET)" = markupbounds ] || [ "$(FUZZ_TARGET)" = print ]; then \
 		$(MAKE) configure && cmake --build $(BUILD_DIR) --parallel $(JOBS) --target kestrow; fi
 	KESTROW_PROGRAM=$(abspath $(BUILD_DIR))/bin/kestrow \
 		fuzz/run-fuzzer.sh $(FUZZ_BUILD_DIR)/bin/fuzz_$(FUZZ_TARGET) $(FUZZ_SECONDS) $(FUZZ_WORKERS)

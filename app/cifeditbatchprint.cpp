@@ -46,6 +46,7 @@ void cifedit::batchPrintReady(const QString &option)
         // Never shown; the window deletes it with itself.
         auto *preview = new trovHtmX(parts, QStringLiteral("Kestrow"), page, this, batchCifFolder);
         logBoundedPrint(preview->boundedNotes);
+        connect(preview, &trovHtmX::printNote, this, [this](const QString &note) { logBoundedPrint({note}); });
         // The printed files have names of the program's beside the CIF.
         preview->namesOfTheProgram = true;
         if (arguments.contains(QStringLiteral("linenos")))

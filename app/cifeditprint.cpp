@@ -151,6 +151,7 @@ trovHtmX *cifedit::makePrintPreview()
     auto *dialog = new trovHtmX(documents, currentFile, guardedPage(withEquationFiles(page), pageGuard::Exit::Page), this,
                                 QFileInfo(currentFile).absolutePath());
     logBoundedPrint(dialog->boundedNotes);
+    connect(dialog, &trovHtmX::printNote, this, [this](const QString &note) { logBoundedPrint({note}); });
     dialog->paperImages = paperImageFiles() + equationImageFiles();
     connect(dialog, &trovHtmX::exportNote, this, [this](const QString &note) { logmsg(note.toHtmlEscaped(), 2); });
     nameThePaper(dialog, documents.value(0));

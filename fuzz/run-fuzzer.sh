@@ -39,7 +39,7 @@ safehtml)
     dict=$here/htm.dict
     maxlen=4096
     ;;
-pageguard | markupbounds)
+pageguard | markupbounds | print)
     dict=$here/htm.dict
     # The program's pages are some 10 to 70 kB.
     maxlen=65536

@@ -30,6 +30,11 @@
 #   The bounds' target has the shapes of fuzz/bounds.txt too, each a line of
 #   its way byte in hexadecimal, a tab and the page, its "|" the marks of
 #   the piece repeated.
+# - print: the pages of the print-ready mode (-htmcoX C) of the same CIFs
+#   (and the template page of ours), but not the macromolecular ones, each
+#   behind a way byte that prints it in one column, in two or with line
+#   numbers, in turn; and the shapes of fuzz/print.txt, written as those of
+#   fuzz/bounds.txt.
 # - trovauthors: the document of our helper's paper folder
 #   (tests/fixtures/trovauthors/paper), behind each byte of the article's
 #   form (a paper's, a book chapter's).
@@ -155,7 +160,7 @@ safehtml)
         n=$((n + 1))
     done < "$here/safehtml.txt"
     ;;
-pageguard | markupbounds)
+pageguard | markupbounds | print)
     program=${KESTROW_PROGRAM:-$root/build/bin/kestrow}
     if [ ! -x "$program" ]; then
         echo "seeds: $program is not built: no batch pages" >&2
@@ -165,15 +170,22 @@ pageguard | markupbounds)
         every='-htmx|-htmcoX C|-htmcoX E|-htmcoX G|-htmcoX CE|-htmcoX EE|-htmcoX X|-htmcoX CB|-htmPX C|-htmPX E'
         every="$every|-htmPXb|-htmPP C|-htmbo|-htmboGeomPrint|-htmboGeomEdit _geom_bond_atom_site_label_1"
         every="$every|-htmboLoopEdit _atom_site_label|-htmSup"
+        # The print's pages: the paper of each small-molecule CIF, as the
+        # print-ready page shows it (a second a print under the sanitizers).
+        if [ "$target" = print ]; then
+            small='-htmcoX C'
+            macromolecular=
+            every='-htmcoX C|-htmPX C'
+        fi
         # One job a line: the CIF, a tab and its modes.
         {
             shared_files cif cif2 | grep '\.cif$' | sed "s/\$/	$small/"
-            shared_files mmcif | grep '\.cif$' | sed "s/\$/	$macromolecular/"
+            [ -z "$macromolecular" ] || shared_files mmcif | grep '\.cif$' | sed "s/\$/	$macromolecular/"
             for file in "$root/tests/fixtures/app/features.cif" "$root/examples/sample.cif" \
                 "$root/tests/fixtures/app/hostile.cif" "$root/tests/fixtures/app/hostilearticle.cif"; do
                 printf '%s\t%s\n' "$file" "$every"
             done
-            printf '%s\t%s\n' "$root/tests/fixtures/app/hostilemm.cif" "$macromolecular"
+            [ -z "$macromolecular" ] || printf '%s\t%s\n' "$root/tests/fixtures/app/hostilemm.cif" "$macromolecular"
         } | while IFS='	' read -r file modes; do
             echo "$modes" | tr '|' '\n' | while read -r mode; do
                 name=$(basename "$file" .cif)_$(printf '%s' "$mode" | tr -c 'A-Za-z0-9_' '_')
@@ -184,21 +196,30 @@ pageguard | markupbounds)
             # shellcheck disable=SC2086
             sh "$0" "$1" "$3" "$2" $4' "$here/batchpage.sh" "$program"
         # Each page behind its way byte: 4 (a page a browser shows, the
-        # program's own) for the guard, 0 (as it is) for the bounds.
+        # program's own) for the guard, 0 (as it is) for the bounds; for the
+        # print, in turn, 0 (one column), 0x40 (two columns) and 0x20 (line
+        # numbers), in octal.
         way=0
         [ "$target" = pageguard ] && way=4
+        n=0
         for page in "$folder"/seed-page-*.html; do
             [ -f "$page" ] || continue
+            [ "$target" = print ] && way=$(echo '0 100 40' | cut -d ' ' -f $((n % 3 + 1)))
             { printf "\\$way"; cat "$page"; } > "${page%.html}"
             rm "$page"
+            n=$((n + 1))
         done
     fi
-    if [ "$target" = markupbounds ]; then
+    # The shapes of each: a line of its way byte in hexadecimal, a tab and
+    # the page.
+    if [ "$target" = markupbounds ] || [ "$target" = print ]; then
+        shapes=$here/bounds.txt
+        [ "$target" = print ] && shapes=$here/print.txt
         n=0
         while IFS='	' read -r way shape; do
             printf '%s' "$shape" | tr '|' '\001' | { printf "\\$(printf '%o' "0x$way")"; cat; } > "$folder/seed-shape-$n"
             n=$((n + 1))
-        done < "$here/bounds.txt"
+        done < "$shapes"
     fi
     ;;
 trovauthors)
@@ -209,8 +230,8 @@ trovauthors)
     done
     ;;
 *)
-    echo "seeds: unknown target $target (reader, htmtocif, refs, viewer, safehtml, pageguard, markupbounds or" \
-        "trovauthors)" >&2
+    echo "seeds: unknown target $target (reader, htmtocif, refs, viewer, safehtml, pageguard, markupbounds," \
+        "print or trovauthors)" >&2
     exit 2
     ;;
 esac

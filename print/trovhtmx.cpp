@@ -5,6 +5,7 @@
 #include "common/fileread.h"
 #include "common/textescape.h"
 #include "convert/markupbounds.h"
+#include "print/countingprinter.h"
 #include "print/printdocument.h"
 #include "print/printworkers.h"
 #include "print/trovhtmxready.h"
@@ -380,7 +381,8 @@ trovHtmX::trovHtmX(const QStringList &htmlTexts, const QString &file, const QStr
         break;
     }
 
-    printer = new QPrinter(QPrinter::HighResolution);
+    // It counts the text each print brings onto the page (printX).
+    printer = new CountingPrinter(QPrinter::HighResolution);
     // The print job and the PDF are named after the paper.
     printer->setDocName(paperTitle);
     // Exactly this size: left to match, it is taken for US letter.
@@ -597,6 +599,14 @@ void trovHtmX::addDocuments(const QString &given, int index)
     makeOneColumn(single);
     oneColumnDocs.append(single);
     hasTwoColumnText = true;
+}
+
+void trovHtmX::printNoteOnce(const QString &note)
+{
+    if (printNotesSaid.contains(note))
+        return;
+    printNotesSaid.insert(note);
+    emit printNote(note);
 }
 
 void trovHtmX::setupActions()

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QRect>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -203,6 +204,10 @@ signals:
     // A line for the log about the RTF just exported: the further places
     // of its pictures that show their names (exportImages::rtf).
     void exportNote(const QString &note);
+    // A line for the log about a print just painted: a table or paragraph
+    // of which fewer characters reached the page than it holds (the
+    // dialog's printer counts them). Each is said once a dialog.
+    void printNote(const QString &note);
 
 private slots:
     void _q_fit(QAction *action);
@@ -303,6 +308,10 @@ private:
     void printTallRow(PageState &state, const TableRows &rows, int row, QTransform &column);
     void drawLineNumber(PageState &state, const QString &label, double baseY, int pointSize);
     double rowAdvance(PageState &state, const TableRows &rows, int row);
+
+    // Emits printNote once for each note.
+    void printNoteOnce(const QString &note);
+    QSet<QString> printNotesSaid;
 
     QString oneColumnSheet;
     QString twoColumnSheet;

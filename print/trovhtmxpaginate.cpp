@@ -7,6 +7,7 @@
 // or keeping a figure with its caption.
 #include "print/trovhtmx.h"
 
+#include "print/countingprinter.h"
 #include "print/talllayout.h"
 #include "print/trovhtmxpagestate.h"
 #include "print/trovhtmxready.h"
@@ -98,6 +99,7 @@ std::unique_ptr<QTextLayout> hangingLayout(const QTextBlock &block, double width
 
 void trovHtmX::drawLineNumber(PageState &state, const QString &label, double baseY, int pointSize)
 {
+    const CountingPrinter::Pause notText(state.printer);
     QPainter *painter = state.painter;
     painter->save();
     painter->setPen(Qt::gray);
@@ -172,6 +174,91 @@ void collectPrintItems(QTextFrame *frame, QVector<PrintItem> *items)
         }
         items->append(item);
     }
+}
+
+// The characters the print shows of an item: of a paragraph, or of every
+// paragraph of a table, its cells and the tables in them. A preformatted
+// paragraph does not wrap, and what of it runs past the page is the cut the
+// print names for such lines: it is left to that note.
+qint64 itemCharacters(const PrintItem &item)
+{
+    const auto of = [](const QTextBlock &block) {
+        return block.isVisible() && block.length() > 1 && !block.blockFormat().nonBreakableLines()
+                   ? CountingPrinter::countable(block.text())
+                   : 0;
+    };
+    if (!item.table)
+        return item.frame ? 0 : of(item.block);
+    qint64 characters = 0;
+    const QTextDocument *doc = item.table->document();
+    for (QTextBlock block = doc->findBlock(item.table->firstPosition());
+         block.isValid() && block.position() <= item.table->lastPosition(); block = block.next())
+        characters += of(block);
+    return characters;
+}
+
+// The beginning of an item's text, for the log: the table or paragraph a
+// note is about.
+QString itemBeginning(const PrintItem &item)
+{
+    QString text;
+    if (!item.table) {
+        text = item.block.text();
+    } else {
+        const QTextDocument *doc = item.table->document();
+        for (QTextBlock block = doc->findBlock(item.table->firstPosition());
+             block.isValid() && block.position() <= item.table->lastPosition() && text.size() < 200;
+             block = block.next())
+            text += block.text() + QLatin1Char(' ');
+    }
+    QString shown;
+    for (const QChar c : text.left(400)) {
+        if (c.isSpace() || CountingPrinter::countable(QString(c)) > 0)
+            shown += c.isSpace() ? QChar(QLatin1Char(' ')) : c;
+    }
+    shown = shown.simplified();
+    const int most = 40;
+    return shown.size() > most ? shown.left(most) + QLatin1String("...") : shown;
+}
+
+// What the log calls a print document, by its type.
+QString documentName(const QString &type)
+{
+    if (type == QLatin1String("art"))
+        return QStringLiteral("the paper");
+    if (type == QLatin1String("sup"))
+        return QStringLiteral("the supporting information");
+    if (type == QLatin1String("supx"))
+        return QStringLiteral("the data report");
+    return QStringLiteral("the printed text");
+}
+
+// The log's lines for the items of which fewer characters reached the
+// page than they hold (drawn: those that did, item by item).
+QStringList undrawnNotes(const QVector<PrintItem> &items, const QVector<qint64> &drawn, const QString &document)
+{
+    QStringList notes;
+    int tables = 0;
+    int paragraphs = 0;
+    for (int i = 0; i < items.size(); ++i) {
+        const PrintItem &item = items.at(i);
+        if (item.table)
+            ++tables;
+        else if (!item.frame && item.block.length() > 1)
+            ++paragraphs;
+        else
+            continue;
+        const qint64 held = itemCharacters(item);
+        if (drawn.at(i) >= held)
+            continue;
+        notes << QStringLiteral("The print did not print %1 of the %2 characters of %3 %4 of %5, which begins \"%6\".")
+                     .arg(held - drawn.at(i))
+                     .arg(held)
+                     .arg(item.table ? QStringLiteral("table") : QStringLiteral("paragraph"))
+                     .arg(item.table ? tables : paragraphs)
+                     .arg(document, itemBeginning(item));
+    }
+    return notes;
 }
 
 } // namespace
@@ -349,6 +436,11 @@ void trovHtmX::printX(QTextDocument *doc, QPrinter *printer, QPainter *painter, 
     const int passes = printer->collateCopies() ? 1 : printer->copyCount();
     const int firstCounter = printer->pageOrder() == QPrinter::LastPageFirst ? clone->pageCount() : 1;
     state.numbering = *lineNumber >= 0;
+    // The characters that reach the page of each item, where the printer
+    // counts them, against those the item holds: a shape the layout or the
+    // paginator loses text of is named in the log.
+    auto *counter = dynamic_cast<CountingPrinter *>(printer);
+    QVector<qint64> drawn(counter ? state.items.size() : 0);
     for (int pass = 0; pass < passes; ++pass) {
         state.counter = firstCounter;
         state.lineCounter = *lineNumber;
@@ -356,10 +448,22 @@ void trovHtmX::printX(QTextDocument *doc, QPrinter *printer, QPainter *painter, 
         state.y = 0;
         for (state.itemIndex = 0; state.itemIndex < state.items.size(); ++state.itemIndex) {
             const PrintItem &item = state.items.at(state.itemIndex);
+            const qint64 before = counter ? counter->counted() : 0;
+            if (counter)
+                counter->setCounting(pass == 0);
             if (item.table)
                 printTable(state, item.table);
             else if (!item.frame)
                 printParagraph(state, item.block);
+            if (counter) {
+                counter->setCounting(false);
+                if (pass == 0)
+                    drawn[state.itemIndex] = counter->counted() - before;
+            }
+        }
+        if (counter && pass == 0) {
+            for (const QString &note : undrawnNotes(state.items, drawn, documentName(doc->property("doctype").toString())))
+                printNoteOnce(note);
         }
         *pageCounter = state.counter;
         if (pass < passes - 1)

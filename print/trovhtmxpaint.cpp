@@ -3,6 +3,7 @@
 // the simple page loop that prints a document with its own pagination.
 #include "print/trovhtmx.h"
 
+#include "print/countingprinter.h"
 #include "print/trovhtmxpagestate.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -60,6 +61,7 @@ QString headColour(const QString &journalCode)
 void trovHtmX::printPageRunners(int index, QPainter *painter, const QRectF &rect, int const &columns,
                                 const QString &runningHead, const QString &pageFormat)
 {
+    const CountingPrinter::Pause notText(painter->device());
     const double right = rect.x() + rect.width();
     const double bottom = rect.y() + rect.height();
     const QPen entryPen = painter->pen();
@@ -120,6 +122,7 @@ void trovHtmX::printPageRunners(int index, QPainter *painter, const QRectF &rect
 
 void trovHtmX::printPageBanner(QPainter *painter, const QRectF &rect, const QString &bannerText)
 {
+    const CountingPrinter::Pause notText(painter->device());
     painter->save();
     painter->rotate(-45);
     painter->setPen(QColor(0, 255, 255));

@@ -50,7 +50,7 @@ struct CellBox {
     QTextBlock first; // the paragraph at the cell's first position
     QRectF firstRect;
     // The cell's paragraphs up to its end or its first nested frame, and
-    // the height the layout gives them.
+    // how far down from the first the layout places them.
     QVector<QTextBlock> paragraphs;
     bool nestedFrame = false;
     double height = 0;
@@ -70,7 +70,10 @@ CellBox cellBox(QAbstractTextDocumentLayout *layout, QTextTable *table, int row,
         }
         const QTextBlock block = it.currentBlock();
         box.paragraphs.append(block);
-        box.height += block == box.first ? box.firstRect.height() : layout->blockBoundingRect(block).height();
+        // From the top of the first to the foot of the last, the space
+        // between paragraphs among it.
+        const QRectF rect = block == box.first ? box.firstRect : layout->blockBoundingRect(block);
+        box.height = qMax(box.height, rect.bottom() - box.firstRect.top());
     }
     // A cell that holds a table reaches down to its last paragraph, which
     // stands below that table.

@@ -331,6 +331,8 @@ void BatchEquationsTest::featuresPaperPicturedInEveryMode()
     QVERIFY2(!err.contains(QLatin1String("Markup that the program does not write was shown as text")),
              result.err.constData());
     QVERIFY2(!err.contains(QLatin1String("No image of the TeX equation")), result.err.constData());
+    // Every character of the paper reaches the printed page.
+    QVERIFY2(!err.contains(QLatin1String("The print did not print")), result.err.constData());
     const QString page = QString::fromUtf8(result.out);
     // The accepted article is only its PDF.
     QCOMPARE(page.isEmpty(), arguments.first() == QLatin1String("-acceptedpdf"));

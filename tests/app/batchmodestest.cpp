@@ -781,6 +781,7 @@ void BatchModesTest::printReadyExport()
     }
     const run result = kestrow(arguments);
     QCOMPARE(result.status, 0);
+    QVERIFY2(!result.err.contains("The print did not print"), result.err.constData());
     QVERIFY2(result.out.startsWith("<body><script"), result.out.left(200).constData());
     QVERIFY(!result.out.contains("<head>"));
     QVERIFY(result.out.contains("Two polymorphs"));

@@ -1,9 +1,13 @@
 #include "convert/ciftohtm.h"
 
+#include "convert/htmltokens.h"
+#include "convert/markupbounds.h"
 #include "dialogs/logform.h"
 
 #include "testrunner.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QWidget>
 
@@ -53,6 +57,8 @@ private slots:
     void codesInValuesAsWritten_data();
     void codesInValuesAsWritten();
     void flagsFollowEachConversion();
+    void markupOnlyOfTheKindsWritten_data();
+    void markupOnlyOfTheKindsWritten();
 };
 
 void CifToHtmEntsTest::ciftohtmEnts_data()
@@ -426,6 +432,78 @@ void CifToHtmEntsTest::flagsFollowEachConversion()
     layer.ciftohtmEnts("<i>x", appFolder, &ok);
     QVERIFY(!ok);
     QVERIFY(layer.updatesSuspended);
+}
+
+void CifToHtmEntsTest::markupOnlyOfTheKindsWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("deepest"); // elements of text or tables nested as kept
+    const int texts = markupBounds::textDepth;
+    const int tables = markupBounds::tableDepth;
+    QTest::newRow("style sheets")
+        << "<style>p{color:red}</style><STYLE type=text/css>b{}</STYLE><style\x01>i{}<style/><styles>x" << 0;
+    QTest::newRow("less-than signs") << "a <8tyle> b <<b>x</b> <b<i>y</i></b> <!x> </ x> <? y ?> <" << 1;
+    QTest::newRow("end tags with values")
+        << "<b>x</b x=\">\"><i>y</i y='>'> <table><tr><td>a</td x=\"<tr><td rowspan=9>\"></tr></table></span >"
+        << 2;
+    QTest::newRow("elements of no kind written")
+        << QStringLiteral("<div><ul><li><s><dl><dd><blockquote><h1><center><xmp><listing>x").repeated(64) << 0;
+    QTest::newRow("elements of text nested deep")
+        << QStringLiteral("<b><i><sub><sup><tt><font><span><a><pre>").repeated(texts) + "x" << texts;
+    QTest::newRow("table parts closed in their start tags")
+        << "<table><tr/><td/>a<tr /><TD / >b<td colspan=2/>c</table><br/><img src=x.png/>" << 1;
+    QTest::newRow("tables nested deep") << QStringLiteral("<table><tr><td>").repeated(tables * 4) + "x" << tables;
+}
+
+// What CIF text brings into a page, read as Qt's reader reads it: no style
+// sheet, no "<" in its text (the reader begins a tag at every one), no end
+// tag with more than its name, no element but those of text, pictures,
+// links, paragraphs and tables, and those nested no deeper than the print's
+// bounds. The print's bounds and its fuzz targets rely on it.
+void CifToHtmEntsTest::markupOnlyOfTheKindsWritten()
+{
+    QFETCH(QString, text);
+    QWidget owner;
+    cifToHtm layer(&owner);
+    bool ok = false;
+    const QString html = layer.ciftohtmEnts(text, appFolder, &ok);
+    QVERIFY2(!html.contains(QRegularExpression(QStringLiteral("<style(?![A-Za-z0-9])"),
+                                               QRegularExpression::CaseInsensitiveOption)),
+             qPrintable(html));
+    static const QSet<QString> written{"b", "i", "sub", "sup", "tt", "font", "span", "a", "pre", "br",
+                                       "img", "p", "table", "tr", "td", "th", "colgroup", "col"};
+    static const QSet<QString> ofText{"b", "i", "sub", "sup", "tt", "font", "span", "a", "pre"};
+    int textDepth = 0;
+    int tableDepth = 0;
+    int deepest = 0;
+    for (const htmlTokens::Token &token : htmlTokens::read(html)) {
+        const QString tag = html.mid(token.from, token.to - token.from);
+        if (token.kind == htmlTokens::Token::Text) {
+            QVERIFY2(!tag.contains(QLatin1Char('<')), qPrintable(html));
+            continue;
+        }
+        if (token.kind != htmlTokens::Token::StartTag && token.kind != htmlTokens::Token::EndTag)
+            continue;
+        const QString name = html.mid(token.nameFrom, token.nameTo - token.nameFrom).toLower();
+        QVERIFY2(written.contains(name), qPrintable(tag));
+        // Qt's reader ends an element at a "/>" of its start tag, where a
+        // browser and the print's bounds read a row or cell on.
+        QVERIFY2(!token.selfClosing, qPrintable(tag));
+        if (token.kind == htmlTokens::Token::EndTag) {
+            QVERIFY2(tag == QLatin1String("</") + html.mid(token.nameFrom, token.nameTo - token.nameFrom) + '>',
+                     qPrintable(tag));
+            if (ofText.contains(name))
+                --textDepth;
+            else if (name == QLatin1String("table"))
+                --tableDepth;
+        } else if (ofText.contains(name)) {
+            QVERIFY2(++textDepth <= markupBounds::textDepth, qPrintable(html.left(2000)));
+        } else if (name == QLatin1String("table")) {
+            QVERIFY2(++tableDepth <= markupBounds::tableDepth, qPrintable(html.left(2000)));
+        }
+        deepest = qMax(deepest, qMax(textDepth, tableDepth));
+    }
+    QTEST(deepest, "deepest");
 }
 
 KESTROW_TEST(CifToHtmEntsTest)

@@ -34,6 +34,7 @@
 
 #include <sys/stat.h>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <memory>
@@ -83,6 +84,8 @@ private slots:
     void rowsTallerThanAPageGoOn();
     void longTablesInPiecesPrintAsWhole_data();
     void longTablesInPiecesPrintAsWhole();
+    void printNamesTextThatMissedThePage_data();
+    void printNamesTextThatMissedThePage();
     void exportWritesPapersWithRunningHeads();
     void printedOriginalsPrintAsClones();
     void supplementaryPagesContinue();
@@ -1322,6 +1325,59 @@ void TrovHtmXTest::longTablesInPiecesPrintAsWhole()
     const QList<QImage> wholePages = pages(QStringLiteral("whole0"));
     QVERIFY(wholePages.size() >= 3);
     QVERIFY(pages(QStringLiteral("pieces0")) == wholePages);
+}
+
+void TrovHtmXTest::printNamesTextThatMissedThePage_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("named"); // what the note says of the item
+    QTest::newRow("paragraph") << QStringLiteral("<p>Kept paragraph.</p><p>Moved paragraph.</p>")
+                               << QStringLiteral("15 of the 15 characters of paragraph 2 of the paper, which begins "
+                                                 "\"Moved paragraph.\"");
+    QTest::newRow("cell of a ruled table")
+        << QStringLiteral("<p>Kept paragraph.</p><table border=\"1\"><tr><td>Kept cell</td><td>Moved cell</td></tr>"
+                          "</table>")
+        << QStringLiteral("9 of the 17 characters of table 1 of the paper, which begins \"Kept cell Moved cell\"");
+    // The row is drawn clipped to its cells' paragraphs and the space
+    // between them, the last paragraph of a cell whole.
+    QTest::newRow("cell of two paragraphs")
+        << QStringLiteral("<table border=\"1\"><tr><td>Kept cell<p>and paragraph</p></td><td>Moved cell</td></tr>"
+                          "</table>")
+        << QStringLiteral("9 of the 29 characters of table 1 of the paper, which begins \"Kept cell and paragraph "
+                          "Moved cell\"");
+    QTest::newRow("cell of a list table")
+        << QStringLiteral("<table border=\"10\"><tr><td>Kept cell</td><td>Moved cell</td></tr></table>")
+        << QStringLiteral("9 of the 17 characters of table 1 of the paper, which begins \"Kept cell Moved cell\"");
+}
+
+// The print counts the characters that reach the page, item by item: a line
+// that its layout places off the sheet is named in a note, with the
+// characters it took away, and every other print says nothing.
+void TrovHtmXTest::printNamesTextThatMissedThePage()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, named);
+    trovHtmX dialog({html}, QStringLiteral("Kestrow"), QString());
+    // The documents themselves are laid out and printed, so that a line of
+    // theirs can be moved as a faulty layout would place it.
+    dialog.printOriginals = true;
+    QStringList notes;
+    connect(&dialog, &trovHtmX::printNote, this, [&notes](const QString &note) { notes << note; });
+    QTemporaryDir dir;
+    QVERIFY(printedText(dialog, dir.path()).contains(QLatin1String("Moved")));
+    QCOMPARE(notes, QStringList());
+
+    QTextDocument *doc = dialog.oneColumnDocs.at(0);
+    const QTextBlock moved = doc->find(QStringLiteral("Moved")).block();
+    QVERIFY(moved.layout()->lineCount() == 1);
+    QTextLine line = moved.layout()->lineAt(0);
+    line.setPosition(line.position() + QPointF(20 * dialog.printer->width(), 0));
+    const QString text = printedText(dialog, dir.path());
+    QVERIFY2(!text.contains(QLatin1String("Moved")) && text.contains(QLatin1String("Kept")), qPrintable(text));
+    QCOMPARE(notes, QStringList{QStringLiteral("The print did not print ") + named + QLatin1Char('.')});
+    // Said once, however often the loss is printed again.
+    printedText(dialog, dir.path());
+    QCOMPARE(notes.size(), 1);
 }
 
 void TrovHtmXTest::exportWritesPapersWithRunningHeads()
