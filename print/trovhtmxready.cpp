@@ -8,6 +8,7 @@
 #include "print/trovhtmx.h"
 
 #include "convert/markupbounds.h"
+#include "print/flowpieces.h"
 #include "print/longtablesplit.h"
 #include "print/metricsdevice.h"
 #include "print/printdocument.h"
@@ -355,6 +356,7 @@ trovHtmX::Pieces::~Pieces()
 
 trovHtmX::Readied::~Readied()
 {
+    qDeleteAll(flow);
     if (!clones)
         return;
     delete doc;
@@ -559,14 +561,24 @@ void trovHtmX::readyDocs(const QList<QTextDocument *> &docs, QPrinter *printer, 
             *doc = cloneOf(source);
         }
     };
+    // flow, where given, receives the pieces of a document too tall for
+    // one layout, laid out in its place.
     const auto layOut = [this](QTextDocument *doc, const PrintGeometry &geometry, int columns,
-                               QHash<QTextTable *, TableRows> *rows) {
+                               QHash<QTextTable *, TableRows> *rows, QVector<QTextDocument *> *flow = nullptr) {
         prepareDoc(doc, geometry, columns, true);
-        doc->documentLayout()->documentSize(); // lays the whole document out, once
-        QVector<QTextTable *> tables;
-        collectRuledTables(doc->rootFrame(), &tables);
-        for (QTextTable *table : qAsConst(tables))
-            rows->insert(table, TableRows(doc->documentLayout(), table));
+        QVector<QTextDocument *> laidOut{doc};
+        if (flow) {
+            *flow = flowPieces::split(doc);
+            if (!flow->isEmpty())
+                laidOut = *flow;
+        }
+        for (QTextDocument *each : qAsConst(laidOut)) {
+            each->documentLayout()->documentSize(); // lays the whole document out, once
+            QVector<QTextTable *> tables;
+            collectRuledTables(each->rootFrame(), &tables);
+            for (QTextTable *table : qAsConst(tables))
+                rows->insert(table, TableRows(each->documentLayout(), table));
+        }
     };
 
     // First round: documents without long tables are readied whole; those
@@ -581,8 +593,10 @@ void trovHtmX::readyDocs(const QList<QTextDocument *> &docs, QPrinter *printer, 
             job.rows.resize(1);
             tasks.append({[&job, geometry, begin, layOut] {
                               begin(job.source, &job.ready->doc);
-                              layOut(job.ready->doc, geometry, job.columns, &job.rows[0]);
+                              layOut(job.ready->doc, geometry, job.columns, &job.rows[0], &job.ready->flow);
                               finish(job.ready->doc);
+                              for (QTextDocument *piece : qAsConst(job.ready->flow))
+                                  finish(piece);
                           },
                           ownThread, job.source->characterCount()});
             continue;
@@ -735,6 +749,8 @@ void trovHtmX::readyDocs(const QList<QTextDocument *> &docs, QPrinter *printer, 
         }
         // The pages are painted on the printer: so the layouts measure on it.
         for (QTextDocument *doc : {ready.doc})
+            doc->documentLayout()->setPaintDevice(painter->device());
+        for (QTextDocument *doc : qAsConst(ready.flow))
             doc->documentLayout()->setPaintDevice(painter->device());
         for (const QVector<QTextDocument *> &table : qAsConst(ready.pieces)) {
             for (QTextDocument *doc : table)

@@ -650,7 +650,7 @@ void trovHtmX::printTallRow(PageState &state, const TableRows &rows, int row, QT
     const bool textOnly = !rows.cells.isEmpty();
     const RowLines lines(textOnly ? rows.lines(row)
                                   : rows.rows.at(row).piece == 0 && row < rows.table->rows()
-                                        ? laidOutLines(state.doc->documentLayout(), rows.table, row)
+                                        ? laidOutLines(rows.table->document()->documentLayout(), rows.table, row)
                                         : QVector<QPair<double, double>>());
     const double spacing = state.P(rows.table->format().cellSpacing());
     // Where a place of the document stands below the column's top.
@@ -700,11 +700,18 @@ void trovHtmX::printTallRow(PageState &state, const TableRows &rows, int row, QT
 
 void trovHtmX::printRowTable(PageState &state, QTextTable *table)
 {
-    QAbstractTextDocumentLayout *layout = state.doc->documentLayout();
+    // The table's own document: a piece of a long flow has a layout of its
+    // own.
+    QAbstractTextDocumentLayout *layout = table->document()->documentLayout();
     const QTextTableFormat format = table->format();
     const double spacing = state.P(format.cellSpacing());
     const double tableWidth = layout->frameBoundingRect(table).width();
     const bool topBottom = table->property("topbot").toInt() == 1;
+    // A part of a table cut between the pieces of a long flow (flowpieces.h)
+    // has the rules of the whole table above its first part and below its
+    // last.
+    const bool continued = table->property("continued").toInt() == 1;
+    const bool continues = table->property("continues").toInt() == 1;
     const QVariant headRow = table->property("headrow");
     QPen rule;
     rule.setWidth(nearestInt(state.P(0.3)));
@@ -832,7 +839,7 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
         }
         if (r == 0) {
             state.painter->translate(0, Y - row.y());
-            if (topBottom) {
+            if (topBottom && !continued) {
                 state.painter->translate(0, 50);
                 drawRule(row.y(), row.width());
                 advance += 100;
@@ -870,7 +877,7 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
         Y = onPage(state.painter->worldTransform(), geometry.rows.last().rect.bottom()) + spacing;
     state.painter->restore();
     state.painter->save();
-    if (topBottom) {
+    if (topBottom && !continues) {
         Y += 16;
         drawRule(Y, tableWidth);
     }
