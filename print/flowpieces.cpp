@@ -276,12 +276,13 @@ void trim(QTextDocument *piece, const Cut &from, const Cut &to)
                 item.table->setProperty("continued", 1);
                 item.table->setProperty("headrow", QVariant());
             }
-            // Qt keeps the paragraph before a frame.
-            head.setPosition(item.start() - 1, QTextCursor::KeepAnchor);
+            // The paragraph before a frame ends in the frame's start: Qt
+            // keeps it, empty.
+            head.setPosition(item.start(), QTextCursor::KeepAnchor);
             head.removeSelectedText();
             markEdge(piece, piece->firstBlock());
         } else if (item.frame) {
-            head.setPosition(item.start() - 1, QTextCursor::KeepAnchor);
+            head.setPosition(item.start(), QTextCursor::KeepAnchor);
             head.removeSelectedText();
             markEdge(piece, piece->firstBlock());
         } else {

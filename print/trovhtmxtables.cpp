@@ -633,6 +633,14 @@ double trovHtmX::rowAdvance(PageState &state, const TableRows &rows, int row)
         if (top >= 0 && next > top)
             return next - top;
     }
+    // The last row of a part of a table that goes on in the next piece of a
+    // long flow: the next part's first row stands as far below the part's
+    // foot as this part's first row below its head.
+    const double first = rows.rows.first().contentTop;
+    if (rows.table->property("continues").toInt() == 1 && geometry.contentTop >= 0 && first >= 0) {
+        const QRectF frame = rows.table->document()->documentLayout()->frameBoundingRect(rows.table);
+        return frame.bottom() - geometry.contentTop + first - frame.top();
+    }
     const QTextTableFormat format = rows.table->format();
     return 2 * state.P(format.cellPadding()) + state.P(format.cellSpacing()) +
            2 * geometry.bottomPad * state.dpiY / 72 + geometry.rect.height();
@@ -753,7 +761,9 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
     const TableRows *measured = state.tableRows && found != state.tableRows->constEnd() ? &found.value() : nullptr;
     const TableRows own = measured ? TableRows() : TableRows(layout, table);
     const TableRows &geometry = measured ? *measured : own;
-    double Y = state.y + state.P(format.cellPadding()) + spacing;
+    // A part that goes on from the piece before begins where its last row
+    // put the next.
+    double Y = continued ? state.y : state.y + state.P(format.cellPadding()) + spacing;
     const int rows = geometry.rows.size();
     // Rows that cells spanning rows tie together are drawn at once, clipped
     // to those of them on the page, so that a spanning cell is painted once
