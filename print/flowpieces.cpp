@@ -319,13 +319,25 @@ QTextDocument *cloneOf(QTextDocument *doc)
 
 } // namespace
 
-QVector<QTextDocument *> flowPieces::split(QTextDocument *doc)
+bool flowPieces::needed(const QTextDocument *doc)
 {
     const QSizeF page = doc->pageSize();
     // Only a document on the tall page can reach that far: any other is
     // bounded below 2^22 units (tallLayout::needsTallPage).
     if (page.height() < tallLayout::pageHeight && reach >= 4194304)
+        return false;
+    const tallLayout::Bounds bounds(doc, page.width());
+    double height = 0;
+    for (auto it = doc->rootFrame()->begin(); !it.atEnd() && height <= reach; ++it)
+        height += it.currentFrame() ? bounds.ofFrame(it.currentFrame()) : bounds.ofBlock(it.currentBlock());
+    return height > reach;
+}
+
+QVector<QTextDocument *> flowPieces::split(QTextDocument *doc)
+{
+    if (!needed(doc))
         return {};
+    const QSizeF page = doc->pageSize();
     const double width = page.width();
     // A document with a size is laid out at each change.
     doc->setPageSize(QSizeF(0, 0));

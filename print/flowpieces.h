@@ -32,6 +32,9 @@ extern double reach;
 // which is no longer laid out.
 QVector<QTextDocument *> split(QTextDocument *doc);
 
+// Whether split cuts doc, readied as for split.
+bool needed(const QTextDocument *doc);
+
 // Whether block is an empty paragraph a cut left at a piece's start or end
 // (Qt keeps one before and after each table), which prints nothing.
 bool isEdge(const QTextBlock &block);

@@ -517,6 +517,10 @@ void trovHtmX::readyDocs(const QList<QTextDocument *> &docs, QPrinter *printer, 
         QVector<QVector<ColumnWidths>> widths;
         QVector<QHash<QTextTable *, TableRows>> rows;
         QVector<QVector<QTextLength>> fixed;
+        // Per document laid out with its long tables' pieces: whether it
+        // is too tall for one layout (flowpieces.h), which they then are
+        // not laid out in.
+        QVector<char> tooTall;
     };
     QVector<Job> jobs;
     for (QTextDocument *doc : docs) {
@@ -562,10 +566,14 @@ void trovHtmX::readyDocs(const QList<QTextDocument *> &docs, QPrinter *printer, 
         }
     };
     // flow, where given, receives the pieces of a document too tall for
-    // one layout, laid out in its place.
+    // one layout, laid out in its place; tooTall, where given, whether it
+    // is, which then is not laid out.
     const auto layOut = [this](QTextDocument *doc, const PrintGeometry &geometry, int columns,
-                               QHash<QTextTable *, TableRows> *rows, QVector<QTextDocument *> *flow = nullptr) {
+                               QHash<QTextTable *, TableRows> *rows, QVector<QTextDocument *> *flow = nullptr,
+                               char *tooTall = nullptr) {
         prepareDoc(doc, geometry, columns, true);
+        if (tooTall && (*tooTall = flowPieces::needed(doc)))
+            return;
         QVector<QTextDocument *> laidOut{doc};
         if (flow) {
             *flow = flowPieces::split(doc);
@@ -697,13 +705,14 @@ void trovHtmX::readyDocs(const QList<QTextDocument *> &docs, QPrinter *printer, 
         for (QTextDocument *doc : {job.ready->doc}) {
             PrintWorkers::release(doc);
         }
+        job.tooTall.fill(0, job.rows.size());
         tasks.append({[&job, geometry, layOut] {
                           QTextDocument *doc = job.ready->doc;
                           PrintWorkers::take(doc);
                           const QVector<QTextTable *> all = tablesOf(doc);
                           for (int t = 0; t < job.fixed.size(); ++t)
                               setWidths(all.at(job.cut->split.tables.at(t).tableIndex), job.fixed.at(t));
-                          layOut(doc, geometry, job.columns, &job.rows[0]);
+                          layOut(doc, geometry, job.columns, &job.rows[0], nullptr, &job.tooTall[0]);
                           finish(doc);
                       },
                       ownThread, job.source->characterCount()});
@@ -715,7 +724,7 @@ void trovHtmX::readyDocs(const QList<QTextDocument *> &docs, QPrinter *printer, 
                 tasks.append({[&job, doc, t, segment, other, layOut] {
                                   PrintWorkers::take(doc);
                                   setWidths(tablesOf(doc).first(), job.fixed.at(t));
-                                  layOut(doc, other, job.columns, &job.rows[segment]);
+                                  layOut(doc, other, job.columns, &job.rows[segment], nullptr, &job.tooTall[segment]);
                                   finish(doc);
                               },
                               false, doc->characterCount()});
@@ -726,6 +735,10 @@ void trovHtmX::readyDocs(const QList<QTextDocument *> &docs, QPrinter *printer, 
 
     // Each long table's rows, over all its pieces.
     for (Job &job : jobs) {
+        // Too tall for the layout even in these pieces: read whole, laid
+        // out in pieces of the flow.
+        if (job.tooTall.contains(1) && !failed.contains(&job))
+            failed.append(&job);
         if (failed.contains(&job)) {
             // Laid out at other widths than the whole table's: printed as
             // one document, read again whole.

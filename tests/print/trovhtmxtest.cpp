@@ -1228,6 +1228,7 @@ void TrovHtmXTest::longFlowPrintsEveryLetterOnce_data()
     QTest::addColumn<QString>("html");
     QTest::addColumn<double>("reach"); // the height a piece of the flow is kept within; 0: as it is
     QTest::addColumn<bool>("twoColumns");
+    QTest::addColumn<int>("rowsPerPiece"); // of a long table read in pieces; 0: as it is
     const auto cycle = [](int count, int step) {
         QString letters;
         for (int i = 0; i < count; ++i)
@@ -1250,17 +1251,19 @@ void TrovHtmXTest::longFlowPrintsEveryLetterOnce_data()
     for (int i = 0; i < 300; ++i)
         flow += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(cycle(10, i + 1), cycle(10, i + 2));
     flow += QStringLiteral("</table><p>") + lines(cycle(1500, 7)) + QStringLiteral("</p>");
-    QTest::newRow("a flow past the layout's reach") << flow << 0.0 << false;
+    QTest::newRow("a flow past the layout's reach") << flow << 0.0 << false << 0;
+    QTest::newRow("a flow past the layout's reach, its table read in pieces") << flow << 0.0 << false << 4;
     // The same cuts on a smaller scale.
     const QString narrow = QStringLiteral("<tr><td width=\"1%\">%1</td><td width=\"99%\">0</td></tr>");
     QTest::newRow("a long word in a narrow column")
-        << "<table border=\"1\">" + narrow.arg(cycle(3000, 1)) + "</table>" << 150000.0 << false;
+        << "<table border=\"1\">" + narrow.arg(cycle(3000, 1)) + "</table>" << 150000.0 << false << 0;
     QString rows;
     for (int i = 0; i < 12; ++i)
         rows += narrow.arg(cycle(400, i + 1));
-    QTest::newRow("rows of long words") << "<table border=\"1\">" + rows + "</table>" << 150000.0 << false;
-    QTest::newRow("rows of long words in two columns") << "<table border=\"1\">" + rows + "</table>" << 150000.0 << true;
-    QTest::newRow("line breaks") << "<p>" + lines(cycle(3000, 7)) + "</p>" << 150000.0 << false;
+    QTest::newRow("rows of long words") << "<table border=\"1\">" + rows + "</table>" << 150000.0 << false << 0;
+    QTest::newRow("rows of long words in two columns")
+        << "<table border=\"1\">" + rows + "</table>" << 150000.0 << true << 0;
+    QTest::newRow("line breaks") << "<p>" + lines(cycle(3000, 7)) + "</p>" << 150000.0 << false << 0;
 }
 
 // A flow taller than the layout's positions reach is laid out in pieces
@@ -1270,6 +1273,7 @@ void TrovHtmXTest::longFlowPrintsEveryLetterOnce()
     QFETCH(QString, html);
     QFETCH(double, reach);
     QFETCH(bool, twoColumns);
+    QFETCH(int, rowsPerPiece);
     QString expected;
     for (const QChar c : QTextDocumentFragment::fromHtml(html).toPlainText()) {
         if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
@@ -1278,6 +1282,9 @@ void TrovHtmXTest::longFlowPrintsEveryLetterOnce()
     const double earlier = flowPieces::reach;
     if (reach > 0)
         flowPieces::reach = reach;
+    const int earlierRows = trovHtmX::rowsPerPiece;
+    if (rowsPerPiece > 0)
+        trovHtmX::rowsPerPiece = rowsPerPiece;
     const QString marker = twoColumns ? QStringLiteral("<!-- Kestrow two column output -->") : QString();
     trovHtmX dialog({QStringLiteral("<p>1.</p>") + html + QStringLiteral("<p>2.</p>") + marker},
                     QStringLiteral("Kestrow"), QString());
@@ -1287,6 +1294,7 @@ void TrovHtmXTest::longFlowPrintsEveryLetterOnce()
     dialog.printer->setOutputFileName(dir.path() + QStringLiteral("/printed.pdf"));
     dialog.printdocs(dialog.printedDocs(), dialog.printer);
     flowPieces::reach = earlier;
+    trovHtmX::rowsPerPiece = earlierRows;
     QVERIFY(dialog.readiedDocs.value(dialog.printedDocs().first())->flow.size() >= 2);
     const QString boxes = programOutput(QStringLiteral("pdftotext"),
                                         {QStringLiteral("-bbox"), dir.path() + QStringLiteral("/printed.pdf"), QStringLiteral("-")})
