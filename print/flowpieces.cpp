@@ -10,6 +10,7 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QUrl>
 #include <QVariant>
 
 double flowPieces::reach = 30000000;
@@ -99,14 +100,17 @@ bool cutParagraph(QTextDocument *doc, const QTextBlock &block)
     cursor.setPosition(block.position() + at);
     if (skip)
         cursor.deletePreviousChar();
-    // The two go on as the one did: no margin or indent between them.
+    // The two go on as the one did: no margin, indent or page break
+    // between them.
+    const QTextFormat::PageBreakFlags breaks = tallLayout::pageBreaks(format);
     QTextBlockFormat second = format;
     second.setTopMargin(0);
     second.setTextIndent(0);
-    second.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+    tallLayout::setPageBreaks(&second, breaks & ~QTextFormat::PageBreak_AlwaysBefore);
     cursor.insertBlock(second, cursor.charFormat());
     cursor.block().setUserState(userState);
     format.setBottomMargin(0);
+    tallLayout::setPageBreaks(&format, breaks & ~QTextFormat::PageBreak_AlwaysAfter);
     QTextCursor(block).setBlockFormat(format);
     return true;
 }
@@ -178,30 +182,6 @@ bool cutRow(QTextDocument *doc, QTextTable *table, int row)
     return true;
 }
 
-// Cuts the paragraphs of the root frame and the rows of its tables that
-// are taller than reach alone, until none is or none can be cut.
-void cutTallItems(QTextDocument *doc, double width)
-{
-    for (bool cut = true; cut;) {
-        cut = false;
-        const tallLayout::Bounds bounds(doc, width);
-        for (const Item &item : itemsOf(doc)) {
-            if (item.table) {
-                const QVector<double> rows = bounds.ofRows(item.table);
-                // From the last, so that the rows before keep their numbers.
-                for (int r = rows.size() - 1; r >= 0; --r) {
-                    if (rows.at(r) > flowPieces::reach && cutRow(doc, item.table, r))
-                        cut = true;
-                }
-            } else if (!item.frame && bounds.ofBlock(item.block) > flowPieces::reach && cutParagraph(doc, item.block)) {
-                cut = true;
-            }
-            if (cut)
-                break;
-        }
-    }
-}
-
 // A cut of the flow: before the root frame's item, and where that is a
 // table, before its row (0: before the table).
 struct Cut {
@@ -209,12 +189,14 @@ struct Cut {
     int row;
 };
 
+// Where the flow is cut so that each piece's bound stays within reach.
+// The paragraphs of the root frame and the rows of its tables that are
+// taller than reach alone are cut first, until none is or none can be.
 QVector<Cut> cutsOf(QTextDocument *doc, double width)
 {
     const tallLayout::Bounds bounds(doc, width);
     QVector<Cut> cuts;
     double height = 0;
-    const QVector<Item> items = itemsOf(doc);
     const auto add = [&](double h, int item, int row) {
         if (height > 0 && height + h > flowPieces::reach) {
             cuts.append({item, row});
@@ -222,16 +204,31 @@ QVector<Cut> cutsOf(QTextDocument *doc, double width)
         }
         height += h;
     };
+    QVector<Item> items = itemsOf(doc);
     for (int i = 0; i < items.size(); ++i) {
-        const Item &item = items.at(i);
-        if (item.table) {
-            const QVector<double> rows = bounds.ofRows(item.table);
+        if (QTextTable *table = items.at(i).table) {
+            QVector<double> rows = bounds.ofRows(table);
+            for (bool cut = true; cut;) {
+                cut = false;
+                // From the last, so that the rows before keep their numbers.
+                for (int r = rows.size() - 1; r >= 0; --r) {
+                    if (rows.at(r) > flowPieces::reach && cutRow(doc, table, r))
+                        cut = true;
+                }
+                if (cut)
+                    rows = bounds.ofRows(table);
+            }
             for (int r = 0; r < rows.size(); ++r)
                 add(rows.at(r), i, r);
-        } else if (item.frame) {
-            add(bounds.ofFrame(item.frame), i, 0);
+        } else if (QTextFrame *frame = items.at(i).frame) {
+            add(bounds.ofFrame(frame), i, 0);
         } else {
-            add(bounds.ofBlock(item.block), i, 0);
+            double h = bounds.ofBlock(items.at(i).block);
+            while (h > flowPieces::reach && cutParagraph(doc, items.at(i).block)) {
+                items = itemsOf(doc);
+                h = bounds.ofBlock(items.at(i).block);
+            }
+            add(h, i, 0);
         }
     }
     return cuts;
@@ -246,87 +243,122 @@ void markEdge(QTextDocument *doc, const QTextBlock &block)
     QTextCursor(doc->findBlock(block.position())).setBlockFormat(format);
 }
 
-// Leaves in piece (a clone of the document cut at cuts) the flow from cut
-// from to cut to (to.item < 0: to the end).
-void trim(QTextDocument *piece, const Cut &from, const Cut &to)
+// Where an item of the root frame ends: before a paragraph's separator, or
+// after a frame's end.
+int endOf(const Item &item)
 {
-    if (to.item >= 0) {
-        const Item item = itemsOf(piece).at(to.item);
-        QTextCursor tail(piece);
-        if (to.row > 0) {
-            item.table->removeRows(to.row, item.table->rows() - to.row);
-            item.table->setProperty("continues", 1);
-            tail.setPosition(item.table->lastPosition() + 1);
-        } else if (item.block.isValid() && to.item > 0 && !itemsOf(piece).at(to.item - 1).frame) {
-            // The paragraph before ends the piece as it is.
-            tail.setPosition(item.start() - 1);
-        } else {
-            tail.setPosition(item.start());
-        }
-        tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        tail.removeSelectedText();
-        markEdge(piece, piece->lastBlock());
-    }
-    if (from.item > 0 || from.row > 0) {
-        const Item item = itemsOf(piece).at(from.item);
-        QTextCursor head(piece);
-        if (item.table) {
-            if (from.row > 0) {
-                item.table->removeRows(0, from.row);
-                item.table->setProperty("continued", 1);
-                item.table->setProperty("headrow", QVariant());
-            }
-            // The paragraph before a frame ends in the frame's start: Qt
-            // keeps it, empty.
-            head.setPosition(item.start(), QTextCursor::KeepAnchor);
-            head.removeSelectedText();
-            markEdge(piece, piece->firstBlock());
-        } else if (item.frame) {
-            head.setPosition(item.start(), QTextCursor::KeepAnchor);
-            head.removeSelectedText();
-            markEdge(piece, piece->firstBlock());
-        } else {
-            // The first paragraph keeps its own format.
-            const QTextBlockFormat format = item.block.blockFormat();
-            const QTextCharFormat charFormat = item.block.charFormat();
-            const int userState = item.block.userState();
-            head.setPosition(item.start(), QTextCursor::KeepAnchor);
-            head.removeSelectedText();
-            head.setBlockFormat(format);
-            head.setBlockCharFormat(charFormat);
-            head.block().setUserState(userState);
-        }
-    }
+    return item.frame ? item.frame->lastPosition() + 1 : item.block.position() + item.block.length() - 1;
 }
 
-// A clone of doc with what the clone leaves behind: the properties of the
-// document and its frames, the paragraphs' states and the extra formats of
-// their lines.
-QTextDocument *cloneOf(QTextDocument *doc)
+// The root frame's frames of doc from begin to end, in order.
+QList<QTextFrame *> framesWithin(QTextDocument *doc, int begin, int end)
 {
-    QTextDocument *clone = doc->clone();
-    clone->setPageSize(QSizeF(0, 0));
-    for (const QByteArray &name : doc->dynamicPropertyNames())
-        clone->setProperty(name.constData(), doc->property(name.constData()));
-    copyFrameProperties(doc->rootFrame(), clone->rootFrame());
-    for (QTextBlock source = doc->begin(), target = clone->begin(); source.isValid() && target.isValid();
-         source = source.next(), target = target.next()) {
-        target.setUserState(source.userState());
-        target.layout()->setFormats(source.layout()->formats());
+    QList<QTextFrame *> frames;
+    for (QTextFrame *frame : doc->rootFrame()->childFrames()) {
+        if (frame->firstPosition() > begin && frame->lastPosition() < end)
+            frames.append(frame);
     }
-    return clone;
+    return frames;
+}
+
+// A document of the flow of doc (whose root frame's items are items) from
+// cut from to cut to (to.item < 0: to the end), with what doc gives its
+// text besides: its settings, properties and pictures, the properties of
+// its frames, the paragraphs' states and the extra formats of their lines.
+QTextDocument *pieceOf(QTextDocument *doc, const QVector<Item> &items, const Cut &from, const Cut &to)
+{
+    // The items from the one cut before (or within) to the one cut within
+    // (or before the next).
+    const int last = to.item < 0 ? items.size() - 1 : to.row > 0 ? to.item : to.item - 1;
+    const int begin = items.at(from.item).start();
+    const int end = endOf(items.at(last));
+    auto *piece = new QTextDocument;
+    // Not laid out at each change (a document without a size is not).
+    piece->setPageSize(QSizeF(0, 0));
+    piece->setUndoRedoEnabled(false);
+    piece->setDefaultFont(doc->defaultFont());
+    piece->setDefaultTextOption(doc->defaultTextOption());
+    piece->setIndentWidth(doc->indentWidth());
+    piece->setUseDesignMetrics(doc->useDesignMetrics());
+    piece->setBaseUrl(doc->baseUrl());
+    piece->rootFrame()->setFrameFormat(doc->rootFrame()->frameFormat());
+    for (const QByteArray &name : doc->dynamicPropertyNames())
+        piece->setProperty(name.constData(), doc->property(name.constData()));
+    QTextCursor range(doc);
+    range.setPosition(begin);
+    range.setPosition(end, QTextCursor::KeepAnchor);
+    QTextCursor(piece).insertFragment(range.selection());
+
+    // Each of its paragraphs stands where it stands in doc, from begin.
+    for (QTextBlock block = piece->begin(); block.isValid(); block = block.next()) {
+        const QTextBlock source = doc->findBlock(begin + block.position());
+        if (source.position() != begin + block.position() || source.text() != block.text())
+            continue;
+        if (block.blockFormat() != source.blockFormat() || block.charFormat() != source.charFormat()) {
+            QTextCursor own(block);
+            own.setBlockFormat(source.blockFormat());
+            own.setBlockCharFormat(source.charFormat());
+        }
+        block.setUserState(source.userState());
+        block.layout()->setFormats(source.layout()->formats());
+    }
+    const QList<QTextFrame *> sources = framesWithin(doc, begin, end);
+    const QList<QTextFrame *> frames = piece->rootFrame()->childFrames();
+    for (int i = 0; i < sources.size() && i < frames.size(); ++i) {
+        for (const QByteArray &name : sources.at(i)->dynamicPropertyNames())
+            frames.at(i)->setProperty(name.constData(), sources.at(i)->property(name.constData()));
+        copyFrameProperties(sources.at(i), frames.at(i));
+    }
+    for (const QTextFormat &format : piece->allFormats()) {
+        if (!format.isImageFormat())
+            continue;
+        const QUrl name(format.toImageFormat().name());
+        const QVariant picture = doc->resource(QTextDocument::ImageResource, name);
+        if (picture.isValid())
+            piece->addResource(QTextDocument::ImageResource, name, picture);
+    }
+
+    // The rows of its tables cut within, the last first (it may be the
+    // first), and the paragraphs Qt keeps before and after a frame.
+    const QVector<Item> own = itemsOf(piece);
+    if (to.item >= 0 && to.row > 0) {
+        QTextTable *table = own.last().table ? own.last().table : own.at(own.size() - 2).table;
+        table->removeRows(to.row, table->rows() - to.row);
+        table->setProperty("continues", 1);
+    }
+    if (from.row > 0) {
+        QTextTable *table = own.first().table ? own.first().table : own.at(1).table;
+        table->removeRows(0, from.row);
+        table->setProperty("continued", 1);
+        table->setProperty("headrow", QVariant());
+    }
+    if (items.at(from.item).frame)
+        markEdge(piece, piece->firstBlock());
+    if (items.at(last).frame)
+        markEdge(piece, piece->lastBlock());
+    return piece;
+}
+
+} // namespace
+
+namespace
+{
+
+// Whether doc, readied for its page, could reach that far: only a document
+// on the tall page can; any other is bounded below 2^22 units
+// (tallLayout::needsTallPage).
+bool mayReach(const QTextDocument *doc)
+{
+    return doc->pageSize().height() >= tallLayout::pageHeight || flowPieces::reach < 4194304;
 }
 
 } // namespace
 
 bool flowPieces::needed(const QTextDocument *doc)
 {
-    const QSizeF page = doc->pageSize();
-    // Only a document on the tall page can reach that far: any other is
-    // bounded below 2^22 units (tallLayout::needsTallPage).
-    if (page.height() < tallLayout::pageHeight && reach >= 4194304)
+    if (!mayReach(doc))
         return false;
-    const tallLayout::Bounds bounds(doc, page.width());
+    const tallLayout::Bounds bounds(doc, doc->pageSize().width());
     double height = 0;
     for (auto it = doc->rootFrame()->begin(); !it.atEnd() && height <= reach; ++it)
         height += it.currentFrame() ? bounds.ofFrame(it.currentFrame()) : bounds.ofBlock(it.currentBlock());
@@ -335,28 +367,26 @@ bool flowPieces::needed(const QTextDocument *doc)
 
 QVector<QTextDocument *> flowPieces::split(QTextDocument *doc)
 {
-    if (!needed(doc))
+    if (!mayReach(doc))
         return {};
     const QSizeF page = doc->pageSize();
-    const double width = page.width();
     // A document with a size is laid out at each change.
     doc->setPageSize(QSizeF(0, 0));
-    cutTallItems(doc, width);
-    const QVector<Cut> cuts = cutsOf(doc, width);
+    const QVector<Cut> cuts = cutsOf(doc, page.width());
     if (cuts.isEmpty()) {
         doc->setPageSize(page);
         return {};
     }
     QPaintDevice *device = doc->documentLayout()->paintDevice();
     const bool cached = doc->begin().isValid() && doc->begin().layout()->cacheEnabled();
+    const QVector<Item> items = itemsOf(doc);
     QVector<QTextDocument *> pieces;
     for (int k = 0; k <= cuts.size(); ++k) {
-        QTextDocument *piece = cloneOf(doc);
-        trim(piece, k == 0 ? Cut{0, 0} : cuts.at(k - 1), k < cuts.size() ? cuts.at(k) : Cut{-1, 0});
+        QTextDocument *piece = pieceOf(doc, items, k == 0 ? Cut{0, 0} : cuts.at(k - 1), k < cuts.size() ? cuts.at(k) : Cut{-1, 0});
         piece->documentLayout()->setPaintDevice(device);
         for (QTextBlock block = piece->begin(); block.isValid() && cached; block = block.next())
             block.layout()->setCacheEnabled(true);
-        tallLayout::setWidth(piece, width);
+        tallLayout::setWidth(piece, page.width());
         pieces.append(piece);
     }
     return pieces;

@@ -435,6 +435,14 @@ QTextFormat::PageBreakFlags tallLayout::pageBreaks(const QTextFormat &format)
     return QTextFormat::PageBreakFlags(format.intProperty(QTextFormat::PageBreakPolicy));
 }
 
+void tallLayout::setPageBreaks(QTextFormat *format, QTextFormat::PageBreakFlags breaks)
+{
+    if (format->hasProperty(setAsideBreaks))
+        format->setProperty(setAsideBreaks, int(breaks));
+    else
+        format->setProperty(QTextFormat::PageBreakPolicy, int(breaks));
+}
+
 bool tallLayout::onePage(const QTextDocument *doc)
 {
     const double height = doc->pageSize().height();

@@ -49,6 +49,9 @@ void setWidth(QTextDocument *doc, double width);
 // not.
 QTextFormat::PageBreakFlags pageBreaks(const QTextFormat &format);
 
+// Sets the page breaks a format asks for, where pageBreaks reads them.
+void setPageBreaks(QTextFormat *format, QTextFormat::PageBreakFlags breaks);
+
 // Whether doc is laid out as one page (a tall page or none).
 bool onePage(const QTextDocument *doc);
 
