@@ -126,13 +126,16 @@ bool cutRow(QTextDocument *doc, QTextTable *table, int row)
             return false;
     }
     // Where each cell is cut: at the middle of its paragraphs' text, before
-    // a frame it holds there, or (-1) nowhere.
+    // a frame it holds there, or (-1) nowhere; and whether the line break
+    // or space before the cut goes with it.
     QVector<int> cuts;
+    QVector<bool> skips;
     bool any = false;
     for (int c = 0; c < table->columns(); ++c) {
         const QTextTableCell cell = table->cellAt(row, c);
         const int half = (cell.lastPosition() - cell.firstPosition()) / 2;
         int cut = -1;
+        bool skip = false;
         for (auto it = cell.begin(); !it.atEnd() && cut < 0; ++it) {
             if (QTextFrame *frame = it.currentFrame()) {
                 if (frame->lastPosition() - cell.firstPosition() >= half)
@@ -147,12 +150,12 @@ bool cutRow(QTextDocument *doc, QTextTable *table, int row)
                 cut = block.position();
                 continue;
             }
-            bool skip = false;
             cut = block.position() + middle(text, &skip);
         }
         if (cut <= cell.firstPosition() || cut >= cell.lastPosition())
             cut = -1;
         cuts.append(cut);
+        skips.append(skip && cut >= 0);
         any = any || cut >= 0;
     }
     if (!any)
@@ -174,6 +177,8 @@ bool cutRow(QTextDocument *doc, QTextTable *table, int row)
         moved.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
         const QTextDocumentFragment fragment = moved.selection();
         moved.removeSelectedText();
+        if (skips.at(c))
+            moved.deletePreviousChar();
         QTextCursor into = table->cellAt(row + 1, c).firstCursorPosition();
         into.setBlockFormat(blockFormat);
         into.setBlockCharFormat(blockCharFormat);

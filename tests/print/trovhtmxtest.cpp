@@ -1264,6 +1264,8 @@ void TrovHtmXTest::longFlowPrintsEveryLetterOnce_data()
     QTest::newRow("rows of long words in two columns")
         << "<table border=\"1\">" + rows + "</table>" << 150000.0 << true << 0;
     QTest::newRow("line breaks") << "<p>" + lines(cycle(3000, 7)) + "</p>" << 150000.0 << false << 0;
+    QTest::newRow("line breaks in a cell")
+        << "<table border=\"1\">" + narrow.arg(lines(cycle(3000, 3))) + "</table>" << 150000.0 << false << 0;
 }
 
 // A flow taller than the layout's positions reach is laid out in pieces
