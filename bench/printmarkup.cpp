@@ -35,7 +35,8 @@
 // every 100 (25 s for 20 000: the reader puts each picture into its
 // paragraph in time in proportion to it), and a cell of 20 words a row
 // spanning 1 000 and 2 000 rows (23 and 106 s: the layout lays the cell
-// out again for each row it spans), whose last word must print.
+// out again for each row it spans), whose every word must print once
+// (660 and 1 276 of them printed twice, on two pages).
 // Targets: the larger size in at most 2.6 times the smaller one's time,
 // and each within 10 times the print of the sample in the same run. Last, abstracts of 250 kB
 // to 4 MB from a seeded generator that mixes these shapes with the markup
@@ -60,6 +61,18 @@
 // took the square of the word's length (14 s, 34 times the sample).
 // Target: within 30 times the print of the sample by the same job in the
 // same run.
+//
+// And tall cells of a column of 1 %: a word of 20 000 letters cut into
+// format runs ("<font color="red">q</font>q" and "<b>q</b><i>q</i>")
+// beside the plain word of as many letters, the word as spans, which CIF
+// text shows as written (16 times the characters: 5 168 pages at 20 000),
+// at 10 000 and 20 000 letters, and a word of 2 500 and 5 000 letters in a
+// cell spanning 200 rows beside them. The print walked every line of a
+// tall cell again for each page: the spans took 62 s at 20 000 and the
+// spanning cell 3.7 and 26 s, where 80 and 160 of its letters printed
+// twice. Targets: the runs within 3 times the plain word, the larger size
+// in at most 2.6 times the smaller one's time, and every letter printed
+// once.
 //
 // And flows past the reach of the layout's positions (2^25 device units,
 // some 3 000 pages of a column), printed by both jobs: a word of 200 000
@@ -435,6 +448,45 @@ QByteArray narrowColumnText(const NarrowColumn &shape)
     return "<table border=\"1\">" + row.repeated(shape.rows) + "</table>";
 }
 
+// A word of letters letters "q" in a column of 1 %, written as pairs of
+// them in pair, in a cell spanning rowSpan rows beside as many (none: a row
+// of its own).
+struct TallCell {
+    const char *name;
+    const char *pair;
+    int letters;
+    int rowSpan;
+};
+
+const TallCell tallCells[] = {
+    {"a word of 20000 letters in a narrow column", "qq", 20000, 0},
+    {"a word of 20000 letters in colour runs in a narrow column", "<font color=\"red\">q</font>q", 20000, 0},
+    {"a word of 20000 letters in bold and italic runs in a narrow column", "<b>q</b><i>q</i>", 20000, 0},
+    {"a word of 10000 letters in spans, shown as written, in a narrow column", "<span style=\"color:red\">q</span>q",
+     10000, 0},
+    {"a word of 20000 letters in spans, shown as written, in a narrow column", "<span style=\"color:red\">q</span>q",
+     20000, 0},
+    {"a word of 2500 letters in a narrow cell spanning 200 rows", "qq", 2500, 200},
+    {"a word of 5000 letters in a narrow cell spanning 200 rows", "qq", 5000, 200},
+};
+// The jobs measured beside another: the runs beside the plain word, each
+// larger size beside the smaller.
+const struct {
+    int job;
+    int beside;
+    double ratio;
+} tallCellTargets[] = {{1, 0, 3}, {2, 0, 3}, {4, 3, 2.6}, {6, 5, 2.6}};
+
+QByteArray tallCellText(const TallCell &shape)
+{
+    const QByteArray word = QByteArray(shape.pair).repeated(shape.letters / 2);
+    if (shape.rowSpan == 0)
+        return "<table border=\"1\"><tr><td width=\"1%\">" + word + "</td><td width=\"99%\">x</td></tr></table>";
+    return "<table border=\"1\"><tr><td width=\"1%\" rowspan=\"" + QByteArray::number(shape.rowSpan) + "\">" + word +
+           "</td><td width=\"99%\">x</td></tr>\n" + QByteArray("<tr><td>x</td></tr>\n").repeated(shape.rowSpan - 1) +
+           "</table>";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -496,6 +548,13 @@ int main(int argc, char **argv)
                  QStringLiteral("kqabstractend"));
     const int firstUnclosedMarker = jobs.size();
     addUnclosedMarkerJobs(addLarge);
+    const int firstTallCell = jobs.size();
+    for (const TallCell &shape : tallCells) {
+        add(QStringLiteral("kestrow -htmcoPdf, the sample with %1").arg(QLatin1String(shape.name)),
+            sampleWithText(tallCellText(shape)), false, QString());
+        jobs.last().stop = largeStopSeconds;
+        jobs.last().rounds = 2;
+    }
     const int firstNarrowColumn = jobs.size();
     for (const NarrowColumn &shape : narrowColumns) {
         for (bool accepted : {false, true}) {
@@ -564,9 +623,9 @@ int main(int argc, char **argv)
     }
     // The large shapes' two sizes, and each generated abstract beside the
     // one of half its size.
-    const auto ratio = [&](int smaller, int larger, const QString &what) {
+    const auto ratio = [&](int smaller, int larger, const QString &what, double limit = largeSizeRatio) {
         if (jobs.at(smaller).failure.isEmpty() && jobs.at(larger).failure.isEmpty())
-            report.atMost(what, jobs.at(larger).best / jobs.at(smaller).best, largeSizeRatio, "times");
+            report.atMost(what, jobs.at(larger).best / jobs.at(smaller).best, limit, "times");
         else
             report.check(what + QStringLiteral(": both ran"), false);
     };
@@ -604,5 +663,30 @@ int main(int argc, char **argv)
         report.atMost(job.label + QStringLiteral(", times the sample's print"), job.best / sample.best,
                       longFlowTimesTheSample, "times");
     }
+    // Every letter of the word once, besides those of the sample's print.
+    const int sampleLetters = jobs.at(0).failure.isEmpty() ? benchFiles::pdfText(jobs.at(0).pdf).count(QLatin1Char('q')) : 0;
+    for (int k = firstTallCell; k < firstNarrowColumn; ++k) {
+        const TallCell &shape = tallCells[k - firstTallCell];
+        if (jobs.at(k).failure.isEmpty() && jobs.at(0).failure.isEmpty()) {
+            const int printed = benchFiles::pdfText(jobs.at(k).pdf).count(QLatin1Char('q')) - sampleLetters;
+            report.check(jobs.at(k).label + QStringLiteral(": every letter printed once"), printed == shape.letters,
+                         QStringLiteral("%1 of %2").arg(printed).arg(shape.letters));
+        }
+    }
+    // And every word of the cell spanning rows (20 a row) once.
+    for (int s = 0; s < int(sizeof largeShapes / sizeof largeShapes[0]); ++s) {
+        for (int k = 0; k < 2 && QByteArray(largeShapes[s].name) == "a cell spanning rows"; ++k) {
+            const Job &job = jobs.at(firstLarge + 2 * s + k);
+            const int words = job.failure.isEmpty() ? benchFiles::pdfText(job.pdf).count(QLatin1String("word")) : -1;
+            report.check(job.label + QStringLiteral(": every word printed once"), words == 20 * largeShapes[s].sizes[k],
+                         QStringLiteral("%1 of %2").arg(words).arg(20 * largeShapes[s].sizes[k]));
+        }
+    }
+    for (const auto &target : tallCellTargets)
+        ratio(firstTallCell + target.beside, firstTallCell + target.job,
+              QStringLiteral("kestrow -htmcoPdf, %1 beside %2")
+                  .arg(QLatin1String(tallCells[target.job].name))
+                  .arg(QLatin1String(tallCells[target.beside].name)),
+              target.ratio);
     return report.exitCode();
 }

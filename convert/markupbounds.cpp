@@ -7,6 +7,7 @@
 #include <QTextBlock>
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -167,6 +168,30 @@ int spanOf(const QString &page, const Token &token, QLatin1String name, int *at)
     return read ? qMax(1, span) : 1;
 }
 
+// Whether the cell whose tag is tokens[at] holds nothing but one of the
+// section headings of the program's experimental tables, or blanks (the
+// row before a heading). Such a heading spans the table's data columns and
+// its label column, which a table of headings alone (a structure that
+// gives none of the sections' rows) does not hold as cells.
+bool headingCell(const QString &page, const QVector<Token> &tokens, int at)
+{
+    QString text;
+    for (int i = at + 1; i < tokens.size(); ++i) {
+        const Token &token = tokens.at(i);
+        if (token.kind == Token::Text) {
+            text += page.midRef(token.from, token.to - token.from);
+        } else if (token.kind == Token::StartTag || token.kind == Token::EndTag) {
+            const QString name = nameOf(page, token);
+            if (name == QLatin1String("td") || name == QLatin1String("th") || name == QLatin1String("tr") ||
+                name == QLatin1String("table"))
+                break;
+        }
+    }
+    text = text.replace(QLatin1String("&nbsp;"), QLatin1String(" ")).replace(QLatin1String("&#160;"), QLatin1String(" ")).trimmed();
+    return text.isEmpty() || text == QLatin1String("Crystal data") || text == QLatin1String("Data collection") ||
+           text == QLatin1String("Refinement");
+}
+
 // What the print writes anew of a page's tables: the column and row spans,
 // by the index of their cell's tag, and the rows that go on in another row
 // before a cell's tag (the text written there); and which bounds did it.
@@ -287,10 +312,17 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
     const auto finish = [&](const QVector<row> &rows) {
         int widest = 0;
         qint64 cells = 0;
+        // Rows of one heading each: their spans are read as written, within
+        // the places they may add.
+        bool headings = !rows.isEmpty();
         for (const row &each : rows) {
             widest = qMax(widest, int(each.cells.size()));
             cells += each.cells.size();
+            headings = headings && each.cells.size() == 1 && each.cells.first().characters <= 32 &&
+                       headingCell(page, tokens, each.cells.first().token);
         }
+        if (headings)
+            widest = std::numeric_limits<int>::max();
         QVector<QVector<int>> spans(rows.size());
         qint64 written = 0;
         int columnsWritten = 0;

@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QFile>
 #include <QRegExp>
+#include <QShowEvent>
 #include <QTextStream>
 #include <QWhatsThis>
 
@@ -188,6 +189,22 @@ void inputWizForm::closeEvent(QCloseEvent *event)
 {
     emit inputWizFinished(QString(), QString(), QString());
     event->accept();
+}
+
+void inputWizForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // A tool window is not always made active when it is shown: its keys
+    // would go on to the main window.
+    activateWindow();
+    raise();
+}
+
+void inputWizForm::reject()
+{
+    // The dialog's own rejection only hides it, and the main window would
+    // wait for a wizard nobody can see.
+    close();
 }
 
 void inputWizForm::showDic()

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QCloseEvent;
+class QShowEvent;
 
 // The single-value input wizard: one value of the open CIF, entered with the
 // help of its dictionary definition, checked, and handed to the main window,
@@ -41,8 +42,15 @@ public slots:
     void okClicked();
     void showDic();
     void closeEvent(QCloseEvent *event) override;
+    // Escape does what Cancel does: the wizard closes and says so.
+    void reject() override;
     void storeValue(int index);
     void changeValue(const QString &pick);
+
+protected:
+    // The wizard opens as the active window, so that its keys (Escape
+    // among them) reach it.
+    void showEvent(QShowEvent *event) override;
 
 private:
     bool listComesWithProgram() const;

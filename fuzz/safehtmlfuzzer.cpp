@@ -31,6 +31,7 @@
 
 #include "convert/htmltokens.h"
 #include "convert/safehtml.h"
+#include "fuzz/gumboread.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -57,6 +58,11 @@
 
 namespace {
 
+using gumboRead::eachNode;
+using gumboRead::nameOf;
+using gumboRead::significant;
+using gumboRead::valueOf;
+
 const QString appFolder = QStringLiteral("/app/");
 QGuiApplication *application = nullptr;
 
@@ -78,25 +84,6 @@ GumboOptions fragmentOptions()
     options.fragment_context = GUMBO_TAG_DIV;
     options.max_errors = 0;
     return options;
-}
-
-void eachNode(const GumboNode *node, const std::function<void(const GumboNode *)> &visit)
-{
-    visit(node);
-    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE)
-        return;
-    const GumboVector &children = node->v.element.children;
-    for (unsigned i = 0; i < children.length; ++i)
-        eachNode(static_cast<const GumboNode *>(children.data[i]), visit);
-}
-
-QString nameOf(const GumboElement &element)
-{
-    if (element.tag != GUMBO_TAG_UNKNOWN)
-        return QString::fromLatin1(gumbo_normalized_tagname(element.tag));
-    GumboStringPiece name = element.original_tag;
-    gumbo_tag_from_original_text(&name);
-    return QString::fromUtf8(name.data, int(name.length)).toLower();
 }
 
 // What each mode keeps, as the filter's description says.
@@ -121,38 +108,6 @@ QStringList keptAttributes(const QString &element, bool preview, bool *kept)
     const QHash<QString, QStringList> &elements = preview ? previewElements : textElements;
     *kept = elements.contains(element);
     return elements.value(element);
-}
-
-// The address with what address parsing drops left out: tabs and line
-// breaks, control characters and blanks at both ends (but no other space).
-QString significant(const QString &value)
-{
-    QString address;
-    for (const QChar c : value) {
-        if (c != '\t' && c != '\n' && c != '\r')
-            address += c;
-    }
-    while (!address.isEmpty() && address.at(0).unicode() <= 0x20)
-        address.remove(0, 1);
-    while (!address.isEmpty() && address.at(address.size() - 1).unicode() <= 0x20)
-        address.chop(1);
-    return address;
-}
-
-// An attribute's value as a browser reads it. This parser reads control
-// characters as U+FFFD, where a browser keeps them: a value written with
-// no reference is read from its text.
-QString valueOf(const GumboAttribute *attribute)
-{
-    QString written = QString::fromUtf8(attribute->original_value.data, int(attribute->original_value.length));
-    if (written.startsWith('"') || written.startsWith('\''))
-        written = written.mid(1, written.size() - 2);
-    if (written.contains('&') || attribute->original_value.data == attribute->original_name.data)
-        return QString::fromUtf8(attribute->value);
-    written.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    written.replace('\r', '\n');
-    written.replace(QChar(0), QChar::ReplacementCharacter);
-    return written;
 }
 
 bool hasScheme(const QString &address, QString *scheme)

@@ -288,8 +288,6 @@ bool cifZunaExptl::compareColumns(CompareBuild *build)
     for (int t = 0; t < build->tableCount(); ++t) {
         build->heads.append(open);
         build->bodies.append(body);
-        build->headRows.append(false);
-        build->bodyRows.append(false);
     }
 
     if (build->headerItem.isEmpty() || build->headerItem == QLatin1String("Datablock_name")) {
@@ -317,7 +315,6 @@ bool cifZunaExptl::compareColumns(CompareBuild *build)
             if ((j + 1) % build->dataColumns == 0 || j == build->columnBlocks.size() - 1) {
                 build->heads[j / build->dataColumns] += row + (build->markup() ? QStringLiteral("</row>")
                                                                                 : QStringLiteral("</tr>"));
-                build->headRows[j / build->dataColumns] = true;
                 row = rowStart;
             }
         }

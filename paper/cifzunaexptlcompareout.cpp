@@ -64,17 +64,8 @@ QString cifZunaExptl::compareFinish(CompareBuild *build)
     // 1. The tables.
     for (int t = 0; t < build->tableCount(); ++t) {
         if (mode != 3) {
-            const bool headKept = !(mode == 2 && single);
-            QString text = headKept ? build->heads.at(t) + QStringLiteral("</table>") : QString();
-            QString body = build->bodies.at(t);
-            // Without a row of cells (a structure that gives none of the
-            // sections' data) the table is its headings alone: each spans
-            // its one column.
-            if (!build->bodyRows.at(t) && !(headKept && build->headRows.at(t)))
-                body.replace(QStringLiteral("<tr><td colspan=\"") + QString::number(build->tableWidth(t)) +
-                                 QStringLiteral("\">"),
-                             QStringLiteral("<tr><td colspan=\"1\">"));
-            text += body;
+            QString text = mode == 2 && single ? QString() : build->heads.at(t) + QStringLiteral("</table>");
+            text += build->bodies.at(t);
             text = findreplace(text, QStringLiteral("DUMMY"), QStringLiteral("--"));
             text = formatComProgs(ciftohtmEnts(text, appDir, &ok), progMap);
             if (t > 0)

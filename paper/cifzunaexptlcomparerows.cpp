@@ -455,10 +455,8 @@ void cifZunaExptl::compareWriteRow(CompareBuild *build, const QString &label, co
             text.replace(0, start.size(),
                          markup ? QStringLiteral("<row><entry></entry>") : QStringLiteral("<tr><td> </td>"));
             build->heads[table] += text + rowEnd;
-            build->headRows[table] = true;
         } else {
             build->bodies[table] += text + rowEnd;
-            build->bodyRows[table] = true;
         }
     };
     QString text = labelCell;

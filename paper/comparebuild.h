@@ -49,10 +49,6 @@ struct CompareBuild {
     PowderClass powder = NoPowder;
     QStringList heads;  // per table
     QStringList bodies; // per table
-    // Per table, whether a row of cells stands in its head and in its body:
-    // the section headings span the columns of those rows.
-    QList<bool> headRows;
-    QList<bool> bodyRows;
     QStringList headnotes = QStringList(QVector<QString>(HeadnoteCount).toList());
     QString footnotes;
     int footnoteCounter = 0;

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegExp>
+#include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -113,6 +114,9 @@ void CifTexEditor::setupUI()
     setWindowTitle(tr("Kestrow - TeX editor"));
     setWindowFlags(Qt::Tool);
 
+    // The page's field is where the keyboard goes when the dialog opens.
+    texView->setFocus();
+
     previewTimer = new QTimer(this);
     connect(previewTimer, &QTimer::timeout, this, &CifTexEditor::updatePreview);
 
@@ -132,9 +136,11 @@ void CifTexEditor::toolbarLoaded(bool succeeded)
 {
     Q_UNUSED(succeeded);
     offerScriptObject();
-    texView->page()->mainFrame()->evaluateJavaScript(QLatin1String("document.getElementById('editTeX').value=") +
-                                                     QLatin1Char('"') + textEscape::scriptString(equation.tex) +
-                                                     QLatin1String("\";"));
+    // The author types into the field at once, behind the source there.
+    texView->page()->mainFrame()->evaluateJavaScript(
+        QLatin1String("var field = document.getElementById('editTeX'); field.value=") + QLatin1Char('"') +
+        textEscape::scriptString(equation.tex) +
+        QLatin1String("\"; field.focus(); field.setSelectionRange(field.value.length, field.value.length);"));
 }
 
 void CifTexEditor::previewTex(const QString &source)
@@ -205,6 +211,15 @@ void CifTexEditor::showHelp()
 }
 
 void CifTexEditor::eqDone() {}
+
+void CifTexEditor::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // A tool window is not always made active when it is shown: the keys
+    // typed would go on to the main window, into the CIF.
+    activateWindow();
+    raise();
+}
 
 void CifTexEditor::closeEvent(QCloseEvent *event)
 {

@@ -9,6 +9,7 @@
 #include <QString>
 
 class QCloseEvent;
+class QShowEvent;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -49,6 +50,10 @@ public slots:
     void toolbarLoaded(bool succeeded);
     // The page reports the whole current source.
     void previewTex(const QString &source);
+
+protected:
+    // The dialog opens as the active window, the keyboard in its field.
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void closeEvent(QCloseEvent *event) override;

@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -28,10 +29,56 @@ struct CellBlock {
     double widest; // the widest its column could be
 };
 
+// The widest each column of table could be: widest, but for a column of a
+// share of the table's width that share of widest, or the widest character
+// of its cells where that is wider, and that character more. Qt's layout
+// makes such a column no wider: a word in it breaks between any two of its
+// characters, so that only what cannot break (a picture, a frame, a
+// paragraph of lines that do not break) in one of its cells widens it, or
+// characters set apart by a spacing of their own.
+QVector<double> columnWidths(QTextTable *table, double widest, double scale, charAdvances &characters)
+{
+    const QVector<QTextLength> constraints = table->format().columnWidthConstraints();
+    QVector<double> widths(table->columns(), widest);
+    for (int column = 0; column < table->columns() && column < constraints.size(); ++column) {
+        if (constraints.at(column).type() != QTextLength::PercentageLength)
+            continue;
+        double character = 0;
+        bool breaks = true;
+        for (int row = 0; row < table->rows() && breaks; ++row) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            if (cell.row() != row)
+                continue; // (seen in its first row)
+            for (auto it = cell.begin(); !it.atEnd() && breaks; ++it) {
+                const QTextBlock block = it.currentBlock();
+                const QTextBlockFormat paragraph = block.blockFormat();
+                breaks = !it.currentFrame() && !paragraph.nonBreakableLines();
+                // A paragraph's margins and indent widen its column by as
+                // much, and the lines of the column's other paragraphs.
+                const double indents =
+                    (paragraph.leftMargin() + paragraph.rightMargin() + std::abs(paragraph.textIndent())) * scale;
+                for (auto part = block.begin(); breaks && !part.atEnd(); ++part) {
+                    const QTextFragment fragment = part.fragment();
+                    const QTextCharFormat format = fragment.charFormat();
+                    breaks = !format.isImageFormat() && !format.hasProperty(QTextFormat::FontLetterSpacing) &&
+                             !format.hasProperty(QTextFormat::FontWordSpacing);
+                    if (breaks)
+                        character = std::max(character, characters.metrics(fragment).maxWidth() + indents);
+                }
+            }
+        }
+        if (breaks)
+            widths[column] =
+                std::min(widest, std::max(constraints.at(column).rawValue() / 100 * widest, character) + character);
+    }
+    return widths;
+}
+
 // The paragraphs of the cells of every table within frame, each with the
 // widest its column could be: width, or a fixed width of its table, of one
-// of its columns or of a table around it.
-void cellBlocks(QTextFrame *frame, double widest, double scale, QVector<CellBlock> *blocks)
+// of its columns or of a table around it, or its share of those (see
+// columnWidths).
+void cellBlocks(QTextFrame *frame, double widest, double scale, charAdvances &characters, QVector<CellBlock> *blocks)
 {
     for (QTextFrame *child : frame->childFrames()) {
         double own = widest;
@@ -43,21 +90,26 @@ void cellBlocks(QTextFrame *frame, double widest, double scale, QVector<CellBloc
                 if (constraint.type() == QTextLength::FixedLength)
                     own = std::max(own, constraint.rawValue() * scale);
             }
+            const QVector<double> columns = columnWidths(table, own, scale, characters);
             for (int row = 0; row < table->rows(); ++row) {
                 for (int column = 0; column < table->columns(); ++column) {
                     const QTextTableCell cell = table->cellAt(row, column);
                     if (cell.row() != row || cell.column() != column)
                         continue;
+                    double cellWidest = 0;
+                    for (int spanned = column; spanned < column + cell.columnSpan() && spanned < columns.size(); ++spanned)
+                        cellWidest += columns.at(spanned);
+                    cellWidest = std::min(own, cellWidest);
                     // (A paragraph of lines that do not break, a pre, is
                     // never broken by the layout.)
                     for (auto it = cell.begin(); !it.atEnd(); ++it) {
                         if (!it.currentFrame() && !it.currentBlock().blockFormat().nonBreakableLines())
-                            blocks->append({it.currentBlock().blockNumber(), own});
+                            blocks->append({it.currentBlock().blockNumber(), cellWidest});
                     }
                 }
             }
         }
-        cellBlocks(child, own, scale, blocks);
+        cellBlocks(child, own, scale, characters, blocks);
     }
 }
 
@@ -168,7 +220,8 @@ void longWords::breakInCells(QTextDocument *doc, double width)
     QPaintDevice *device = doc->documentLayout()->paintDevice();
     const double scale = device ? device->logicalDpiY() / 96.0 : 1.0;
     QVector<CellBlock> blocks;
-    cellBlocks(doc->rootFrame(), width, scale, &blocks);
+    charAdvances characters(doc);
+    cellBlocks(doc->rootFrame(), width, scale, characters, &blocks);
     if (blocks.isEmpty())
         return;
     // From the last paragraph on: a paragraph's words change no number of

@@ -8,12 +8,15 @@ class QTextDocument;
 // after it looked for the word's end from each line it starts: a word of
 // a table cell in a column a character wide, as a column of 1 % is, takes
 // the square of its length (50 000 letters some seven seconds for each
-// layout of its table). A word of a table's cell wider than any column of
-// its table could be gets a zero-width space between its characters from
-// the point where its first part is already wider than that: Qt's layout
-// then sets the same lines (it starts the word on a line of its own, as it
-// does a word it must break, and fills each line to its end), in time in
-// proportion to the word.
+// layout of its table). A word cut into runs of formats takes far longer
+// still, for each run it looks at again. A word of a table's cell wider
+// than its column could be (a column of a share of the table's width no
+// wider than that share or the widest character of its cells) gets a
+// zero-width space between its characters from the point where its first
+// part is already wider than that: Qt's layout then sets the same lines
+// (it starts the word on a line of its own, as it does a word it must
+// break, and fills each line to its end), in time in proportion to the
+// word.
 namespace longWords {
 
 // Readies doc, before its layout at width, as above. A document readied

@@ -386,6 +386,13 @@ trovHtmX::trovHtmX(const QStringList &htmlTexts, const QString &file, const QStr
     // Exactly this size: left to match, it is taken for US letter.
     printer->setPageSize(QPageSize(QSizeF(609.7, 793.7), QPageSize::Point, QString(), QPageSize::ExactMatch));
     printer->setPageMargins(QMarginsF(60, 72, 60, 72), QPageLayout::Point);
+    // The log names what the page cuts of the documents read.
+    for (const QTextDocument *doc : qAsConst(oneColumnDocs)) {
+        const QRect page = printer->pageRect();
+        const QString cuts = preformattedCuts(doc, printer, page.right() - page.left() + 1);
+        if (!cuts.isEmpty())
+            markupBounds::note(&boundedNotes, cuts);
+    }
     ownPrinter = true;
     initialized = false;
 

@@ -85,6 +85,10 @@ public:
     // painting shapes no text again (see trovhtmxready.cpp).
     void prepareDoc(QTextDocument *doc, const PrintGeometry &geometry, int columns, bool keepGlyphs = false);
     static PrintGeometry printGeometry(QPrinter *printer, QPainter *painter);
+    // The log's line for the lines of doc's preformatted paragraphs (pre),
+    // which do not wrap, that are wider than width laid out on device: the
+    // print cuts them at the page's edge. Empty when none is.
+    static QString preformattedCuts(const QTextDocument *doc, QPaintDevice *device, double width);
     // The rules, running head, page number and running foot of one page.
     void printPageRunners(int index, QPainter *painter, const QRectF &rect, int const &columns,
                           const QString &runningHead, const QString &pageFormat);

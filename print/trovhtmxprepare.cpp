@@ -108,21 +108,18 @@ bool breaksAlone(const QTextBlock &block)
     return !block.textList() && !block.text().contains(QChar::ObjectReplacementCharacter);
 }
 
-// The line ends of paragraphs of doc's root frame as the document's layout
-// breaks them at width on device, found in a document that holds them
-// alone: their lines do not depend on the tables between them, which need
-// no layout for this.
-QVector<QVector<int>> lineEndsAlone(QTextDocument *doc, const QVector<QTextBlock> &blocks, qreal width,
-                                    QPaintDevice *device)
+// Lays out in alone the paragraphs of doc as doc's layout would at width on
+// device, the paragraphs alone in it.
+void layOutAlone(QTextDocument *alone, const QTextDocument *doc, const QVector<QTextBlock> &blocks, qreal width,
+                 QPaintDevice *device)
 {
-    QTextDocument alone;
-    alone.setDefaultFont(doc->defaultFont());
-    alone.setDefaultTextOption(doc->defaultTextOption());
-    alone.setIndentWidth(doc->indentWidth());
-    alone.setUseDesignMetrics(doc->useDesignMetrics());
-    alone.setBaseUrl(doc->baseUrl());
-    alone.rootFrame()->setFrameFormat(doc->rootFrame()->frameFormat());
-    QTextCursor cursor(&alone);
+    alone->setDefaultFont(doc->defaultFont());
+    alone->setDefaultTextOption(doc->defaultTextOption());
+    alone->setIndentWidth(doc->indentWidth());
+    alone->setUseDesignMetrics(doc->useDesignMetrics());
+    alone->setBaseUrl(doc->baseUrl());
+    alone->rootFrame()->setFrameFormat(doc->rootFrame()->frameFormat());
+    QTextCursor cursor(alone);
     for (int i = 0; i < blocks.size(); ++i) {
         const QTextBlock &block = blocks.at(i);
         if (i == 0) {
@@ -134,9 +131,20 @@ QVector<QVector<int>> lineEndsAlone(QTextDocument *doc, const QVector<QTextBlock
         for (auto it = block.begin(); !it.atEnd(); ++it)
             cursor.insertText(it.fragment().text(), it.fragment().charFormat());
     }
-    alone.documentLayout()->setPaintDevice(device);
-    tallLayout::setWidth(&alone, width);
-    alone.documentLayout()->documentSize();
+    alone->documentLayout()->setPaintDevice(device);
+    tallLayout::setWidth(alone, width);
+    alone->documentLayout()->documentSize();
+}
+
+// The line ends of paragraphs of doc's root frame as the document's layout
+// breaks them at width on device, found in a document that holds them
+// alone: their lines do not depend on the tables between them, which need
+// no layout for this.
+QVector<QVector<int>> lineEndsAlone(QTextDocument *doc, const QVector<QTextBlock> &blocks, qreal width,
+                                    QPaintDevice *device)
+{
+    QTextDocument alone;
+    layOutAlone(&alone, doc, blocks, width, device);
     QVector<QVector<int>> ends;
     for (QTextBlock block = alone.begin(); block.isValid(); block = block.next())
         ends.append(lineEndsOf(block.layout()));
@@ -262,4 +270,41 @@ void trovHtmX::prepareDoc(QTextDocument *doc, const PrintGeometry &geometry, int
             block.layout()->setCacheEnabled(true);
     }
     tallLayout::setWidth(doc, columns == 2 ? (width - 200) / 2 : width);
+}
+
+QString trovHtmX::preformattedCuts(const QTextDocument *doc, QPaintDevice *device, double width)
+{
+    QVector<QTextBlock> blocks;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().nonBreakableLines() && !block.text().isEmpty())
+            blocks.append(block);
+    }
+    if (blocks.isEmpty())
+        return QString();
+    // Its lines do not depend on what stands around it; in a table's cell
+    // they are held to the width of the page.
+    QTextDocument alone;
+    layOutAlone(&alone, doc, blocks, width, device);
+    int lines = 0;
+    qint64 past = 0;
+    QString first;
+    for (QTextBlock block = alone.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (line.x() + line.naturalTextWidth() <= width)
+                continue;
+            const int end = line.textStart() + line.textLength();
+            past += end - qBound(line.textStart(), line.xToCursor(width - line.x(), QTextLine::CursorOnCharacter), end);
+            if (lines++ == 0)
+                first = block.text().mid(line.textStart(), 24).simplified();
+        }
+    }
+    if (lines == 0)
+        return QString();
+    return QStringLiteral("The print cuts preformatted lines (pre) wider than the page at the page's edge: %1 of them, "
+                          "%2 characters past the width of the text, the first beginning \"%3\".")
+        .arg(lines)
+        .arg(past)
+        .arg(first);
 }

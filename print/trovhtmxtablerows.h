@@ -46,8 +46,9 @@ struct trovHtmX::TableRows {
     bool append(const TableRows &piece);
     void dropLastRow();
     // Paints what the layout's draw paints of the table within clip, the
-    // rectangle of row (see printRowTable).
-    void drawRow(QPainter *painter, int row, const QRectF &clip) const;
+    // rectangle of row, or of the rows from row to last that spanning
+    // cells tie together (see printRowTable).
+    void drawRow(QPainter *painter, int row, const QRectF &clip, int last = -1) const;
     // Where cells are known: the top and bottom of each line of row's
     // cells, and a draw of those of its lines whose bottoms are below
     // after and not below upTo.

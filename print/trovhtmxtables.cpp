@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QSet>
+#include <QTextCursor>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
@@ -70,6 +71,12 @@ CellBox cellBox(QAbstractTextDocumentLayout *layout, QTextTable *table, int row,
         const QTextBlock block = it.currentBlock();
         box.paragraphs.append(block);
         box.height += block == box.first ? box.firstRect.height() : layout->blockBoundingRect(block).height();
+    }
+    // A cell that holds a table reaches down to its last paragraph, which
+    // stands below that table.
+    if (box.nestedFrame) {
+        const QRectF last = layout->blockBoundingRect(table->document()->findBlock(box.cell.lastPosition()));
+        box.height = qMax(box.height, last.bottom() - box.firstRect.top());
     }
     return box;
 }
@@ -164,6 +171,14 @@ double contentTop(const QVector<CellBox> &boxes, int row)
     return top;
 }
 
+// Whether the layout's draw paints nothing of a paragraph but its lines.
+bool paintsLinesOnly(const QTextBlock &block)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    return block.isVisible() && !block.textList() && !format.hasProperty(QTextFormat::BackgroundBrush) &&
+           !format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+}
+
 // Whether the layout's draw paints nothing of a cell but the text of its
 // paragraphs: no span, background or border of the cell, and no frame,
 // list, background or rule among its paragraphs.
@@ -178,13 +193,7 @@ bool cellPaintsTextOnly(const CellBox &box)
         if (format.hasProperty(edge))
             return false;
     }
-    for (const QTextBlock &block : box.paragraphs) {
-        const QTextBlockFormat blockFormat = block.blockFormat();
-        if (!block.isVisible() || block.textList() || blockFormat.hasProperty(QTextFormat::BackgroundBrush) ||
-            blockFormat.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
-            return false;
-    }
-    return true;
+    return std::all_of(box.paragraphs.begin(), box.paragraphs.end(), paintsLinesOnly);
 }
 
 // Whether the layout's draw paints nothing of a ruled table and the frames
@@ -237,6 +246,80 @@ void drawCellText(QPainter *painter, const trovHtmX::TableRows::Cell &cell, cons
     }
 }
 
+// The first of a paragraph's lines whose bottom, placed at top, is below
+// y (its lines stand in order, each below the one before): a tall cell
+// is drawn page by page from where the page before ended.
+int firstLineBelow(const QTextLayout *lines, double top, double y)
+{
+    int low = 0;
+    int high = lines->lineCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const QTextLine line = lines->lineAt(middle);
+        if (top + line.y() + line.height() > y)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+// Paints those of a paragraph's lines whose bottoms are below after and
+// whose bottoms (or tops, where byTop) are not below upTo, its layout's
+// origin at place as the layout's draw puts it and at level as the page's
+// cuts measure it.
+void drawLines(QPainter *painter, const QTextLayout *lines, const QPointF &place, double level, double after,
+               double upTo, bool byTop)
+{
+    // As drawCellText places them.
+    const QPointF moved(std::floor(place.x()), std::floor(place.y()));
+    painter->save();
+    painter->setPen(QColor(Qt::black));
+    painter->translate(moved);
+    for (int i = firstLineBelow(lines, level, after); i < lines->lineCount(); ++i) {
+        const QTextLine line = lines->lineAt(i);
+        const double top = level + line.y();
+        if ((byTop ? top : top + line.height()) > upTo)
+            break;
+        line.draw(painter, place - moved);
+    }
+    painter->restore();
+}
+
+// A paragraph and where the layout places its layout's origin.
+struct PlacedParagraph {
+    QTextBlock block;
+    QPointF at;
+};
+
+// The paragraphs of the cells of rows first to last of table (not those
+// of tables within them) that reach above top and down to it, where a
+// line of them may end: those of which the layout's draw within a clip
+// from top paints a line above it. Just at top, as the frames' rounding
+// may move it.
+QVector<PlacedParagraph> paragraphsAcross(QAbstractTextDocumentLayout *layout, QTextTable *table, int first, int last,
+                                          double top)
+{
+    QVector<PlacedParagraph> found;
+    for (int r = first; r <= qMin(last, table->rows() - 1); ++r) {
+        for (int c = 0; c < table->columns(); ++c) {
+            // Each cell once: where it begins, or in the first row.
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (!cell.isValid() || cell.column() != c || (cell.row() != r && r != first))
+                continue;
+            for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                const QTextBlock block = it.currentBlock();
+                if (!block.isValid() || !paintsLinesOnly(block))
+                    continue;
+                const QRectF box = layout->blockBoundingRect(block);
+                if (box.top() < top && box.bottom() + 2 >= top)
+                    found.append({block, box.topLeft()});
+            }
+        }
+    }
+    return found;
+}
+
 // The lines of a row's cells, each a top and a bottom: where a row taller
 // than a column may go on in the next.
 class RowLines
@@ -269,26 +352,78 @@ private:
     QVector<double> highest;
 };
 
-// The lines of the cells of row of table, in the document's layout.
-QVector<QPair<double, double>> laidOutLines(QAbstractTextDocumentLayout *layout, QTextTable *table, int row)
+// The paragraphs of the cells that begin in row of table, those of tables
+// in them among them, in their order.
+QVector<QTextBlock> rowParagraphs(QTextTable *table, int row)
 {
-    QVector<QPair<double, double>> lines;
+    QVector<QTextBlock> blocks;
     const QTextDocument *doc = table->document();
     for (int c = 0; c < table->columns(); ++c) {
         const QTextTableCell cell = table->cellAt(row, c);
         if (cell.row() != row || cell.column() != c)
             continue;
         for (QTextBlock block = doc->findBlock(cell.firstPosition()); block.isValid() && block.position() <= cell.lastPosition();
-             block = block.next()) {
-            const QTextLayout *text = block.layout();
-            const double origin = layout->blockBoundingRect(block).top() - text->boundingRect().top();
-            for (int i = 0; i < text->lineCount(); ++i) {
-                const QTextLine line = text->lineAt(i);
-                lines.append({origin + line.y(), origin + line.y() + line.height()});
-            }
+             block = block.next())
+            blocks.append(block);
+    }
+    return blocks;
+}
+
+// The lines of the cells of row of table, in the document's layout.
+QVector<QPair<double, double>> laidOutLines(QAbstractTextDocumentLayout *layout, QTextTable *table, int row)
+{
+    QVector<QPair<double, double>> lines;
+    for (const QTextBlock &block : rowParagraphs(table, row)) {
+        const QTextLayout *text = block.layout();
+        const double origin = layout->blockBoundingRect(block).top() - text->boundingRect().top();
+        for (int i = 0; i < text->lineCount(); ++i) {
+            const QTextLine line = text->lineAt(i);
+            lines.append({origin + line.y(), origin + line.y() + line.height()});
         }
     }
     return lines;
+}
+
+// Whether the layout's draw paints nothing of the cells of row of table,
+// and of the tables in them, but the text of their paragraphs and borders:
+// no span or background, and no list or rule among the paragraphs. (The
+// print draws no border of its own tables; of a row taller than a page it
+// leaves out those of the tables in its cells too.)
+bool laidOutTextOnly(QTextTable *table, int row)
+{
+    const auto plain = [](const QTextFormat &format) { return !format.hasProperty(QTextFormat::BackgroundBrush); };
+    for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(row, c);
+        if (cell.row() == row && cell.column() == c &&
+            (cell.rowSpan() != 1 || cell.columnSpan() != 1 || !plain(cell.format())))
+            return false;
+    }
+    for (const QTextBlock &block : rowParagraphs(table, row)) {
+        const QTextBlockFormat format = block.blockFormat();
+        if (!block.isVisible() || block.textList() || !plain(format) ||
+            format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+            return false;
+        QTextFrame *frame = QTextCursor(block).currentFrame();
+        if (frame != table) {
+            auto *inner = qobject_cast<QTextTable *>(frame);
+            if (!plain(frame->frameFormat()) || (inner && !plain(inner->cellAt(block.position()).format())))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Draws the lines of the cells of row of table, those of the tables in them
+// among them, that end below after and no lower than upTo, each where the
+// layout put it, as laidOutLines finds them.
+void drawLaidOutLines(QPainter *painter, QAbstractTextDocumentLayout *layout, QTextTable *table, int row, double after,
+                      double upTo)
+{
+    for (const QTextBlock &block : rowParagraphs(table, row)) {
+        const QTextLayout *text = block.layout();
+        const QPointF place = layout->blockBoundingRect(block).topLeft() - text->boundingRect().topLeft();
+        drawLines(painter, text, place, place.y(), after, upTo, false);
+    }
 }
 
 // The lowest place above limit, below from, that cuts no line of the cells
@@ -314,11 +449,14 @@ double lineEnd(QAbstractTextDocumentLayout *layout, QTextTable *table, int first
                 if (box.bottom() <= from || box.top() >= limit)
                     continue;
                 const QTextLayout *text = block.layout();
-                for (int i = 0; i < text->lineCount(); ++i) {
+                // (The layout's bounding rect walks all its lines.)
+                const double origin = box.top() - text->boundingRect().top();
+                for (int i = firstLineBelow(text, origin, from); i < text->lineCount(); ++i) {
                     const QTextLine line = text->lineAt(i);
-                    const double top = box.top() + line.y() - text->boundingRect().top();
-                    if (top + line.height() > from && top < limit)
-                        lines.append({top, top + line.height()});
+                    const double top = origin + line.y();
+                    if (top >= limit)
+                        break;
+                    lines.append({top, top + line.height()});
                 }
             }
         }
@@ -406,12 +544,22 @@ void trovHtmX::TableRows::dropLastRow()
         cells.resize(cells.size() - table->columns());
 }
 
-void trovHtmX::TableRows::drawRow(QPainter *painter, int row, const QRectF &clip) const
+void trovHtmX::TableRows::drawRow(QPainter *painter, int row, const QRectF &clip, int last) const
 {
     if (cells.isEmpty()) {
         // The whole document of the row's piece, clipped to the row: slow
         // in a long document.
         const Piece &piece = pieces.at(rows.at(row).piece);
+        // The layout's draw of a paragraph within a clip paints the line
+        // above the first it shows as well, out of sight but text of the
+        // page all the same: the page before showed it. The paragraphs of
+        // the rows' cells that the clip's top cuts are drawn here instead,
+        // each line that reaches below that top, and hidden from the draw.
+        const QVector<PlacedParagraph> across =
+            rows.at(row).piece == 0 ? paragraphsAcross(piece.layout, table, qMax(0, row - 1), qMax(row, last), clip.top())
+                                    : QVector<PlacedParagraph>();
+        for (PlacedParagraph paragraph : across)
+            paragraph.block.setVisible(false);
         QAbstractTextDocumentLayout::PaintContext context;
         context.cursorPosition = -1;
         context.clip = clip.translated(-piece.offset);
@@ -420,6 +568,11 @@ void trovHtmX::TableRows::drawRow(QPainter *painter, int row, const QRectF &clip
         painter->translate(piece.offset);
         piece.layout->draw(painter, context);
         painter->restore();
+        for (PlacedParagraph paragraph : across) {
+            paragraph.block.setVisible(true);
+            drawLines(painter, paragraph.block.layout(), paragraph.at + shift, paragraph.at.y(), clip.top(), clip.bottom(),
+                      true);
+        }
         return;
     }
     // The draw takes the rows whose cells reach into the clip: the row's
@@ -456,21 +609,8 @@ void trovHtmX::TableRows::drawRowLines(QPainter *painter, int row, double after,
         const Cell &cell = cells.at(row * columns + c);
         for (const QTextBlock &block : cell.paragraphs) {
             const QTextLayout *lines = block.layout();
-            // As drawCellText places them.
             const QPointF place = cell.origin + lines->position();
-            const QPointF moved(std::floor(place.x()), std::floor(place.y()));
-            painter->save();
-            painter->setPen(QColor(Qt::black));
-            painter->translate(moved);
-            for (int i = 0; i < lines->lineCount(); ++i) {
-                const QTextLine line = lines->lineAt(i);
-                const double bottom = place.y() + line.y() + line.height();
-                if (bottom > upTo)
-                    break;
-                if (bottom > after)
-                    line.draw(painter, place - moved);
-            }
-            painter->restore();
+            drawLines(painter, lines, place, place.y(), after, upTo, false);
         }
     }
 }
@@ -595,7 +735,6 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
         if (tallest - avail <= 1 && avail >= 3)
             --avail;
         int taken = fill(from, avail);
-        int limit = avail;
         if (taken == 0 && state.y > 0) {
             // Its next entry is taller than the room left: it starts the
             // next column.
@@ -604,12 +743,36 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
             continue;
         }
         if (taken == 0) {
-            // An entry taller than a whole column is drawn whole in one
-            // of its own.
+            // An entry taller than a whole column goes on in columns of
+            // its own, each taking the lines that fit below its top.
+            const pCellData &entry = entries.at(from);
+            const QTextLayout *layout = firstBlock(table, entry.row, entry.column).layout();
+            for (int i = 0; i < layout->lineCount();) {
+                const double top = layout->lineAt(i).y();
+                int end = i + 1;
+                while (end < layout->lineCount() &&
+                       layout->lineAt(end).y() + layout->lineAt(end).height() - top <= state.H - state.M)
+                    ++end;
+                // The painter moves, as the paragraph's lines stand far
+                // below its top: Qt's draw paints nothing of a line it is
+                // given below 2^23 device units.
+                state.painter->save();
+                state.painter->translate(0, state.y - top);
+                for (int k = i; k < end; ++k)
+                    layout->lineAt(k).draw(state.painter, QPointF(k == 0 ? 0 : state.MX, 0));
+                state.painter->restore();
+                if (i == 0 && state.numbering && layout->lineAt(0).textLength() > 0)
+                    drawLineNumber(state, QString::number(++state.lineCounter), state.y, 9);
+                i = end;
+                if (i < layout->lineCount()) {
+                    tableMove(state);
+                    state.y = 0;
+                }
+            }
             taken = 1;
-            limit = entries.at(from).lines;
+        } else {
+            drawPart(from, taken, avail);
         }
-        drawPart(from, taken, limit);
         for (int k = from; k < from + taken; ++k)
             left -= entries.at(k).lines;
         from += taken;
@@ -660,6 +823,10 @@ void trovHtmX::printTallRow(PageState &state, const TableRows &rows, int row, QT
                                   : rows.rows.at(row).piece == 0 && row < rows.table->rows()
                                         ? laidOutLines(rows.table->document()->documentLayout(), rows.table, row)
                                         : QVector<QPair<double, double>>());
+    // A row whose cells hold tables of text alone has its lines drawn one
+    // by one as well: the layout's draw, clipped, would also put into the
+    // file the lines next to the clip, unseen.
+    const bool laidOutLinesOnly = !textOnly && lines.count() > 0 && laidOutTextOnly(rows.table, row);
     const double spacing = state.P(rows.table->format().cellSpacing());
     // Where a place of the document stands below the column's top.
     const auto onPage = [&state, &column](double y) {
@@ -691,6 +858,8 @@ void trovHtmX::printTallRow(PageState &state, const TableRows &rows, int row, QT
         const double to = left == lines.count() ? rect.bottom() : lines.topFrom(left);
         if (textOnly) {
             rows.drawRowLines(state.painter, row, after, upTo);
+        } else if (laidOutLinesOnly) {
+            drawLaidOutLines(state.painter, rows.table->document()->documentLayout(), rows.table, row, after, upTo);
         } else {
             const QRectF clip(rect.left(), from, rect.width(), to - from);
             state.painter->save();
@@ -772,6 +941,9 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
     int spannedLast = -1;
     QRectF spannedClip;
     QTransform spannedTransform;
+    // Where the page the rows went on to begins, above the row that begins
+    // it: the rows tied together from that row are drawn from there.
+    double carried = std::numeric_limits<double>::max();
     // The painter's place of the column's top, where the table began or
     // moved on to, and where below it a place of the layout is drawn by a
     // transform.
@@ -783,7 +955,7 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
         state.painter->save();
         state.painter->setWorldTransform(spannedTransform);
         state.painter->setClipRect(clip);
-        geometry.drawRow(state.painter, spannedFirst, clip);
+        geometry.drawRow(state.painter, spannedFirst, clip, spannedLast);
         state.painter->restore();
     };
     // Draws the rows tied together; true where they went on over pages.
@@ -833,19 +1005,29 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
         // (drawSpanned).
         const bool tallerThanAPage = advance + 2 * spacing >= state.H;
         if ((Y + advance + spacing >= state.H && !tallerThanAPage) || tied) {
+            // Where the next page begins: at the row, or above a line of a
+            // spanning cell that reaches past the row's top.
+            double next = row.y();
             if (spannedFirst >= 0) {
                 // What a spanning cell holds above this row goes on this page.
                 const double contentTop = geometry.rows.at(r).contentTop;
                 const double below = (contentTop >= 0 ? qMin(contentTop, row.top()) : row.top()) - 1;
                 if (below > spannedClip.bottom())
                     spannedClip.setBottom(below);
+                const double cut = lineEnd(layout, table, spannedFirst, spannedLast, spannedClip.top(), below + 1);
+                if (cut > spannedClip.top() && cut < below + 1 && geometry.rows.at(spannedFirst).piece == 0) {
+                    spannedClip.setBottom(cut - 1);
+                    next = cut;
+                }
                 drawSpanned();
             }
             tableMove(state);
             column = state.painter->worldTransform();
             if (r > 0)
-                state.painter->translate(0, -row.y());
-            Y = spacing;
+                state.painter->translate(0, -next);
+            Y = spacing + row.y() - next;
+            if (next < row.y())
+                carried = next;
         }
         if (r == 0) {
             state.painter->translate(0, Y - row.y());
@@ -872,6 +1054,9 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
         if (spannedFirst < 0) {
             spannedFirst = r;
             spannedClip = row;
+            if (carried < row.top())
+                spannedClip.setTop(carried);
+            carried = std::numeric_limits<double>::max();
             spannedTransform = state.painter->worldTransform();
         } else {
             spannedClip = spannedClip.united(row);

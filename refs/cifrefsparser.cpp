@@ -13,6 +13,17 @@ QString queryLink(const QString &question)
            QLatin1String("\">");
 }
 
+// The authors before the year at 'at', without the blanks that part them
+// from it: the reference is rebuilt with a blank of its own before the
+// year, and one kept here would be added at every check.
+QString authorsBefore(const QString &text, int at)
+{
+    int end = at;
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
 } // namespace
 
 CifReference cifRefs::parseRef(const QString &referenceText)
@@ -63,7 +74,7 @@ bool cifRefs::splitAtYear(CifReference *reference)
             reference->year = digits;
             reference->yearPattern = digits + QLatin1String("(?!<i>[a-z]</i>)");
         }
-        reference->preDate = text.left(at);
+        reference->preDate = authorsBefore(text, at);
         reference->postDate = text.mid(year.pos(5) + 1);
         return true;
     }
@@ -73,7 +84,7 @@ bool cifRefs::splitAtYear(CifReference *reference)
     if (rangeAt != -1) {
         reference->year = range.cap(1) + range.cap(2) + QLatin1String("--") + range.cap(3) + range.cap(4);
         reference->yearPattern = range.cap(1) + range.cap(2) + QLatin1String("-{1,2}") + range.cap(3) + range.cap(4);
-        reference->preDate = text.left(rangeAt);
+        reference->preDate = authorsBefore(text, rangeAt);
         reference->postDate = text.mid(rangeAt + range.matchedLength());
         return true;
     }

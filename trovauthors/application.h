@@ -84,8 +84,11 @@ public slots:
 
     // One command of the converter's protocol: "FILE:" or "FILE_IT:" and the
     // document's path, a piece's style name (its HTML is on the clipboard),
-    // "SAVE" or "POSTPROCESS". False when the article was not written.
+    // "SAVE" or "POSTPROCESS". False when the article was not written; "SAVE"
+    // writes nothing while no part of the paper was added.
     bool addHtmlElement(const QString &text);
+    // Whether a part of the paper was added since the article was started.
+    bool paperAdded() const;
     // Starts the reference check; its end is announced by sgmlCreated().
     QString getParsedReferences(const QString &options);
     QString getParsedReferences();

@@ -32,6 +32,10 @@ bool Application::addHtmlElement(const QString &text)
     const QString folder = resourceFolder + QStringLiteral("/trovauthors/");
     const QString entsPath = folder + QStringLiteral("ents.txt");
     if (text == QLatin1String("SAVE")) {
+        // With nothing of the paper there is no article: the one an earlier
+        // save wrote stays on disk.
+        if (!paperAdded())
+            return false;
         bool opened = false;
         QString page = textFiles::read(folder + QStringLiteral("test.html"), &opened);
         if (!opened)
@@ -80,6 +84,11 @@ bool Application::addHtmlElement(const QString &text)
     }
     htmlDoc->addElement(getClipboardHtml(text), text);
     return true;
+}
+
+bool Application::paperAdded() const
+{
+    return !htmlDoc->elementList.isEmpty() || !htmlDoc->tableList.isEmpty();
 }
 
 void Application::sayNotes(const QStringList &notes)

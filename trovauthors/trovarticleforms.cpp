@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QStringView>
 #include <QVector>
@@ -332,6 +333,54 @@ QString withoutRefusedCharacters(const QString &article, QString *note)
                     .arg(codes.size() > shown ? QStringLiteral(" and %1 more").arg(codes.size() - shown) : QString());
     }
     return kept;
+}
+
+QString withCharacterNumbers(const QString &article, QList<uint> *codes)
+{
+    const auto beyondAscii = [](QChar c) { return c.unicode() >= 0x80; };
+    const auto first = std::find_if(article.cbegin(), article.cend(), beyondAscii);
+    if (first == article.cend())
+        return article;
+    QSet<uint> met;
+    QString written;
+    written.reserve(article.size() + article.size() / 4);
+    written.append(article.midRef(0, int(first - article.cbegin())));
+    for (int k = int(first - article.cbegin()); k < article.size(); ++k) {
+        const QChar c = article.at(k);
+        if (!beyondAscii(c)) {
+            written.append(c);
+            continue;
+        }
+        uint code = c.unicode();
+        if (c.isHighSurrogate() && k + 1 < article.size() && article.at(k + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, article.at(++k));
+        written.append(QLatin1String("&#") + QString::number(code) + QLatin1Char(';'));
+        if (codes && !met.contains(code)) {
+            met.insert(code);
+            codes->append(code);
+        }
+    }
+    return written;
+}
+
+QString characterNumbersNote(const QList<uint> &codes)
+{
+    const int shown = 10;
+    QStringList named;
+    for (const uint code : codes.mid(0, shown))
+        named.append(QStringLiteral("U+") + QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')) +
+                     QStringLiteral(" \"") + QString::fromUcs4(&code, 1) + QLatin1Char('"'));
+    const QString list =
+        named.join(QStringLiteral(", ")) +
+        (codes.size() > shown ? QStringLiteral(" and %1 more").arg(codes.size() - shown) : QString());
+    return codes.size() == 1
+               ? QStringLiteral("The article has no entity name for a character and writes it as its character "
+                                "number: %1 (ents.txt records it).")
+                     .arg(list)
+               : QStringLiteral("The article has no entity name for %1 characters and writes them as character "
+                                "numbers: %2 (ents.txt records them).")
+                     .arg(codes.size())
+                     .arg(list);
 }
 
 } // namespace trovArticleForms

@@ -44,6 +44,17 @@ QString footnotesInParentheses(const QString &text, const QStringList &footnotes
 // *note then says which were left out; it is emptied when none was.
 QString withoutRefusedCharacters(const QString &article, QString *note);
 
+// The article in ASCII: every character beyond it (the entity names left
+// it as itself) as its decimal character reference, a pair of surrogates as
+// the one character they form. The article's SGML declaration reads the
+// file byte by byte and takes bytes 0x80 to 0x9F for no characters, which
+// the UTF-8 form of many characters holds; a reference names the character
+// the same in any reading. *codes, when given, gets the code point of each
+// character so written, once each, in the order first met.
+QString withCharacterNumbers(const QString &article, QList<uint> *codes);
+// What the user is told of the characters the article wrote by number.
+QString characterNumbersNote(const QList<uint> &codes);
+
 } // namespace trovArticleForms
 
 #endif

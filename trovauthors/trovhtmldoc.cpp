@@ -14,6 +14,7 @@ void trovHtmlDoc::clear()
     tableList.clear();
     citationList.clear();
     footnoteList.clear();
+    nestedFootnoteNotes.clear();
     footnotesWritten.clear();
     verifiedVexaids.clear();
     verifiedOrcids.clear();

@@ -57,6 +57,11 @@ public:
     // character the table writes as markup as itself; a "<" the folding
     // makes is "&#60;" everywhere. Depends on the text alone.
     static QString htmtosgmlEnts(const QString &text);
+    // The text with each named reference of HTML that the article's document
+    // type does not declare ("&ldquo;") as the hexadecimal references of its
+    // characters, which htmtosgmlEnts reads as it reads those characters.
+    // Inside a formula a name stays, to become a control word of TeX.
+    static QString undeclaredNamesAsReferences(const QString &text);
     // The article markup with every "&" that the article's parser would read
     // as the start of a reference the article cannot hold (an entity name its
     // document type does not declare, with or without ";", a character number
@@ -112,6 +117,9 @@ public:
     // emptied when an article begins.
     QSet<int> footnotesWritten;
     QStringList citationList;
+    // A line for each note whose text the footnote parse wrote into another
+    // note's, where that note referred to it; emptied with the lists.
+    QStringList nestedFootnoteNotes;
     // The citation comments of the piece being parsed, as the document's
     // reading wrote them; the piece's text holds "<!--trov_field N-->" for
     // entry N until its paragraphs and tables take them.

@@ -124,7 +124,7 @@ QString trovHtmlDoc::getSgml(QString *preview)
             .value(QLatin1String(trovAuthorsSettings::doiPrefix), QLatin1String(trovAuthorsSettings::doiPrefixDefault))
             .toString();
     const trovProductionInfo::Values info = trovProductionInfo::read(fileFolder, fileBaseName, doiPrefix);
-    articleNotes.clear();
+    articleNotes = nestedFootnoteNotes;
     footnotesWritten.clear();
 
     Gathered texts;
@@ -136,12 +136,20 @@ QString trovHtmlDoc::getSgml(QString *preview)
     for (const QString &element : qAsConst(elementList)) {
         QString elementText = trovArticleForms::balancedFormats(element);
         const QString elementClass = normalizeAndGetElementClass(&elementText);
-        // A data file's caption becomes an attribute and the journal and
+        // A data file's caption becomes an attribute, which holds no note:
+        // its notes' texts stand in it in parentheses. The journal and
         // category paragraphs yield a code only: their notes and references
-        // go, and a note first referred to there is written at its next
-        // reference.
-        if (elementClass.startsWith(QLatin1String("Vexadatafile")) || elementClass == QLatin1String("journal") ||
-            elementClass == QLatin1String("category")) {
+        // go. A note first referred to in either is written at its next
+        // reference too.
+        if (elementClass.startsWith(QLatin1String("Vexadatafile"))) {
+            forgetFootnotes(&footnotesWritten, elementText);
+            QList<int> numbers;
+            elementText = trovArticleForms::footnotesInParentheses(elementText, footnoteList, &numbers);
+            for (const int number : qAsConst(numbers))
+                articleNotes.append(QStringLiteral("Footnote %1 is referred to in the caption of a data file, which "
+                                                   "holds no footnote: its text stands there in parentheses.")
+                                        .arg(number));
+        } else if (elementClass == QLatin1String("journal") || elementClass == QLatin1String("category")) {
             forgetFootnotes(&footnotesWritten, elementText);
             elementText = trovArticleForms::withoutFootnotes(elementText);
         }
@@ -257,20 +265,21 @@ QString trovHtmlDoc::finishArticle(const QString &article)
     text = trovArticleForms::withoutRefusedCharacters(text, &left);
     if (!left.isEmpty())
         articleNotes.append(left);
-    // Each character the entity table left as itself is recorded once, in
-    // the order first met, for the production office's entity log.
+    // Each character the entity table left as itself is written by number
+    // and recorded once, in the order first met, for the production
+    // office's entity log.
+    QList<uint> numbered;
+    text = trovArticleForms::withCharacterNumbers(text, &numbered);
     QSet<QString> recorded(charCodeList.cbegin(), charCodeList.cend());
-    QSet<ushort> seen;
-    for (const QChar c : qAsConst(text)) {
-        if (c.unicode() < 0x7f || seen.contains(c.unicode()))
-            continue;
-        seen.insert(c.unicode());
-        const QString code = QString::number(c.unicode());
+    for (const uint each : qAsConst(numbered)) {
+        const QString code = QString::number(each);
         if (!recorded.contains(code)) {
             recorded.insert(code);
             charCodeList.append(code);
         }
     }
+    if (!numbered.isEmpty())
+        articleNotes.append(trovArticleForms::characterNumbersNote(numbered));
     sgmlText = text;
     return sgmlText;
 }

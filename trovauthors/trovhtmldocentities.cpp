@@ -1,4 +1,5 @@
 #include "trovauthors/trovhtmldoc.h"
+#include "trovauthors/application.h"
 #include "trovauthors/trovhtmldocentitytable.h"
 
 #include "common/articleentities.h"
@@ -255,6 +256,42 @@ QString trovHtmlDoc::htmtosgmlEnts(const QString &text)
     // Last, so that a name that only the folding above completed counts too.
     result.replace(QLatin1String("&degrees;"), QLatin1String("&deg;"));
     return result;
+}
+
+QString trovHtmlDoc::undeclaredNamesAsReferences(const QString &text)
+{
+    if (!text.contains(QLatin1Char('&')))
+        return text;
+    QString result;
+    int copied = 0;
+    bool formula = false;
+    const int size = text.size();
+    for (int at = 0; at < size; ++at) {
+        const QChar c = text.at(at);
+        if (c == QLatin1Char('<')) {
+            const QStringRef tag = text.midRef(at, 5);
+            if (tag.startsWith(QLatin1String("<fi>")) || tag.startsWith(QLatin1String("<fd>")))
+                formula = true;
+            else if (tag == QLatin1String("</fi>") || tag == QLatin1String("</fd>"))
+                formula = false;
+            continue;
+        }
+        if (c != QLatin1Char('&') || formula || at + 1 >= size || !isAsciiLetter(text.at(at + 1)))
+            continue;
+        int end = at + 2;
+        while (end < size && (isAsciiLetter(text.at(end)) || isAsciiDigit(text.at(end))))
+            ++end;
+        if (end >= size || text.at(end) != QLatin1Char(';') || isDeclaredName(text.mid(at + 1, end - at - 1)))
+            continue;
+        const QString reference = text.mid(at, end + 1 - at);
+        const QString numbers = Application::mathmlToUnicode(reference);
+        if (numbers == reference)
+            continue;
+        result += text.midRef(copied, at - copied) + numbers;
+        copied = end + 1;
+        at = end;
+    }
+    return copied == 0 ? text : result + text.midRef(copied);
 }
 
 QString trovHtmlDoc::undeclaredReferencesAsText(const QString &text)

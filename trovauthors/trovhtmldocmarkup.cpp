@@ -122,7 +122,9 @@ QString trovHtmlDoc::htmtosgml(const QString &input)
     text.replace(rx(blanks), QStringLiteral(" "));
     row("<a\\s[^>]*href=\"#bbr\\d+[^>]+>[^<]*</a>", "");
 
-    text = htmtosgmlEnts(text);
+    // A name of HTML that the article does not declare is read as its
+    // character, which the entity table writes as the article's.
+    text = htmtosgmlEnts(undeclaredNamesAsReferences(text));
 
     // Entities inside formulas become TeX control words.
     text = repeatAll(text, rx(QStringLiteral("(<fd>[^<]*)&([A-Za-z0-9]+);([^<]*</fd>)")), QStringLiteral("\\1\\\\2 \\3"));

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QPair>
 #include <QRegularExpression>
+#include <QSet>
+#include <QVector>
 
 namespace {
 
@@ -48,6 +50,88 @@ QString withFields(const QString &text, const QStringList &fields)
         copied = token.to;
     }
     return result + text.midRef(copied);
+}
+
+// Whether a text token holds more than blanks.
+bool holdsText(const QStringRef &text)
+{
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            return true;
+    }
+    return false;
+}
+
+// The text of a table's cells that stands in no paragraph, as a browser or
+// a web page writes a cell, in paragraphs of its own: the paragraphs are
+// all the converter keeps of a table that is not the journal's. A run of
+// such text and the inline tags around it ends at the cell's end, at a
+// paragraph or division and at a tag of the table's structure.
+QString cellTextInParagraphs(const QString &text)
+{
+    if (!text.contains(QLatin1String("<td"), Qt::CaseInsensitive) &&
+        !text.contains(QLatin1String("<th"), Qt::CaseInsensitive))
+        return text;
+    static const QSet<QString> structure{QStringLiteral("table"), QStringLiteral("tr"), QStringLiteral("td"),
+                                         QStringLiteral("th")};
+    static const QSet<QString> blocks{QStringLiteral("p"), QStringLiteral("div"), QStringLiteral("w:sdt")};
+    // For each open table, whether its innermost tag is a cell's; for the
+    // innermost cell, how deep the paragraphs of its own stand.
+    QVector<bool> inCell;
+    int paragraphs = 0;
+    int runFrom = -1;  // where a run of inline tags before any text began
+    bool open = false; // a paragraph of ours is open
+    QString result;
+    int copied = 0;
+    const auto closeRun = [&](int at) {
+        if (open) {
+            result += text.midRef(copied, at - copied) + QLatin1String("</p>");
+            copied = at;
+        }
+        open = false;
+        runFrom = -1;
+    };
+    for (const htmlTokens::Token &token : htmlTokens::read(text)) {
+        const bool cell = !inCell.isEmpty() && inCell.last() && paragraphs == 0;
+        if (token.kind == htmlTokens::Token::Text) {
+            if (cell && !open && holdsText(text.midRef(token.from, token.to - token.from))) {
+                const int at = runFrom >= 0 ? runFrom : token.from;
+                result += text.midRef(copied, at - copied) + QLatin1String("<p>");
+                copied = at;
+                open = true;
+            }
+            continue;
+        }
+        // A citation's comment goes with the text after it.
+        if (token.kind == htmlTokens::Token::Comment && cell && !open && runFrom < 0)
+            runFrom = token.from;
+        if (token.kind != htmlTokens::Token::StartTag && token.kind != htmlTokens::Token::EndTag)
+            continue;
+        const QString name = htmlTokens::normalName(text.midRef(token.nameFrom, token.nameTo - token.nameFrom));
+        const bool start = token.kind == htmlTokens::Token::StartTag;
+        if (structure.contains(name)) {
+            closeRun(token.from);
+            paragraphs = 0;
+            if (name == QLatin1String("table")) {
+                if (start)
+                    inCell.append(false);
+                else if (!inCell.isEmpty())
+                    inCell.removeLast();
+            } else if (!inCell.isEmpty()) {
+                inCell.last() = start && name != QLatin1String("tr");
+            }
+        } else if (blocks.contains(name)) {
+            closeRun(token.from);
+            if (name == QLatin1String("p"))
+                paragraphs = start ? paragraphs + 1 : qMax(0, paragraphs - 1);
+        } else if (cell && !open && start && runFrom < 0) {
+            runFrom = token.from;
+        }
+    }
+    result += text.midRef(copied);
+    if (open)
+        result += QLatin1String("</p>");
+    return result;
 }
 
 } // namespace
@@ -145,6 +229,8 @@ void trovHtmlDoc::parseHtml(const QString &html, const QString &cls)
         text.replace(pos, length, placeholder);
         from = pos + placeholder.size();
     }
+
+    text = cellTextInParagraphs(text);
 
     // The first bibliography content control is marked.
     static const QRegularExpression bibliography(QStringLiteral("<w:sdt\\s+[^>]*Bibliograph[^>]+>"), anyCase);
@@ -292,15 +378,15 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
     // number, the first is the one referred to.
     QString text;
     QHash<QString, int> byNumber;
+    QStringList bodies;
+    QStringList numbers; // each body's number as the document wrote it
     int copied = 0;
     for (QRegularExpressionMatchIterator it = body.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (!byNumber.contains(m.captured(1)))
-            byNumber.insert(m.captured(1), footnotes->size() - base);
-        // A citation in a footnote leaves its field's text there; its
-        // formulas take the article's names as a paragraph's do.
-        *footnotes << trovArticleForms::balancedFormats(plainNames(tidyHtml(
-            withFields(m.captured(2), citationFields).remove(backReference), QStringList(QStringLiteral("p")))));
+            byNumber.insert(m.captured(1), bodies.size());
+        bodies << m.captured(2);
+        numbers << m.captured(1);
         text += html.midRef(copied, m.capturedStart() - copied);
         copied = m.capturedEnd();
     }
@@ -310,19 +396,10 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
 
     // A reference is an anchor whose tag names "ftnref" and a footnote's
     // number, to the anchor's end; of the footnotes its tag names it takes
-    // the first. The anchors are read in one pass.
+    // the first.
     static const QRegularExpression anchor(QStringLiteral("<a\\s+[^>]+>"));
     static const QRegularExpression named(QStringLiteral("ftnref(\\d+)[\"'\\s]"));
-    const QRegularExpression::MatchOptions checked = qtPattern::searchable(text)
-                                                         ? QRegularExpression::DontCheckSubjectStringMatchOption
-                                                         : QRegularExpression::NoMatchOption;
-    const auto anchorFrom = [&](int from) {
-        return anchor.match(text, from, QRegularExpression::NormalMatch, checked);
-    };
-    QString result;
-    copied = 0;
-    for (QRegularExpressionMatch a = anchorFrom(0); a.hasMatch();) {
-        const QString tag = a.captured(0);
+    const auto referred = [&byNumber](const QString &tag) {
         int k = -1;
         // The name stands after the blank and one character more.
         for (QRegularExpressionMatchIterator n = named.globalMatch(tag, 4); n.hasNext();) {
@@ -330,15 +407,98 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
             if (found != byNumber.constEnd() && (k < 0 || found.value() < k))
                 k = found.value();
         }
+        return k;
+    };
+
+    // The anchors of the text are read in one pass.
+    const QRegularExpression::MatchOptions checked = qtPattern::searchable(text)
+                                                         ? QRegularExpression::DontCheckSubjectStringMatchOption
+                                                         : QRegularExpression::NoMatchOption;
+    const auto anchorFrom = [&](int from) {
+        return anchor.match(text, from, QRegularExpression::NormalMatch, checked);
+    };
+    QString result;
+    QSet<int> inText; // the notes the text refers to
+    copied = 0;
+    for (QRegularExpressionMatch a = anchorFrom(0); a.hasMatch();) {
+        const int k = referred(a.captured(0));
         const int end = k < 0 ? -1 : text.indexOf(QLatin1String("</a>"), a.capturedEnd());
         if (end < 0) {
             a = anchorFrom(a.capturedStart() + 1);
             continue;
         }
+        inText.insert(k);
         result += text.midRef(copied, a.capturedStart() - copied) +
                   QStringLiteral("<trov_span class=\"trov_footnote_ref\" >[%1]</trov_span>").arg(base + k);
         copied = end + 4;
         a = anchorFrom(copied);
+    }
+    // A note holds no note: where a note's text refers to a note that the
+    // text does not, the first such reference holds that note's text in
+    // parentheses, so that it is not lost; a note's own mark and every
+    // other such reference go.
+    static const QRegularExpression paragraphs(QStringLiteral("\\s*</?p(\\s[^>]*)?>\\s*"));
+    QSet<int> inNotes;
+    for (int i = 0; i < bodies.size(); ++i) {
+        // A note's text as far as it is written, each checked once for the
+        // engine.
+        struct Part {
+            QString text;
+            int at;
+            QRegularExpression::MatchOptions checked;
+        };
+        const auto part = [](const QString &text) {
+            return Part{text, 0,
+                        qtPattern::searchable(text) ? QRegularExpression::DontCheckSubjectStringMatchOption
+                                                    : QRegularExpression::NoMatchOption};
+        };
+        // The note's text is written up to each reference of a note in it;
+        // a note so taken in is read on from its start, and the text around
+        // it from after the reference once its ")" is written.
+        QVector<Part> open{part(bodies.at(i))};
+        const int own = byNumber.value(numbers.at(i));
+        QString written;
+        bool noteBegins = false; // blanks at a note's start go
+        while (!open.isEmpty()) {
+            Part &last = open.last();
+            const QRegularExpressionMatch a =
+                anchor.match(last.text, last.at, QRegularExpression::NormalMatch, last.checked);
+            const int k = a.hasMatch() ? referred(a.captured(0)) : -1;
+            const int end = k < 0 ? -1 : last.text.indexOf(QLatin1String("</a>"), a.capturedEnd());
+            const int to = !a.hasMatch() ? last.text.size() : end < 0 ? a.capturedStart() + 1 : a.capturedStart();
+            int from = last.at;
+            while (noteBegins && from < to && last.text.at(from).isSpace())
+                ++from;
+            noteBegins = noteBegins && from == to;
+            written += last.text.midRef(from, to - from);
+            if (!a.hasMatch()) {
+                open.removeLast();
+                if (!open.isEmpty()) {
+                    while (!written.isEmpty() && written.at(written.size() - 1).isSpace())
+                        written.chop(1);
+                    if (written.endsWith(QLatin1String(" (")))
+                        written.chop(2);
+                    else
+                        written += QLatin1Char(')');
+                }
+                continue;
+            }
+            last.at = end < 0 ? to : end + 4;
+            if (end < 0 || k == own || inNotes.contains(k) || inText.contains(k))
+                continue;
+            inNotes.insert(k);
+            nestedFootnoteNotes << QStringLiteral("Footnote %1 is referred to in footnote %2, which holds no footnote: its "
+                                                  "text stands there in parentheses.")
+                                       .arg(base + k + 1)
+                                       .arg(base + i + 1);
+            written += QLatin1String(" (");
+            noteBegins = true;
+            open.append(part(QString(bodies.at(k)).replace(paragraphs, QStringLiteral(" "))));
+        }
+        // A citation in a footnote leaves its field's text there; its
+        // formulas take the article's names as a paragraph's do.
+        *footnotes << trovArticleForms::balancedFormats(plainNames(tidyHtml(
+            withFields(written, citationFields).remove(backReference), QStringList(QStringLiteral("p")))));
     }
     return result + text.midRef(copied);
 }

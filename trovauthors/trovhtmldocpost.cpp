@@ -69,7 +69,8 @@ QString trovHtmlDoc::postProcessSgml()
         sgmlText = rebuilt + sgmlText.midRef(from);
         // The checked list may bring characters the article cannot hold.
         QString left;
-        sgmlText = trovArticleForms::withoutRefusedCharacters(sgmlText, &left);
+        sgmlText = trovArticleForms::withCharacterNumbers(
+            trovArticleForms::withoutRefusedCharacters(sgmlText, &left), nullptr);
         if (!left.isEmpty())
             articleNotes.append(left);
     }

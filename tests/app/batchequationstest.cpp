@@ -195,11 +195,11 @@ void BatchEquationsTest::identifiersPicturedOrNamed_data()
 }
 
 // Identifiers of every shape the CIF may give, digits of another script
-// among them: each equation is pictured and shown, or named once on
-// standard error with no picture of it left behind; no page points at a
-// picture that is not there, holds a picture of no source, or loses the
-// program's own markup to the page guard, and no picture lands beside the
-// CIF under a name of the program's own making.
+// among them (named in every job): each equation is pictured and shown, or
+// named once on standard error with no picture of it left behind; no page
+// points at a picture that is not there, holds a picture of no source, or
+// loses the program's own markup to the page guard, and no picture lands
+// beside the CIF under a name of the program's own making.
 void BatchEquationsTest::identifiersPicturedOrNamed()
 {
     REQUIRE_TEX();
@@ -249,6 +249,15 @@ void BatchEquationsTest::identifiersPicturedOrNamed()
                      which.constData());
         if (pictured && !shown.isEmpty())
             QVERIFY2(out.contains(shown.arg(id)), which.constData());
+        // A marker of another script's digits is text in every page: no
+        // job pictures its equation, and the page shows the marker.
+        if (id == QString(QChar(0x0663))) {
+            QVERIFY2(!pictured && !QFile::exists(folder.filePath(QStringLiteral("texobject") + id + ".png")),
+                     which.constData());
+            if (!shown.isEmpty())
+                QVERIFY2(out.contains(QStringLiteral("&#92;object_") + id + QStringLiteral("_tex")),
+                         which.constData());
+        }
     }
     QVERIFY2(!result.err.contains("Markup that the program does not write"), result.err.constData());
     const QRegularExpression sourceless(QStringLiteral("<img\\b(?![^>]*\\ssrc=)[^>]*>"),

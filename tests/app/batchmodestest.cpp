@@ -47,6 +47,8 @@ private slots:
     void realSubmissionArticlesParse_data();
     void realSubmissionArticlesParse();
     void acceptedPdfBesideTheCif();
+    void experimentalHeadingsWithoutRows_data();
+    void experimentalHeadingsWithoutRows();
     void acceptedPdfNeedsItsInput_data();
     void acceptedPdfNeedsItsInput();
     void printReadyExport_data();
@@ -712,6 +714,35 @@ void BatchModesTest::acceptedPdfBesideTheCif()
     const QString links = programOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-url"), pdf});
     QVERIFY2(links.contains(QLatin1String("checkrefs.php?mode=srchlink&reflist=Smith")), qPrintable(links));
     QVERIFY(links.contains(QLatin1String("Annotation")));
+}
+
+void BatchModesTest::experimentalHeadingsWithoutRows_data()
+{
+    QTest::addColumn<QString>("entry");
+    for (const char *entry : {"cif2/multiblock-example_1.cif", "cif2/multiblock-example_1_merged.cif",
+                              "mmcif/3dg1_final.cif", "mmcif/4CUP.cif"})
+        QTest::newRow(entry) << QString::fromLatin1(entry);
+}
+
+// Real entries that give none of the experimental table's rows (other
+// dictionaries, a macromolecular entry): the table is its section headings
+// alone, each spanning the label and the data column, which the print reads
+// as written, naming no column span.
+void BatchModesTest::experimentalHeadingsWithoutRows()
+{
+    QFETCH(QString, entry);
+    KESTROW_REQUIRE_SHARED_FIXTURES(shared, QString());
+    QVERIFY(QFile::copy(shared + QLatin1Char('/') + entry, folder.filePath("e.cif")));
+    const run page = kestrow({"-htmx", "e.cif"});
+    QCOMPARE(page.status, 0);
+    for (const char *heading : {"Crystal data", "Data collection", "Refinement"})
+        QVERIFY2(page.out.contains(QByteArray("colspan=\"2\">") + heading + "</td></tr>"), heading);
+    QVERIFY(!page.out.contains("colspan=\"1\""));
+    QVERIFY(writeFile(".production_info", "ab1234:2016-01-04:2016-03-05:C:research:inorganic:10.9876/ab1234"));
+    const run accepted = kestrow({"-acceptedpdf", "e.cif"});
+    QCOMPARE(accepted.status, 0);
+    QVERIFY(QFile::exists(folder.filePath("ea.pdf")));
+    QVERIFY2(!accepted.err.contains("column span"), accepted.err.constData());
 }
 
 void BatchModesTest::printReadyExport_data()

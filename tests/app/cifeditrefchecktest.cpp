@@ -112,6 +112,7 @@ private slots:
     void preprintListsTheReferences();
     void citedSurnamesAreNotMisspellings();
     void sampleCitesOnlyItsReferences();
+    void checkOfHouseStyleChangesNoByte();
     void computingCitationsColoured_data();
     void computingCitationsColoured();
 };
@@ -348,6 +349,29 @@ void CifeditRefCheckTest::sampleCitesOnlyItsReferences()
     QVERIFY2(!log.contains(QLatin1String("not found in reference list")), qPrintable(log));
     // The check's report names each reference the text does not cite.
     QVERIFY2(!log.contains(QLatin1String("NOT CITED")), qPrintable(log));
+}
+
+// References already in house style are written back as they were: a
+// second check and save leaves the CIF as the first left it.
+void CifeditRefCheckTest::checkOfHouseStyleChangesNoByte()
+{
+    windowFixture fixture;
+    QFile sample(QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    const QString path = fixture.file(QStringLiteral("sample.cif"), sample.readAll());
+    cifedit *window = fixture.open(path);
+    fixture.answers.onDialog = tick(false, false);
+    QByteArray saved[2];
+    for (QByteArray &cif : saved) {
+        window->checkRefsAction->trigger();
+        testwaits::until([window] { return !window->referenceCheckRunning; });
+        QVERIFY(window->save());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        cif = file.readAll();
+    }
+    QVERIFY(saved[0].contains("\nBruker (2014). "));
+    QCOMPARE(saved[1], saved[0]);
 }
 
 void CifeditRefCheckTest::computingCitationsColoured_data()

@@ -9,8 +9,10 @@
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextFrame>
@@ -25,6 +27,7 @@ class CifeditWizardTest : public QObject
 private slots:
     void insertedValueReachesTheCif_data();
     void insertedValueReachesTheCif();
+    void escapeClosesTheWizard();
     void noWizardForUnknownOrLoopedNames();
     void lookedUpNameShowsInItsBrowser();
     void crystalSystemAgainstTheCell_data();
@@ -64,6 +67,28 @@ void CifeditWizardTest::insertedValueReachesTheCif()
     wizard->okButton->click();
     QVERIFY2(window->textEdit->toPlainText().contains(line), qPrintable(window->textEdit->toPlainText()));
     QVERIFY(!window->inputWizOpen);
+}
+
+// Escape in the wizard does what Cancel does: the wizard closes, the CIF
+// keeps its value, and the next request opens a wizard again.
+void CifeditWizardTest::escapeClosesTheWizard()
+{
+    windowFixture fixture;
+    const QByteArray cif = "data_mine\n_cell_length_a ?\n_cell_length_b 6.0\n";
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("wiz.cif"), cif));
+    window->show();
+    window->requestItemInput(QStringLiteral("mine"), QStringLiteral("_cell_length_a"));
+    QPointer<inputWizForm> wizard = qobject_cast<inputWizForm *>(window->inputWizWindow.data());
+    QVERIFY(wizard);
+    QVERIFY(QTest::qWaitForWindowExposed(wizard));
+    QTRY_VERIFY(wizard->inputBox->hasFocus());
+    wizard->inputBox->setEditText(QStringLiteral("5.1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!wizard || !wizard->isVisible());
+    QVERIFY(!window->inputWizOpen);
+    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("_cell_length_a ?")));
+    window->requestItemInput(QStringLiteral("mine"), QStringLiteral("_cell_length_b"));
+    QVERIFY(window->inputWizWindow && window->inputWizWindow != wizard);
 }
 
 void CifeditWizardTest::noWizardForUnknownOrLoopedNames()

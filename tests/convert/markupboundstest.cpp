@@ -253,6 +253,16 @@ void MarkupBoundsTest::printWithinBounds_data()
     QTest::newRow("many rows, each as wide")
         << "<table>" + ("<tr>" + QStringLiteral("<td>v</td>").repeated(40) + "</tr>").repeated(300) + "</table>" << 40
         << 300 * 40 << QString();
+    // The experimental table of a structure that gives none of its rows:
+    // its section headings alone, each spanning the label column and the
+    // data column that no row holds as cells, are read as written.
+    const QString heading = QStringLiteral("<tr><td class=\"tabledata\" colspan=\"%1\">%2</td></tr>");
+    QTest::newRow("the headings alone of the experimental table")
+        << "<table>" + heading.arg(2).arg("Crystal data") + heading.arg(2).arg(" ") + heading.arg(2).arg("Refinement") +
+               "</table>"
+        << 2 << 6 << QString();
+    QTest::newRow("a heading spanning beyond the places of its table")
+        << "<table>" + heading.arg(100000).arg("Refinement") + "</table>" << -1 << 2 * 1 + padding << spans;
 }
 
 void MarkupBoundsTest::printWithinBounds()

@@ -897,17 +897,19 @@ void ExptlCompareTest::headingsWithinTheirTable_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("structures");
-    QTest::addColumn<int>("span"); // of each section heading
+    QTest::addColumn<int>("span"); // of each section heading: the data columns and the label's
     // The accepted article of a macromolecular entry or a CIF of other
     // dictionaries: the table of one structure has no column heads, and no
-    // row of the sections' data was found.
-    QTest::newRow("HTML preprint of one structure and no data") << 2 << 1 << 1;
+    // row of the sections' data was found, so that its rows are its
+    // headings alone.
+    QTest::newRow("HTML preprint of one structure and no data") << 2 << 1 << 2;
     QTest::newRow("editable preprint of one structure and no data") << 0 << 1 << 2;
     QTest::newRow("HTML preprint of two structures and no data") << 2 << 2 << 3;
 }
 
-// A section heading spans the columns of the rows its table holds, so that
-// the print reads the table as written (and names no span in the log).
+// A section heading spans the table's data columns and its label column,
+// and the print reads a table of such headings alone as written (and names
+// no span in the log).
 void ExptlCompareTest::headingsWithinTheirTable()
 {
     QFETCH(int, mode);

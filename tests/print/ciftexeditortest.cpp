@@ -3,6 +3,7 @@
 #include "testrunner.h"
 #include "texavailable.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -19,6 +20,7 @@ class CifTexEditorTest : public QObject
 
 private slots:
     void sourceReachesTheFieldIntact();
+    void typingGoesIntoTheField();
     void insertHandsOnTheRecord();
     void pageEditsRenderTheEquation();
     void everyButtonRenders();
@@ -62,6 +64,21 @@ void CifTexEditorTest::sourceReachesTheFieldIntact()
     QTRY_COMPARE(field(editor), source);
     QCOMPARE(editor.equation.tex, source);
     QCOMPARE(editor.engine.workDir, edited.engine.workDir);
+}
+
+// The editor opens with the keyboard in its source field: what the author
+// types first is the equation's source, without a click into the field.
+void CifTexEditorTest::typingGoesIntoTheField()
+{
+    Edited edited(QStringLiteral("a"));
+    CifTexEditor editor(&edited.equation, nullptr);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTRY_COMPARE(field(editor), QStringLiteral("a"));
+    QTRY_COMPARE(runScript(editor, QStringLiteral("document.activeElement.id")).toString(), QStringLiteral("editTeX"));
+    QTRY_VERIFY(editor.texView->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("+b"));
+    QCOMPARE(field(editor), QStringLiteral("a+b"));
 }
 
 void CifTexEditorTest::insertHandsOnTheRecord()

@@ -1,5 +1,6 @@
 #include "print/ciftexengine.h"
 #include "print/flowpieces.h"
+#include "print/longwords.h"
 #include "print/trovhtmx.h"
 #include "print/talllayout.h"
 #include "print/trovhtmxready.h"
@@ -63,6 +64,8 @@ private slots:
     void softHyphensBreakAsInTheDocument();
     void readiedLayoutIsAFreshLayout_data();
     void readiedLayoutIsAFreshLayout();
+    void longWordsBreakAsTheLayoutWould_data();
+    void longWordsBreakAsTheLayoutWould();
     void tallDocumentLaidOutWhole_data();
     void tallDocumentLaidOutWhole();
     void tallPageOnlyWhereNeeded_data();
@@ -94,6 +97,8 @@ private slots:
     void imageLabels();
     void picturesLargerThanThePageKeepTheirText_data();
     void picturesLargerThanThePageKeepTheirText();
+    void preformattedLinesCutAreNamed_data();
+    void preformattedLinesCutAreNamed();
     void equationStandsOnItsBaseLine_data();
     void equationStandsOnItsBaseLine();
     void listTableIsBalanced();
@@ -582,6 +587,68 @@ void TrovHtmXTest::readiedLayoutIsAFreshLayout()
     QCOMPARE(readied, layoutOf(&doc));
 }
 
+void TrovHtmXTest::longWordsBreakAsTheLayoutWould_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("breaks"); // at least so many places a line may break put into its words
+    // Words of 64 runs of bold and italics, as the print's bounds cut a
+    // longer word of runs.
+    const QString runs = (QStringLiteral("<b>q</b><i>q</i>").repeated(32) + QStringLiteral("&#8203;")).repeated(5);
+    const QString narrow = QStringLiteral("<table border=\"1\"><tr><td width=\"1%\">%1</td><td width=\"99%\">x</td></tr>%2</table>");
+    QTest::newRow("a plain word in a column of 1 %") << narrow.arg(QString(300, QLatin1Char('q')), QString()) << 290;
+    QTest::newRow("runs in a column of 1 %") << narrow.arg(runs, QString()) << 5 * 56;
+    // A wider letter in the column makes it as wide: a line holds several
+    // letters, and each word begins a line of its own.
+    QTest::newRow("beside a large letter")
+        << narrow.arg(runs, QStringLiteral("<tr><td><span style=\"font-size:60pt\">W</span></td><td>y</td></tr>")) << 5 * 20;
+    // Lines of some 36 letters: each word begins a line.
+    QTest::newRow("runs in a column of 30 %")
+        << QStringLiteral("<table border=\"1\"><tr><td width=\"30%\">%1 %1</td><td width=\"70%\">x</td></tr></table>").arg(runs)
+        << 10 * 8;
+    // What does not break (a pre) may make the column wider than its
+    // share, and a column without a share is as wide as its text.
+    QTest::newRow("beside a pre") << narrow.arg(runs, QStringLiteral("<tr><td><pre>aaaaaaaaaa</pre></td><td>y</td></tr>")) << 0;
+    QTest::newRow("a column without a share")
+        << QStringLiteral("<table border=\"1\"><tr><td>%1</td><td width=\"1%\">x</td></tr></table>").arg(runs) << 0;
+}
+
+// The print puts places a line may break into the words of a table's
+// cells that are wider than their column could be: the layout must set
+// the lines it sets without them.
+void TrovHtmXTest::longWordsBreakAsTheLayoutWould()
+{
+    QFETCH(QString, table);
+    QFETCH(int, breaks);
+    trovHtmX dialog({paperHtml}, QStringLiteral("Kestrow"), QString());
+    QPrinter *printer = dialog.printer;
+    const double width = printer->pageLayout().paintRectPixels(printer->resolution()).width();
+    const auto lines = [&](bool readied, int *added) {
+        QTextDocument doc;
+        doc.setDefaultStyleSheet(QStringLiteral("td {font-family: \"Times New Roman\", Times, Serif; padding:1px; font-size: 9pt}"));
+        doc.setDefaultFont(QFont(QStringLiteral("Times New Roman"), 10));
+        doc.setHtml(table);
+        doc.documentLayout()->setPaintDevice(printer);
+        const int before = doc.toPlainText().count(zeroWidthSpace);
+        if (readied)
+            longWords::breakInCells(&doc, width);
+        *added = doc.toPlainText().count(zeroWidthSpace) - before;
+        doc.setTextWidth(width);
+        QStringList laidOut;
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+            for (int i = 0; i < block.layout()->lineCount(); ++i) {
+                const QTextLine line = block.layout()->lineAt(i);
+                laidOut << block.text().mid(line.textStart(), line.textLength()).remove(zeroWidthSpace);
+            }
+        }
+        return laidOut;
+    };
+    int added = 0;
+    const QStringList asGiven = lines(false, &added);
+    const QStringList readied = lines(true, &added);
+    QVERIFY2(added >= breaks, qPrintable(QString::number(added)));
+    QCOMPARE(readied, asGiven);
+}
+
 // A document taller than the 2^23 device units that Qt's layout takes for
 // a document without a page height (about 630 pages at the printer's 1200
 // dpi) is laid out whole and in order, and a heading's page break is left
@@ -971,6 +1038,14 @@ void TrovHtmXTest::spannedRowsPrintEachCellOnce_data()
     QTest::newRow("list table") << "<table border=\"10\"><tr><td rowspan=\"2\">c000</td><td>c002</td></tr>"
                                    "<tr><td>c003</td></tr><tr><td colspan=\"2\">c001</td></tr></table>"
                                 << 4 << 0;
+    // The row is as tall as the table in its cell.
+    QString inner;
+    for (int i = 0; i < 10; ++i)
+        inner += QStringLiteral("<tr><td>c%1</td></tr>").arg(i, 3, 10, QLatin1Char('0'));
+    QTest::newRow("a table in a cell")
+        << "<table border=\"1\"><tr><td><table>" + inner +
+               "</table></td><td>c010</td></tr><tr><td>c011</td><td>c012</td></tr></table>"
+        << 13 << 0;
     QString tall = QStringLiteral("<table border=\"1\" cellpadding=\"2\"><tr><td rowspan=\"150\">");
     for (int i = 0; i < 150; ++i)
         tall += QStringLiteral("s%1<br>").arg(i, 3, 10, QLatin1Char('0'));
@@ -994,8 +1069,8 @@ void TrovHtmXTest::spannedRowsPrintEachCellOnce_data()
 
 // A cell that spans rows is printed once as one cell across its rows, and
 // every other cell once, in order. A spanning cell split by a page break is
-// printed on each of its pages, never twice on one, and so is a row taller
-// than a page: none of its lines is lost.
+// printed on each of its pages, each of its lines on one, and so is a row
+// taller than a page: none of its lines is lost.
 void TrovHtmXTest::spannedRowsPrintEachCellOnce()
 {
     QFETCH(QString, table);
@@ -1031,6 +1106,8 @@ void TrovHtmXTest::spannedRowsPrintEachCellOnce()
         const QStringList lines = found(pages.at(p), QStringLiteral("\\bs\\d{3}\\b"));
         const QSet<QString> once(lines.begin(), lines.end());
         QVERIFY2(once.size() == lines.size(), qPrintable(QStringLiteral("page %1: ").arg(p + 1) + lines.join(QLatin1Char(' '))));
+        QVERIFY2(!printed.intersects(once), qPrintable(QStringLiteral("page %1 again: ").arg(p + 1) +
+                                                       QStringList((printed & once).values()).join(QLatin1Char(' '))));
         printed += once;
     }
     QCOMPARE(printed.size(), spanLines);
@@ -1054,6 +1131,34 @@ void TrovHtmXTest::rowsTallerThanAPageGoOn_data()
     QTest::newRow("two rows of long words in a narrow column")
         << "<table border=\"1\">" + narrow.arg(cycle(3000, 1, 'a')) + narrow.arg(cycle(3000, 7, 'a')) + "</table>"
         << cycle(3000, 1, 'a') + cycle(3000, 7, 'a') << QString();
+    QTest::newRow("a long word in a narrow column of a list")
+        << "<table border=\"10\">" + narrow.arg(cycle(6000, 1, 'a')) + "</table>" << cycle(6000, 1, 'a') << QString();
+    QTest::newRow("a table in a narrow column")
+        << "<table border=\"1\">" + narrow.arg("<table><tr><td>" + cycle(1000, 1, 'a') + "</td></tr></table>") + "</table>"
+        << cycle(1000, 1, 'a') << QString();
+    QTest::newRow("a ruled table in a narrow column")
+        << "<table border=\"1\">" + narrow.arg("<table border=\"1\"><tr><td>" + cycle(1000, 1, 'a') + "</td></tr></table>") +
+               "</table>"
+        << cycle(1000, 1, 'a') << QString();
+    // A word cut into runs of formats.
+    const QString word = cycle(3000, 1, 'a');
+    QString colours;
+    QString faces;
+    for (int i = 0; i < word.size(); ++i) {
+        colours += i % 2 ? QStringLiteral("<font color=\"red\">%1</font>").arg(word.at(i)) : QString(word.at(i));
+        faces += QLatin1String(i % 2 ? "<i>%1</i>" : "<b>%1</b>").arg(word.at(i));
+    }
+    QTest::newRow("a word of colour runs in a narrow column") << "<table border=\"1\">" + narrow.arg(colours) + "</table>"
+                                                               << word << QString();
+    QTest::newRow("a word of bold and italic runs in a narrow column")
+        << "<table border=\"1\">" + narrow.arg(faces) + "</table>" << word << QString();
+    // A word of the narrow column in a cell spanning many short rows: the
+    // rows it ties together go on over its pages.
+    const QString shortRow = QStringLiteral("<tr><td>0</td></tr>");
+    QTest::newRow("a long word in a cell spanning rows")
+        << "<table border=\"1\"><tr><td width=\"1%\" rowspan=\"200\">" + cycle(1000, 1, 'a') +
+               "</td><td width=\"99%\">0</td></tr>" + shortRow.repeated(199) + "</table>"
+        << cycle(1000, 1, 'a') << QString();
     // Lines of two heights side by side: no line is cut between pages.
     QString small;
     QString large;
@@ -1560,6 +1665,45 @@ void TrovHtmXTest::picturesLargerThanThePageKeepTheirText()
     for (const char *word : {"Before", "first-words", "last-words", "After"})
         QVERIFY2(text.contains(QLatin1String(word)), qPrintable(word + (": " + text)));
     QCOMPARE(dialog.boundedNotes.filter(QStringLiteral("picture larger than the page")).size(), 1);
+}
+
+void TrovHtmXTest::preformattedLinesCutAreNamed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cut"); // lines wider than the page
+    const QString wide = QStringLiteral("q").repeated(2000);
+    QTest::newRow("a line wider than the page") << "<pre>" + wide + "</pre>" << 1;
+    QTest::newRow("two among short lines") << "<pre>short\n" + wide + "\nshort\n" + wide + "\nshort</pre>" << 2;
+    QTest::newRow("in a narrow cell")
+        << "<table border=\"1\"><tr><td width=\"1%\"><pre>" + wide + "</pre></td><td width=\"99%\">x</td></tr></table>"
+        << 1;
+    QTest::newRow("a line that fits") << QStringLiteral("<pre>%1</pre>").arg(QStringLiteral("q").repeated(40)) << 0;
+}
+
+// A line of preformatted text does not wrap: the page cuts one wider than
+// itself, and the log says how many such lines and characters past the
+// text's width there are, of which the page holds some.
+void TrovHtmXTest::preformattedLinesCutAreNamed()
+{
+    QFETCH(QString, text);
+    QFETCH(int, cut);
+    trovHtmX dialog({QStringLiteral("<p>Start</p>") + text + QStringLiteral("<p>End</p>")}, QStringLiteral("Kestrow"),
+                    QString());
+    QTemporaryDir dir;
+    const int printed = printedText(dialog, dir.path()).count(QLatin1Char('q'));
+    const int written = text.count(QLatin1Char('q'));
+    const QStringList notes = dialog.boundedNotes.filter(QStringLiteral("preformatted lines"));
+    QCOMPARE(notes.size(), cut > 0 ? 1 : 0);
+    if (cut == 0) {
+        QCOMPARE(printed, written);
+        return;
+    }
+    const QRegularExpressionMatch named = QRegularExpression(QStringLiteral(
+        ": (\\d+) of them, (\\d+) characters past the width of the text, the first beginning \"q+\"\\.$")).match(notes.first());
+    QVERIFY2(named.hasMatch(), qPrintable(notes.first()));
+    QCOMPARE(named.captured(1).toInt(), cut);
+    QVERIFY2(printed < written && written - printed <= named.captured(2).toInt(),
+             qPrintable(QStringLiteral("%1 of %2 printed: ").arg(printed).arg(written) + notes.first()));
 }
 
 void TrovHtmXTest::equationStandsOnItsBaseLine_data()

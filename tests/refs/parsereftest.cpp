@@ -130,26 +130,26 @@ void ParseRefTest::authors_data()
                                             << true << "Aa, J., Bb, K., Cc, L., Dd, M., Ee, N., Ff, O., " + etAl
                                             << "Aa, J., Bb, K., Cc, L., Dd, M., Ee, N., Ff, O., " + etAl << "";
     QTest::newRow("two ampersands") << "Smith, J. & Jones, K. & Brown, L. (2005). T." << true
-                                    << "Smith, J. & Jones, K. & Brown, L. "
+                                    << "Smith, J. & Jones, K. & Brown, L."
                                     << "Smith, J. " + link("Please check") + "&</a> Jones, K. " + link("Please check") +
-                                           "&</a> Brown, L. "
+                                           "&</a> Brown, L."
                                     << "";
     QTest::newRow("editor mark") << "Smith, J. (Ed.) (2005). Handbook." << true << "Smith, J."
                                  << "Smith, J."
                                  << ". Editor.  Handbook.";
-    QTest::newRow("corporate author") << "Test Instruments Ltd (2005). Manual." << false << "Test Instruments Ltd "
-                                      << "Test Instruments Ltd "
+    QTest::newRow("corporate author") << "Test Instruments Ltd (2005). Manual." << false << "Test Instruments Ltd"
+                                      << "Test Instruments Ltd"
                                       << "";
     QTest::newRow("the project name") << "Collaborative Computational Project Number 4, Ltd (1994). Manual." << false
-                                      << "Collaborative Computational Project Number 4, Ltd "
+                                      << "Collaborative Computational Project Number 4, Ltd"
                                       << "Collaborative Computational Project, Number 4"
                                       << "";
-    QTest::newRow("initials first") << "J. Smith, K. Jones (2005). T." << false << "J. Smith, K. Jones "
-                                    << link("Please check - initials preceding forenames?") + "J. Smith, K. Jones </a>"
+    QTest::newRow("initials first") << "J. Smith, K. Jones (2005). T." << false << "J. Smith, K. Jones"
+                                    << link("Please check - initials preceding forenames?") + "J. Smith, K. Jones</a>"
                                     << "";
-    QTest::newRow("lower-case name") << "smith, J. & Jones, K. (2005). T." << false << "smith, J. & Jones, K. "
+    QTest::newRow("lower-case name") << "smith, J. & Jones, K. (2005). T." << false << "smith, J. & Jones, K."
                                      << link("Please check - unable to identify author names") +
-                                            "smith, J. & Jones, K. </a>"
+                                            "smith, J. & Jones, K.</a>"
                                      << "";
 }
 
@@ -198,6 +198,14 @@ void ParseRefTest::wholeReference_data()
         << "Smith, J. (2005). "
         << "Smith, J. (2005). "
         << "Smith, J. (2005). " + link("Parsing journal details failed") + "</a>";
+    // The blank before the year is the rebuilt text's own: the author part
+    // keeps none, so the reference comes back as it went in.
+    QTest::newRow("author without initials")
+        << "Bruker (2014). Manual. Bruker Inc., Madison."
+        << "Bruker (2014). Manual. Bruker Inc., Madison."
+        << "Bruker (2014). Manual. Bruker Inc., Madison."
+        << link("Please check - unable to identify author names") + "Bruker</a> (2014). " +
+               link("Parsing journal details failed") + "Manual. Bruker Inc., Madison.</a>";
     QTest::newRow("program without a year")
         << "Smith, J. REFINEX-97. University of Somewhere."
         << "Smith, J. <i>REFINEX97</i>. University of Somewhere."

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace
@@ -166,8 +168,9 @@ private slots:
             QVERIFY2(article.contains(part), qPrintable(part + "\n" + article));
     }
 
-    // Characters the entity table leaves as themselves are logged once each,
-    // over saves; member ids nobody confirmed leave the article.
+    // Characters the entity table leaves as themselves are written by
+    // number and logged once each, a character beyond the basic plane as
+    // one, over saves; member ids nobody confirmed leave the article.
     void finalPasses()
     {
         QTemporaryDir folder;
@@ -179,10 +182,11 @@ private slots:
         const QString article = doc.getSgml(nullptr);
         QVERIFY(!article.contains('\n'));
         QVERIFY(article.contains("<au><snm>A</snm></au><au vexaid=\"34\">"));
-        QCOMPARE(doc.charCodeList, QStringList({"127", "20013", "55357", "56832"}));
+        QVERIFY2(article.contains("&#20013; &#20013; ~ &#128512;"), qPrintable(article));
+        QCOMPARE(doc.charCodeList, QStringList({"127", "20013", "128512"}));
         doc.verifiedVexaids.clear();
         QVERIFY(!doc.getSgml(nullptr).contains("vexaid"));
-        QCOMPARE(doc.charCodeList.size(), 4);
+        QCOMPARE(doc.charCodeList.size(), 3);
     }
 
     void chapter()
@@ -291,6 +295,36 @@ private slots:
         }
     }
 
+    // Characters without an entity name (an author's name in Chinese, a
+    // mathematical italic beyond the basic plane) stand in the article by
+    // number: it passes the check the README gives, each is recorded once
+    // as its code point, and the user is told.
+    void charactersWithoutNameByNumber()
+    {
+        if (QStandardPaths::findExecutable("onsgmls").isEmpty())
+            QSKIP("onsgmls is not installed (Debian package opensp)");
+        QTemporaryDir folder;
+        trovHtmlDoc doc;
+        prepare(&doc, folder, Paragraphs());
+        doc.setAuthors(QString::fromUtf8("<author><forename>\u4F1F</forename><surname>\u5F20</surname>"
+                                         "<addrid>1</addrid></author>"),
+                       QString::fromUtf8("<address><id>1</id><city>\u5317\u4EAC</city></address>"));
+        doc.addElement(QString::fromUtf8("<p class=Vexatitle>\u5F20\u4F1F \U0001D465</p><p>Let \U0001D465 be 1.</p>"),
+                       "html");
+        const QString article = doc.getSgml(nullptr);
+        writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
+        QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
+        QVERIFY2(std::all_of(article.cbegin(), article.cend(), [](QChar c) { return c.unicode() < 128; }),
+                 qPrintable(article));
+        QVERIFY2(article.contains("<atl>&#24352;&#20255; &#119909;") && article.contains("<snm index=\"&#24352;"),
+                 qPrintable(article));
+        QCOMPARE(doc.charCodeList.mid(0, 3), QStringList({"24352", "20255", "119909"}));
+        QVERIFY(doc.charCodeList.contains("21271") && doc.charCodeList.removeDuplicates() == 0);
+        const QStringList told = doc.articleNotes.filter("no entity name");
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(QString::fromUtf8("U+1D465 \"\U0001D465\"")), qPrintable(told.first()));
+    }
+
     // Documents whose text the article's document type would refuse as the
     // converter first writes it give a valid article: coloured text,
     // formats inside a formula (TeX: left out), formats left open or closed
@@ -321,7 +355,7 @@ private slots:
             << 0;
         QTest::newRow("characters the type refuses")
             << QString::fromUtf8("<p>a\x01" "b&#128;c&#x9f;d\xef\xb7\x90" "e\xef\xbf\xbe\xe4\xb8\xad" "f</p>")
-            << body(QString::fromUtf8("<p>abcde\xe4\xb8\xad" "f</p>")) << 1;
+            << body("<p>abcde&#20013;f</p>") << 2;
         QTest::newRow("journal table without rows")
             << "<p class=Vexatablecaption>Table 1 Empty</p><table class=Vexatable></table>"
             << body("<p><table frame=\"topbot\" colsep=\"0\" rowsep=\"0\" pgwide=\"0\" id=\"table1\"><tbcaption>Empty"
@@ -351,11 +385,24 @@ private slots:
             << "<p class=Vexaheading1>1. Intro" + reference(1) + "</p><p>x</p>" + note(1, " N.")
             << body("<sec id=\"sec1\"><st>Intro<fnr id=\"fn1\"></st><p><fn id=\"fn1\"><p>N.</p></fn></p><p>x</p></sec>")
             << 0;
-        // A data file's caption is an attribute, which holds no note: the
-        // note follows the body's reference.
+        // A data file's caption is an attribute, which holds no note: it
+        // holds the note's text in parentheses, and the note follows the
+        // body's reference too.
         QTest::newRow("footnote referred to first in a data file's caption")
             << "<p class=Vexadatafile_cif>Data" + reference(1) + "</p><p>c" + reference(1) + "</p>" + note(1, " N.")
-            << "caption=\"Data\"" << 0;
+            << "caption=\"Data (N.)\"" << 1;
+        QTest::newRow("footnote referred to only in a data file's caption")
+            << "<p class=Vexadatafile_cif>KQC5 cap" + reference(1) + "</p>" + note(1, " KQN5 <i>at</i> 100 K.")
+            << "caption=\"KQC5 cap (KQN5 at 100 K.)\"" << 1;
+        // A note holds no note either: a note's reference to another holds
+        // that note's text in parentheses, once, and a loop of them ends.
+        QTest::newRow("footnote referred to only in another note")
+            << "<p>A" + reference(1) + "</p>" + note(1, " N1" + reference(2) + " end.") + note(2, " KQN3.")
+            << body("<p>A<fnr id=\"fn1\"><fn id=\"fn1\"><p>N1 (KQN3.) end.</p></fn></p>") << 1;
+        QTest::newRow("footnotes referred to in notes, in a loop")
+            << "<p>A" + reference(1) + "</p>" + note(1, " N1" + reference(2) + reference(2)) +
+                   note(2, " <b>N2</b>" + reference(1) + reference(3) + " ") + note(3, " N3")
+            << body("<p>A<fnr id=\"fn1\"><fn id=\"fn1\"><p>N1 (<b>N2</b> (N3))</p></fn></p>") << 2;
         // Neither a keyword nor a reference takes a note: a keyword's
         // reference stays and its note's text ends the abstract; a
         // reference holds its note's text in parentheses, and a note first
@@ -380,6 +427,32 @@ private slots:
         QTest::newRow("style that keeps a list open")
             << "<p class=Vexalist>a</p><p class=MsoVexalist>b</p><p>c</p>"
             << body("<p><l type=\"unord\" id=\"l1\"><li id=\"l1li1\"><p>a</p><p>b</p></li></l>c</p>") << 0;
+        // A name of HTML that the type does not declare is its character,
+        // written as the entity table writes that character: in the body,
+        // in a data file's caption and in a table's; a formula keeps its
+        // names for TeX.
+        QTest::newRow("HTML names the type does not declare")
+            << "<p>KQbody &ldquo;quoted&rdquo; &hellip;&euro;&eacute; &excl;&NewLine;&Tab;&ZeroWidthSpace;&kqent; "
+               "&lt;sgmlfi&gt;&percnt;&lt;/sgmlfi&gt;</p>"
+            << body("<p>KQbody \"quoted\" &hellip;&euro;&eacute; &#33;&#10;&#9;&amp;kqent; <fi type=\"tex\">\\percnt "
+                    "</fi></p>")
+            << 0;
+        QTest::newRow("HTML names in a data file's caption")
+            << "<p class=Vexadatafile_cif>KQcap &ldquo;q&rdquo; &lsquo;s&rsquo;</p>" << "caption=\"KQcap &#34;q&#34; 's'\""
+            << 0;
+        QTest::newRow("HTML names in a table's caption")
+            << "<p class=Vexatablecaption>Table 1 KQtab &ldquo;q&rdquo;</p><table class=Vexatable><tr><td>&ldquo;c"
+               "</td></tr></table>"
+            << "<tbcaption>KQtab \"q\"</tbcaption>" << 0;
+        // A table not of the journal's style gives its cells' paragraphs;
+        // a cell's text in no paragraph, as a browser writes it, is one.
+        QTest::newRow("cells outside paragraphs")
+            << "<table border=1><tr><td>KQcellA Ni1&#8212;O1</td><td> <b>KQcellB</b> 1.832 (1)</td><td> </td></tr>"
+               "</table><table class=MsoTableGrid><tr><td><p>KQcellC</p>KQcellD<table><tr><th><i>KQcellE</i>"
+               "</table></td></tr></table>"
+            << body("<p>KQcellA Ni1&mdash;O1</p><p><b>KQcellB</b> 1.832 (1)</p><p>KQcellC</p><p>KQcellD</p>"
+                    "<p><it>KQcellE</it></p>")
+            << 0;
     }
     void documentsValidByTheDocumentType()
     {
@@ -397,6 +470,29 @@ private slots:
         // A note's text stands once, after a reference the article keeps.
         QVERIFY2(article.count("<fn id=\"fn1\">") == article.contains("<fnr id=\"fn1\">"), qPrintable(article));
         QCOMPARE(doc.articleNotes.size(), notes);
+        writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
+        QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
+    }
+
+    // A page of the program's print holds its table of bonds in cells
+    // without paragraphs: every row's text reaches the article.
+    void printedTableKeepsItsCells()
+    {
+        if (QStandardPaths::findExecutable("onsgmls").isEmpty())
+            QSKIP("onsgmls is not installed (Debian package opensp)");
+        QTemporaryDir folder;
+        trovHtmlDoc doc;
+        prepare(&doc, folder, Paragraphs());
+        doc.addElement(QString::fromUtf8(readFile(testrunner::ownFixture("print/paper.htm"))), "html");
+        const QString article = doc.getSgml(nullptr);
+        for (int row = 1; row <= 90; ++row) {
+            const QString cells = QString("<p>row-%1</p><p>C%2&mdash;N%3</p><p>1.%4 (3)</p>")
+                                      .arg(row, 2, 10, QChar('0'))
+                                      .arg(row)
+                                      .arg(row + 1)
+                                      .arg(300 + row);
+            QVERIFY2(article.contains(cells), qPrintable(cells));
+        }
         writeFile(folder.filePath("xy1234.sgml"), article.toUtf8());
         QCOMPARE(parseErrors(folder.filePath("xy1234.sgml")), QString());
     }
@@ -446,17 +542,18 @@ private slots:
                "<b>x</b></tbcaption><tgroup cols=\"1\" colsep=\"0\" rowsep=\"0\" align=\"left\"><colspec colnum=\"1\" "
                "colname=\"col1\" align=\"left\"><tbody><row><entry align=\"left\" valign=\"top\">a --> <it>b</it> --!> "
                "c</entry></row></tbody></tgroup></table></p>";
-        // References: the declared names stay, every other reads as the
-        // characters written, with or without its semicolon.
+        // References: the declared names stay, a name of HTML is its
+        // character (documentsValidByTheDocumentType), every other reads as
+        // the characters written, with or without its semicolon.
         QTest::newRow("undeclared entity") << "<p>a &kqent; &alpha;&euro;&amp; b</p>"
                                            << "<p>a &amp;kqent; &alpha;&euro;&amp; b</p>";
         QTest::newRow("undeclared entity without semicolon") << "<p>AT&T, &kq-ent; &alpha b</p>"
                                                              << "<p>AT&amp;T, &amp;kq-ent; &alpha b</p>";
         QTest::newRow("hexadecimal references") << "<p>a &#x3c;kq&#X3E; &#x3b1;&#x2264;&#x41;&#x4E2D;</p>"
-                                                << "<p>a &#60;kq&#62; &alpha;&le;A\u4E2D</p>";
+                                                << "<p>a &#60;kq&#62; &alpha;&le;A&#20013;</p>";
         QTest::newRow("references of no character")
             << "<p>&#x110000; &#99999999999; &#xFFFFFFFFFF; &#RE; b</p>"
-            << "<p>\uFFFD &amp;#99999999999; &amp;#xFFFFFFFFFF; &amp;#RE; b</p>";
+            << "<p>&#65533; &amp;#99999999999; &amp;#xFFFFFFFFFF; &amp;#RE; b</p>";
         // An "&" of the text that begins no reference begins none once the
         // tags after it go.
         QTest::newRow("ampersand before a tag") << "<p>a &<span>#60;</span> b &#<span>945;</span> c&<span></span>lt; d</p>"
@@ -656,7 +753,7 @@ private slots:
             << "caption=\"KQ1 a &#34; refid=&#34;kqinjected\" object-type";
         QTest::newRow("smart quotes and a superscript in a caption")
             << Paragraphs({{"Vexadatafile_hkl", QString::fromUtf8("\u201csmart\u201d quotes x\u00b2")}}) << "" << ""
-            << QString::fromUtf8("caption=\"&#34;smart&#34; quotes x\u00b2\" object-type");
+            << "caption=\"&#34;smart&#34; quotes x&#178;\" object-type";
         QTest::newRow("caption longer than a value may be")
             << Paragraphs({{"Vexadatafile_cif", QString(30000, 'c')}}) << "" << ""
             << "caption=\"" + QString(2000, 'c') + "\" object-type";

@@ -5,6 +5,7 @@
 #include "trovauthors/application.h"
 #include "trovauthors/authorlistxml.h"
 #include "trovauthors/trovauthorssettings.h"
+#include "trovauthors/trovhtmldoc.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -369,6 +370,31 @@ private slots:
         QCOMPARE(prompts.asked.size(), 1);
         QVERIFY2(prompts.asked.at(0).text.contains("The author list is on the clipboard now"),
                  qPrintable(prompts.asked.at(0).text));
+    }
+
+    // An address box left empty is written nowhere: not into the document's
+    // list, nor the list the document shows, nor the article's addresses;
+    // the author it was added for keeps only his other numbers, and the
+    // status line says so.
+    void emptyAddressBoxIsWrittenNowhere()
+    {
+        helperFixture f(fullExchange);
+        QTRY_VERIFY(f.editorReady());
+        // Added while Bob Kay's box is edited, it is his address 3.
+        f.run("focused = document.getElementsByClassName('author')[1].querySelector('input'); newAddress()");
+        QCOMPARE(f.run("valueIn(document.getElementsByClassName('author')[1], 'addrid')").toString(), QString("2 3"));
+        answeringPrompter prompts;
+        f.application->authorsEditor()->doneClicked();
+        QCOMPARE(authorsWithAddresses(readAll(f.exchangePath())), authorsWithAddresses(QString::fromUtf8(fullExchange)));
+        QVERIFY(!readAll(f.exchangePath()).contains("<id>3</id>"));
+        const QString shown = QApplication::clipboard()->mimeData()->html();
+        QVERIFY2(shown.contains("Bob Kay<sup>2</sup></p>") && !shown.contains("<sup>3</sup>"), qPrintable(shown));
+        QCOMPARE(f.run("document.getElementById('status').textContent").toString(),
+                 QString("Address box 3 is empty: it is left out."));
+        QVERIFY(f.run("trovAuthors.addAuthorElements(authorXml(), addressXml())").toBool());
+        const QString group = f.application->converter()->authorMarkup;
+        QVERIFY2(group.count("<aff>") == 2 && !group.contains("\"></aff>") && !group.contains("<orf id=\"d\">"),
+                 qPrintable(group));
     }
 
     void readsAsTheFormsPatternsDo_data()

@@ -5,6 +5,7 @@
 #include "trovauthors/authordatabase.h"
 #include "trovauthors/authorlistxml.h"
 #include "trovauthors/trovauthorssettings.h"
+#include "trovauthors/trovhtmldoc.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -255,6 +256,7 @@ private slots:
             application.trovAuthorsReady("<a/>", "<b/>");
         if (action == "save") {
             QVERIFY(application.addHtmlElement("FILE:" + root.filePath("docs/paper.docx")));
+            application.converter()->elementList << "<p class=\"Vexatitle\" >T</p>";
             QVERIFY(application.addHtmlElement("SAVE"));
         }
 
@@ -342,8 +344,10 @@ private slots:
                 QVERIFY(application.addHtmlElement("FILE:" + docs + "/xy1234.docx"));
             if (action == "start" || action == "reload")
                 application.loadTrovAuthors();
-            if (action == "save")
+            if (action == "save") {
+                application.converter()->elementList << "<p class=\"Vexatitle\" >T</p>";
                 QVERIFY(application.addHtmlElement("SAVE"));
+            }
             if (action == "cover page")
                 made = application.getSupData(docs + "/xy1234.docx") ? QApplication::clipboard()->mimeData()->html()
                                                                      : QString();

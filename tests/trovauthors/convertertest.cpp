@@ -71,6 +71,7 @@ private slots:
 
         // An article that cannot be written is reported as a failure.
         QVERIFY(application.addHtmlElement("FILE:" + home.filePath("missing/xy1234.docx")));
+        application.converter()->elementList << "x";
         QVERIFY(!application.addHtmlElement("SAVE"));
         application.converter()->elementList << "x";
         QVERIFY(!application.addHtmlElement("POSTPROCESS"));

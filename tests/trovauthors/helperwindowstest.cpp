@@ -4,6 +4,7 @@
 #include "testrunner.h"
 #include "trovauthors/trovauthorssettings.h"
 
+#include <QFile>
 #include <QMetaObject>
 #include <QSignalSpy>
 #include <QTest>
@@ -261,6 +262,30 @@ private slots:
         } else {
             QTRY_COMPARE(status(), said.arg(address));
         }
+    }
+
+    // "Save article" with no part of the paper added keeps the article an
+    // earlier save wrote, and the status says there is nothing to save.
+    void saveWithNothingAddedKeepsTheArticle()
+    {
+        helperFixture f(twoAuthors);
+        QTRY_VERIFY(f.editorReady());
+        const QString article = f.folder.filePath(QStringLiteral("xy1234.sgml"));
+        const QByteArray earlier = "<vexa-art>earlier</vexa-art>";
+        {
+            QFile file(article);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(earlier);
+        }
+        f.run(QStringLiteral("document.getElementById('docpath').value = '%1'; startArticle(); saveArticle()")
+                  .arg(f.folder.filePath(QStringLiteral("xy1234.docx"))));
+        QCOMPARE(f.run(QStringLiteral("document.getElementById('articlestatus').textContent")).toString(),
+                 QStringLiteral("There is nothing to save: no part of the paper was added. Any article saved before "
+                                "stays as it was."));
+        QVERIFY(!f.application->addHtmlElement(QStringLiteral("SAVE")));
+        QFile file(article);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), earlier);
     }
 
     // A page of a host that is not a configured search service gets no

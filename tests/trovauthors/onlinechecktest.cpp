@@ -3,12 +3,16 @@
 #include "helperfixture.h"
 #include "httpstub.h"
 #include "refs/refsettings.h"
+#include "testjob.h"
 #include "testrunner.h"
+#include "trovauthors/application.h"
 #include "trovauthors/trovauthorssettings.h"
 #include "trovauthors/trovhtmldoc.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +41,57 @@ void checkOneReference(const QString &reference, const QByteArray &answer, bool 
     QTRY_COMPARE(finished.count(), 1);
     *searches = service.paths.filter("/refsearch.php?").size();
     *article = fileText(folder.filePath("ab1234.sgml"));
+}
+
+
+// The text of each reference item of an article as its parser reads it:
+// onsgmls's data lines of every "bb" element, character numbers and the
+// replacement texts of entity names (through the article's name table)
+// read back as characters. *errors gets what onsgmls said.
+QStringList referencesAsParsed(const QString &path, QString *errors)
+{
+    QProcess parser;
+    const jobStatus status =
+        testJob::run(parser, "onsgmls", {"-c", QCoreApplication::applicationDirPath() + "/sgml/catalog", path});
+    *errors = status.note.isEmpty() ? QString::fromLocal8Bit(parser.readAllStandardError()) : "onsgmls " + status.note;
+    const auto characters = [](const QString &data) {
+        QString text;
+        for (int i = 0; i < data.size(); ++i) {
+            if (data.at(i) != QLatin1Char('\\') || i + 1 == data.size()) {
+                text += data.at(i);
+            } else if (data.at(i + 1) == QLatin1Char('#')) {
+                const int end = data.indexOf(QLatin1Char(';'), i);
+                const uint code = data.mid(i + 2, end - i - 2).toUInt();
+                text += QString::fromUcs4(&code, 1);
+                i = end;
+            } else if (data.at(i + 1) == QLatin1Char('|')) {
+                // An entity's replacement text "[name]".
+                const int end = data.indexOf(QStringLiteral("\\|"), i + 2);
+                const QString name = data.mid(i + 3, end - i - 4);
+                const QString reference = Application::sgmlToUnicode("&" + name + ";");
+                const uint code = reference.mid(2, reference.size() - 3).toUInt();
+                text += QString::fromUcs4(&code, 1);
+                i = end + 1;
+            } else {
+                text += data.at(i + 1) == QLatin1Char('n') ? QChar('\n') : data.at(i + 1);
+                ++i;
+            }
+        }
+        return text;
+    };
+    QStringList items;
+    bool inItem = false;
+    for (const QString &line : QString::fromUtf8(parser.readAllStandardOutput()).split('\n')) {
+        if (line == "(BB") {
+            items.append(QString());
+            inItem = true;
+        } else if (line == ")BB") {
+            inItem = false;
+        } else if (inItem && line.startsWith('-')) {
+            items.last() += characters(line.mid(1));
+        }
+    }
+    return items;
 }
 
 } // namespace
@@ -250,6 +305,56 @@ private slots:
             QVERIFY2(article.contains(part), qPrintable(part + "\n" + article));
         QCOMPARE(article.count("ndash;"), article.count("&ndash;"));
         QVERIFY2(!article.contains("&amp;ndash;"), qPrintable(article));
+    }
+
+    // References typed with markup characters, numeric references and
+    // characters beyond the basic plane, through the check as the window
+    // runs it with no service reached: the article stays valid and its
+    // parser reads each reference as the author typed it, every character
+    // whole.
+    void typedReferencesStayText_data()
+    {
+        QTest::addColumn<QString>("html"); // the reference paragraph's text in the document
+        QTest::addColumn<QString>("typed");
+        const char32_t open = 65596, close = 65598, face = 128512;
+        QTest::newRow("script") << "KQr2 &lt;script&gt;alert(1)&lt;/script&gt;" << "KQr2 <script>alert(1)</script>";
+        QTest::newRow("less than") << "KQr3 a&lt;b" << "KQr3 a<b";
+        QTest::newRow("escaped names") << "KQr4 &amp;lt;y&amp;gt;" << "KQr4 &lt;y&gt;";
+        QTest::newRow("numeric references") << "KQr5 &#60;z&#62;" << "KQr5 <z>";
+        QTest::newRow("beyond the basic plane, and without a code of CIF text")
+            << "KQr6 &#65596;b&#65598;bold&#65596;/b&#65598; &#128512; " + QString::fromUcs4(&face, 1) +
+                   QString::fromUtf8(" \u5F20\u4F1F")
+            << "KQr6 " + QString::fromUcs4(&open, 1) + "b" + QString::fromUcs4(&close, 1) + "bold" +
+                   QString::fromUcs4(&open, 1) + "/b" + QString::fromUcs4(&close, 1) + " " +
+                   QString::fromUcs4(&face, 1) + " " + QString::fromUcs4(&face, 1) + QString::fromUtf8(" \u5F20\u4F1F");
+    }
+    void typedReferencesStayText()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, typed);
+        if (QStandardPaths::findExecutable("onsgmls").isEmpty())
+            QSKIP("onsgmls is not installed (Debian package opensp)");
+        httpStub service(200, QByteArray());
+        refSettings::setServicehost(service.host());
+        service.close();
+        refSettings::setTimeout(testwaits::guardMs);
+        QTemporaryDir folder;
+        trovHtmlDoc doc;
+        doc.setFilename(folder.filePath("ab1234.docx"));
+        doc.addElement("<p class=Vexatitle>A title</p><p>Body.</p><p class=Vexareferences>" + html + "</p>", "html");
+        const QString path = folder.filePath("ab1234.sgml");
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::WriteOnly));
+        saved.write(doc.getSgml(nullptr).toUtf8());
+        saved.close();
+        QSignalSpy finished(&doc, &trovHtmlDoc::referenceCheckFinished);
+        doc.fullReferenceParse(QString());
+        QTRY_COMPARE(finished.count(), 1);
+        QString errors;
+        const QStringList checked = referencesAsParsed(path, &errors);
+        QCOMPARE(errors, QString());
+        QCOMPARE(checked.size(), 1);
+        QVERIFY2(checked.first().startsWith(typed), qPrintable(checked.first()));
     }
 
     // Only an answer that names the whole identifier confirms it, and only
