@@ -74,6 +74,17 @@
 // in at most 2.6 times the smaller one's time, and every letter printed
 // once.
 //
+// And flows past the reach of the layout's positions (2^25 device units,
+// some 3 000 pages of a column), printed by both jobs: a word of 200 000
+// letters in a column of 1 %, 40 000 letters joined by "&nbsp;" and
+// written "&#113;" there (both shown as written: 280 000 and 240 000
+// characters), 500 rows of a word of 800 letters there, and 240 000 line
+// breaks in the abstract. Past that reach the print lost the rest of the
+// flow (all of the cell, from page 3 078 on, the last 94 000 lines).
+// Checks: every character of the shape printed, once. Target: within 40
+// times the print of the sample by the same job in the same run (one
+// run each; some 6 700 pages for the line breaks, 17 to 26 times).
+//
 // Prints the best of three runs of each, in turn (of two for the large
 // shapes and the generated abstracts), with the sample alone for
 // comparison. Targets: every run of the print-ready job under 1.5 s,
@@ -393,6 +404,44 @@ const NarrowColumn narrowColumns[] = {
 };
 const double narrowColumnTimesTheSample = 30;
 
+// A flow past the layout's reach, and the character of it the PDF must
+// show count times besides those of the sample's own print.
+const double longFlowTimesTheSample = 40;
+
+struct LongFlow {
+    const char *name;
+    char counted;
+    int count;
+};
+
+const LongFlow longFlows[] = {
+    {"a word of 200000 letters in a narrow column", 'q', 200000},
+    {"40000 letters joined by &nbsp; in a narrow column", 'q', 40000},
+    {"40000 letters written &#113; in a narrow column", '#', 40000},
+    {"500 rows of words of 800 letters in a narrow column", 'q', 400000},
+    {"240000 line breaks", 'q', 240000},
+};
+
+QByteArray longFlowText(int shape)
+{
+    const auto narrow = [](const QByteArray &word, int rows) {
+        return "<table border=\"1\">" +
+               ("<tr><td width=\"1%\">" + word + "</td><td width=\"99%\">x</td></tr>\n").repeated(rows) + "</table>";
+    };
+    switch (shape) {
+    case 0:
+        return narrow(QByteArray(200000, 'q'), 1);
+    case 1:
+        return narrow(QByteArray("q&nbsp;").repeated(39999) + "q", 1);
+    case 2:
+        return narrow(QByteArray("&#113;").repeated(40000), 1);
+    case 3:
+        return narrow(QByteArray(800, 'q'), 500);
+    default:
+        return (QByteArray("q<br>").repeated(16) + "\n").repeated(15000);
+    }
+}
+
 QByteArray narrowColumnText(const NarrowColumn &shape)
 {
     const QByteArray row = "<tr><td width=\"1%\">" + QByteArray(shape.letters, 'w') + "</td><td width=\"99%\">x</td></tr>";
@@ -517,6 +566,17 @@ int main(int argc, char **argv)
             jobs.last().rounds = 2;
         }
     }
+    const int firstLongFlow = jobs.size();
+    for (int s = 0; s < int(sizeof longFlows / sizeof longFlows[0]); ++s) {
+        for (bool accepted : {false, true}) {
+            add(QStringLiteral("kestrow %1, the sample with %2")
+                    .arg(accepted ? QLatin1String("-acceptedpdf") : QLatin1String("-htmcoPdf"))
+                    .arg(QLatin1String(longFlows[s].name)),
+                sampleWithText(longFlowText(s)), accepted, QString());
+            jobs.last().stop = largeStopSeconds;
+            jobs.last().rounds = 1;
+        }
+    }
 
     // Round after round, so that a busy moment of the machine falls on
     // every job; one that failed or was stopped is not run again.
@@ -582,11 +642,26 @@ int main(int argc, char **argv)
                   .arg(generatedSizes[g - 1]));
     reportUnclosedMarkers(report, jobs, firstUnclosedMarker);
     // Each beside the sample's print by its job.
-    for (int k = firstNarrowColumn; k < jobs.size(); ++k) {
+    for (int k = firstNarrowColumn; k < firstLongFlow; ++k) {
         const Job &sample = jobs.at((k - firstNarrowColumn) % 2 ? acceptedSample : 0);
         if (jobs.at(k).failure.isEmpty() && sample.failure.isEmpty())
             report.atMost(jobs.at(k).label + QStringLiteral(" (best of 2), times the sample's print"),
                           jobs.at(k).best / sample.best, narrowColumnTimesTheSample, "times");
+    }
+    // Every character of the long flows printed once, each beside the
+    // sample's print by its job.
+    for (int k = firstLongFlow; k < jobs.size(); ++k) {
+        const Job &job = jobs.at(k);
+        const Job &sample = jobs.at((k - firstLongFlow) % 2 ? acceptedSample : 0);
+        if (!job.failure.isEmpty() || !sample.failure.isEmpty())
+            continue;
+        const LongFlow &shape = longFlows[(k - firstLongFlow) / 2];
+        const QLatin1Char counted(shape.counted);
+        const int printed = benchFiles::pdfText(job.pdf).count(counted) - benchFiles::pdfText(sample.pdf).count(counted);
+        report.check(job.label + QStringLiteral(": every character printed once"), printed == shape.count,
+                     QStringLiteral("%1 of %2").arg(printed).arg(shape.count));
+        report.atMost(job.label + QStringLiteral(", times the sample's print"), job.best / sample.best,
+                      longFlowTimesTheSample, "times");
     }
     // Every letter of the word once, besides those of the sample's print.
     const int sampleLetters = jobs.at(0).failure.isEmpty() ? benchFiles::pdfText(jobs.at(0).pdf).count(QLatin1Char('q')) : 0;

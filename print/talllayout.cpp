@@ -85,7 +85,6 @@ public:
         return size;
     }
 
-private:
     struct Metrics {
         double lineHeight;
         double widest;
@@ -97,7 +96,7 @@ private:
     {
         Size size;
         // (Unbroken is never the taller: past the reach both are.)
-        for (; !it.atEnd() && size.unbroken < untilNoPage; ++it) {
+        for (; !it.atEnd() && (complete || size.unbroken < untilNoPage); ++it) {
             if (auto *table = qobject_cast<QTextTable *>(it.currentFrame()))
                 size.add(ofTable(table, root, available));
             else if (QTextFrame *child = it.currentFrame())
@@ -250,7 +249,9 @@ private:
     // out, each as wide as its text where all of it fits. Within a cell
     // its height unbroken holds for a table of no widths set, in a column
     // as wide as its text.
-    Size ofTable(QTextTable *table, bool root, double available)
+    // rowBounds, where given, receives the bound of each row's height
+    // (its cells broken).
+    Size ofTable(QTextTable *table, bool root, double available, QVector<double> *rowBounds = nullptr)
     {
         const QTextTableFormat format = table->format();
         const int columns = table->columns();
@@ -294,7 +295,7 @@ private:
         QVector<double> naturals(columns, 0);
         double broken = edges;
         double unbroken = edges;
-        for (int row = 0; row < table->rows() && unbroken < untilNoPage; ++row) {
+        for (int row = 0; row < table->rows() && (complete || unbroken < untilNoPage); ++row) {
             double tallest = 0;
             double tallestUnbroken = 0;
             for (int column = 0; column < columns; ++column) {
@@ -314,6 +315,8 @@ private:
             }
             broken += tallest + perRow;
             unbroken += tallestUnbroken + perRow;
+            if (rowBounds)
+                rowBounds->append(tallest + perRow);
         }
         Size size;
         size.natural = (2 * format.border() + format.cellSpacing()) * scale;
@@ -350,6 +353,11 @@ private:
         return size;
     }
 
+    // Whether the bounds go on past the reach of a layout without a page
+    // height, where a bound that needs no more stops.
+    bool complete = false;
+
+private:
     const QTextDocument *doc;
     const double width;
     QPaintDevice *device;
@@ -359,6 +367,37 @@ private:
 };
 
 } // namespace
+
+struct tallLayout::Bounds::Measure : HeightBound {
+    using HeightBound::HeightBound;
+};
+
+tallLayout::Bounds::Bounds(const QTextDocument *doc, double width)
+    : width(width), measure(std::make_unique<Measure>(doc, width))
+{
+    measure->complete = true;
+}
+
+tallLayout::Bounds::~Bounds() = default;
+
+double tallLayout::Bounds::ofBlock(const QTextBlock &block) const
+{
+    return measure->ofBlock(block, true, width).height;
+}
+
+double tallLayout::Bounds::ofFrame(QTextFrame *frame) const
+{
+    if (auto *table = qobject_cast<QTextTable *>(frame))
+        return measure->ofTable(table, true, width).height;
+    return measure->ofFrame(frame, false, width).height;
+}
+
+QVector<double> tallLayout::Bounds::ofRows(QTextTable *table) const
+{
+    QVector<double> rows;
+    measure->ofTable(table, true, width, &rows);
+    return rows;
+}
 
 bool tallLayout::needsTallPage(const QTextDocument *doc, double width)
 {
@@ -394,6 +433,14 @@ QTextFormat::PageBreakFlags tallLayout::pageBreaks(const QTextFormat &format)
     if (format.hasProperty(setAsideBreaks))
         return QTextFormat::PageBreakFlags(format.intProperty(setAsideBreaks));
     return QTextFormat::PageBreakFlags(format.intProperty(QTextFormat::PageBreakPolicy));
+}
+
+void tallLayout::setPageBreaks(QTextFormat *format, QTextFormat::PageBreakFlags breaks)
+{
+    if (format->hasProperty(setAsideBreaks))
+        format->setProperty(setAsideBreaks, int(breaks));
+    else
+        format->setProperty(QTextFormat::PageBreakPolicy, int(breaks));
 }
 
 bool tallLayout::onePage(const QTextDocument *doc)

@@ -2,8 +2,14 @@
 #define KESTROW_PRINT_TALLLAYOUT_H
 
 #include <QTextFormat>
+#include <QVector>
 
+#include <memory>
+
+class QTextBlock;
 class QTextDocument;
+class QTextFrame;
+class QTextTable;
 
 // The layout of a print document at the width of its column, as one page
 // of its own as tall as the layout's positions reach. A document without a
@@ -43,8 +49,30 @@ void setWidth(QTextDocument *doc, double width);
 // not.
 QTextFormat::PageBreakFlags pageBreaks(const QTextFormat &format);
 
+// Sets the page breaks a format asks for, where pageBreaks reads them.
+void setPageBreaks(QTextFormat *format, QTextFormat::PageBreakFlags breaks);
+
 // Whether doc is laid out as one page (a tall page or none).
 bool onePage(const QTextDocument *doc);
+
+// The bounds of the heights of the paragraphs and frames of doc's root
+// frame laid out at width, and of the rows of its tables, as needsTallPage
+// finds them: a table's height is at most the sum of its rows' bounds.
+class Bounds
+{
+public:
+    Bounds(const QTextDocument *doc, double width);
+    ~Bounds();
+    double ofBlock(const QTextBlock &block) const;
+    // A table or another frame.
+    double ofFrame(QTextFrame *frame) const;
+    QVector<double> ofRows(QTextTable *table) const;
+
+private:
+    struct Measure;
+    double width;
+    std::unique_ptr<Measure> measure;
+};
 
 } // namespace tallLayout
 

@@ -8,6 +8,7 @@
 #include "print/trovhtmx.h"
 
 #include "print/countingprinter.h"
+#include "print/flowpieces.h"
 #include "print/talllayout.h"
 #include "print/trovhtmxpagestate.h"
 #include "print/trovhtmxready.h"
@@ -137,7 +138,6 @@ namespace
 
 struct Measure {
     const trovHtmX::PageState *state;
-    QAbstractTextDocumentLayout *layout;
 
     // Heights of the lines alone: the margins are added as points.
     double h(const QTextBlock &block) const { return block.layout()->boundingRect().height(); }
@@ -171,6 +171,8 @@ void collectPrintItems(QTextFrame *frame, QVector<PrintItem> *items)
             item.frame = child;
         } else {
             item.block = it.currentBlock();
+            if (flowPieces::isEdge(item.block))
+                continue;
         }
         items->append(item);
     }
@@ -267,7 +269,7 @@ QStringList undrawnNotes(const QVector<PrintItem> &items, const QVector<qint64> 
 // stays with what follows it.
 bool trovHtmX::keepMoves(PageState &state, const QTextBlock &B, double blockY)
 {
-    const Measure m{&state, state.doc->documentLayout()};
+    const Measure m{&state};
     const int next = state.itemIndex + 1;
     if (next >= state.items.size())
         return false;
@@ -275,16 +277,18 @@ bool trovHtmX::keepMoves(PageState &state, const QTextBlock &B, double blockY)
     const PrintItem *NN = next + 1 < state.items.size() ? &state.items.at(next + 1) : nullptr;
     const double H = state.H;
     const auto tableSum = [&](QTextTable *table) {
+        // The table's own layout: a piece of a long flow has one of its own.
+        QAbstractTextDocumentLayout *layout = table->document()->documentLayout();
         // A short table goes whole with its heading (the geometry table of a
         // small structure is a rule row and three rows): split, its last row
         // would stand alone at the top of the next page.
         if (table->rows() <= 4)
-            return m.layout->frameBoundingRect(table).height() + state.M;
+            return layout->frameBoundingRect(table).height() + state.M;
         double pad = 0;
-        const double r0 = getTableRowGeom(m.layout, table, 0, pad).height();
+        const double r0 = getTableRowGeom(layout, table, 0, pad).height();
         double r1 = 0;
         if (table->rows() >= 2 && r0 < state.P(30))
-            r1 = getTableRowGeom(m.layout, table, 1, pad).height();
+            r1 = getTableRowGeom(layout, table, 1, pad).height();
         return r0 + r1 + state.M;
     };
     if (N.table)
@@ -431,10 +435,16 @@ void trovHtmX::printX(QTextDocument *doc, QPrinter *printer, QPainter *painter, 
     state.doc = clone;
     state.tableRows = &ready->rows;
 
-    collectPrintItems(clone->rootFrame(), &state.items);
+    // A document too tall for one layout prints its pieces, one flow.
+    if (ready->flow.isEmpty())
+        collectPrintItems(clone->rootFrame(), &state.items);
+    for (QTextDocument *piece : ready->flow)
+        collectPrintItems(piece->rootFrame(), &state.items);
 
     const int passes = printer->collateCopies() ? 1 : printer->copyCount();
-    const int firstCounter = printer->pageOrder() == QPrinter::LastPageFirst ? clone->pageCount() : 1;
+    const int firstCounter = printer->pageOrder() == QPrinter::LastPageFirst
+                                 ? (ready->flow.isEmpty() ? clone : ready->flow.first())->pageCount()
+                                 : 1;
     state.numbering = *lineNumber >= 0;
     // The characters that reach the page of each item, where the printer
     // counts them, against those the item holds: a shape the layout or the

@@ -8,6 +8,7 @@
 #include "print/trovhtmx.h"
 
 #include "convert/markupbounds.h"
+#include "print/flowpieces.h"
 #include "print/longtablesplit.h"
 #include "print/metricsdevice.h"
 #include "print/printdocument.h"
@@ -355,6 +356,7 @@ trovHtmX::Pieces::~Pieces()
 
 trovHtmX::Readied::~Readied()
 {
+    qDeleteAll(flow);
     if (!clones)
         return;
     delete doc;
@@ -515,6 +517,10 @@ void trovHtmX::readyDocs(const QList<QTextDocument *> &docs, QPrinter *printer, 
         QVector<QVector<ColumnWidths>> widths;
         QVector<QHash<QTextTable *, TableRows>> rows;
         QVector<QVector<QTextLength>> fixed;
+        // Per document laid out with its long tables' pieces: whether it
+        // is too tall for one layout (flowpieces.h), which they then are
+        // not laid out in.
+        QVector<char> tooTall;
     };
     QVector<Job> jobs;
     for (QTextDocument *doc : docs) {
@@ -559,14 +565,28 @@ void trovHtmX::readyDocs(const QList<QTextDocument *> &docs, QPrinter *printer, 
             *doc = cloneOf(source);
         }
     };
+    // flow, where given, receives the pieces of a document too tall for
+    // one layout, laid out in its place; tooTall, where given, whether it
+    // is, which then is not laid out.
     const auto layOut = [this](QTextDocument *doc, const PrintGeometry &geometry, int columns,
-                               QHash<QTextTable *, TableRows> *rows) {
+                               QHash<QTextTable *, TableRows> *rows, QVector<QTextDocument *> *flow = nullptr,
+                               char *tooTall = nullptr) {
         prepareDoc(doc, geometry, columns, true);
-        doc->documentLayout()->documentSize(); // lays the whole document out, once
-        QVector<QTextTable *> tables;
-        collectRuledTables(doc->rootFrame(), &tables);
-        for (QTextTable *table : qAsConst(tables))
-            rows->insert(table, TableRows(doc->documentLayout(), table));
+        if (tooTall && (*tooTall = flowPieces::needed(doc)))
+            return;
+        QVector<QTextDocument *> laidOut{doc};
+        if (flow) {
+            *flow = flowPieces::split(doc);
+            if (!flow->isEmpty())
+                laidOut = *flow;
+        }
+        for (QTextDocument *each : qAsConst(laidOut)) {
+            each->documentLayout()->documentSize(); // lays the whole document out, once
+            QVector<QTextTable *> tables;
+            collectRuledTables(each->rootFrame(), &tables);
+            for (QTextTable *table : qAsConst(tables))
+                rows->insert(table, TableRows(each->documentLayout(), table));
+        }
     };
 
     // First round: documents without long tables are readied whole; those
@@ -581,8 +601,10 @@ void trovHtmX::readyDocs(const QList<QTextDocument *> &docs, QPrinter *printer, 
             job.rows.resize(1);
             tasks.append({[&job, geometry, begin, layOut] {
                               begin(job.source, &job.ready->doc);
-                              layOut(job.ready->doc, geometry, job.columns, &job.rows[0]);
+                              layOut(job.ready->doc, geometry, job.columns, &job.rows[0], &job.ready->flow);
                               finish(job.ready->doc);
+                              for (QTextDocument *piece : qAsConst(job.ready->flow))
+                                  finish(piece);
                           },
                           ownThread, job.source->characterCount()});
             continue;
@@ -683,13 +705,14 @@ void trovHtmX::readyDocs(const QList<QTextDocument *> &docs, QPrinter *printer, 
         for (QTextDocument *doc : {job.ready->doc}) {
             PrintWorkers::release(doc);
         }
+        job.tooTall.fill(0, job.rows.size());
         tasks.append({[&job, geometry, layOut] {
                           QTextDocument *doc = job.ready->doc;
                           PrintWorkers::take(doc);
                           const QVector<QTextTable *> all = tablesOf(doc);
                           for (int t = 0; t < job.fixed.size(); ++t)
                               setWidths(all.at(job.cut->split.tables.at(t).tableIndex), job.fixed.at(t));
-                          layOut(doc, geometry, job.columns, &job.rows[0]);
+                          layOut(doc, geometry, job.columns, &job.rows[0], nullptr, &job.tooTall[0]);
                           finish(doc);
                       },
                       ownThread, job.source->characterCount()});
@@ -701,7 +724,7 @@ void trovHtmX::readyDocs(const QList<QTextDocument *> &docs, QPrinter *printer, 
                 tasks.append({[&job, doc, t, segment, other, layOut] {
                                   PrintWorkers::take(doc);
                                   setWidths(tablesOf(doc).first(), job.fixed.at(t));
-                                  layOut(doc, other, job.columns, &job.rows[segment]);
+                                  layOut(doc, other, job.columns, &job.rows[segment], nullptr, &job.tooTall[segment]);
                                   finish(doc);
                               },
                               false, doc->characterCount()});
@@ -712,6 +735,10 @@ void trovHtmX::readyDocs(const QList<QTextDocument *> &docs, QPrinter *printer, 
 
     // Each long table's rows, over all its pieces.
     for (Job &job : jobs) {
+        // Too tall for the layout even in these pieces: read whole, laid
+        // out in pieces of the flow.
+        if (job.tooTall.contains(1) && !failed.contains(&job))
+            failed.append(&job);
         if (failed.contains(&job)) {
             // Laid out at other widths than the whole table's: printed as
             // one document, read again whole.
@@ -735,6 +762,8 @@ void trovHtmX::readyDocs(const QList<QTextDocument *> &docs, QPrinter *printer, 
         }
         // The pages are painted on the printer: so the layouts measure on it.
         for (QTextDocument *doc : {ready.doc})
+            doc->documentLayout()->setPaintDevice(painter->device());
+        for (QTextDocument *doc : qAsConst(ready.flow))
             doc->documentLayout()->setPaintDevice(painter->device());
         for (const QVector<QTextDocument *> &table : qAsConst(ready.pieces)) {
             for (QTextDocument *doc : table)

@@ -29,6 +29,9 @@ struct trovHtmX::Readied {
     // the pieces then are).
     QTextDocument *doc = nullptr;
     QVector<QVector<QTextDocument *>> pieces;
+    // A document too tall for one layout, laid out in pieces that are
+    // printed in its place, in order (owned; flowpieces.h).
+    QVector<QTextDocument *> flow;
     bool clones = false;
     // The printer and columns it was readied for (readiedKey).
     QString key;

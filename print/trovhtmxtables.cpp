@@ -799,6 +799,14 @@ double trovHtmX::rowAdvance(PageState &state, const TableRows &rows, int row)
         if (top >= 0 && next > top)
             return next - top;
     }
+    // The last row of a part of a table that goes on in the next piece of a
+    // long flow: the next part's first row stands as far below the part's
+    // foot as this part's first row below its head.
+    const double first = rows.rows.first().contentTop;
+    if (rows.table->property("continues").toInt() == 1 && geometry.contentTop >= 0 && first >= 0) {
+        const QRectF frame = rows.table->document()->documentLayout()->frameBoundingRect(rows.table);
+        return frame.bottom() - geometry.contentTop + first - frame.top();
+    }
     const QTextTableFormat format = rows.table->format();
     return 2 * state.P(format.cellPadding()) + state.P(format.cellSpacing()) +
            2 * geometry.bottomPad * state.dpiY / 72 + geometry.rect.height();
@@ -816,7 +824,7 @@ void trovHtmX::printTallRow(PageState &state, const TableRows &rows, int row, QT
     const bool textOnly = !rows.cells.isEmpty();
     const RowLines lines(textOnly ? rows.lines(row)
                                   : rows.rows.at(row).piece == 0 && row < rows.table->rows()
-                                        ? laidOutLines(state.doc->documentLayout(), rows.table, row)
+                                        ? laidOutLines(rows.table->document()->documentLayout(), rows.table, row)
                                         : QVector<QPair<double, double>>());
     // A row whose cells hold tables of text alone has its lines drawn one
     // by one as well: the layout's draw, clipped, would also put into the
@@ -854,7 +862,7 @@ void trovHtmX::printTallRow(PageState &state, const TableRows &rows, int row, QT
         if (textOnly) {
             rows.drawRowLines(state.painter, row, after, upTo);
         } else if (laidOutLinesOnly) {
-            drawLaidOutLines(state.painter, state.doc->documentLayout(), rows.table, row, after, upTo);
+            drawLaidOutLines(state.painter, rows.table->document()->documentLayout(), rows.table, row, after, upTo);
         } else {
             const QRectF clip(rect.left(), from, rect.width(), to - from);
             state.painter->save();
@@ -872,11 +880,18 @@ void trovHtmX::printTallRow(PageState &state, const TableRows &rows, int row, QT
 
 void trovHtmX::printRowTable(PageState &state, QTextTable *table)
 {
-    QAbstractTextDocumentLayout *layout = state.doc->documentLayout();
+    // The table's own document: a piece of a long flow has a layout of its
+    // own.
+    QAbstractTextDocumentLayout *layout = table->document()->documentLayout();
     const QTextTableFormat format = table->format();
     const double spacing = state.P(format.cellSpacing());
     const double tableWidth = layout->frameBoundingRect(table).width();
     const bool topBottom = table->property("topbot").toInt() == 1;
+    // A part of a table cut between the pieces of a long flow (flowpieces.h)
+    // has the rules of the whole table above its first part and below its
+    // last.
+    const bool continued = table->property("continued").toInt() == 1;
+    const bool continues = table->property("continues").toInt() == 1;
     const QVariant headRow = table->property("headrow");
     QPen rule;
     rule.setWidth(nearestInt(state.P(0.3)));
@@ -918,7 +933,9 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
     const TableRows *measured = state.tableRows && found != state.tableRows->constEnd() ? &found.value() : nullptr;
     const TableRows own = measured ? TableRows() : TableRows(layout, table);
     const TableRows &geometry = measured ? *measured : own;
-    double Y = state.y + state.P(format.cellPadding()) + spacing;
+    // A part that goes on from the piece before begins where its last row
+    // put the next.
+    double Y = continued ? state.y : state.y + state.P(format.cellPadding()) + spacing;
     const int rows = geometry.rows.size();
     // Rows that cells spanning rows tie together are drawn at once, clipped
     // to those of them on the page, so that a spanning cell is painted once
@@ -1017,7 +1034,7 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
         }
         if (r == 0) {
             state.painter->translate(0, Y - row.y());
-            if (topBottom) {
+            if (topBottom && !continued) {
                 state.painter->translate(0, 50);
                 drawRule(row.y(), row.width());
                 advance += 100;
@@ -1058,7 +1075,7 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
         Y = onPage(state.painter->worldTransform(), geometry.rows.last().rect.bottom()) + spacing;
     state.painter->restore();
     state.painter->save();
-    if (topBottom) {
+    if (topBottom && !continues) {
         Y += 16;
         drawRule(Y, tableWidth);
     }

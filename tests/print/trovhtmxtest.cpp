@@ -1,4 +1,5 @@
 #include "print/ciftexengine.h"
+#include "print/flowpieces.h"
 #include "print/longwords.h"
 #include "print/trovhtmx.h"
 #include "print/talllayout.h"
@@ -31,6 +32,7 @@
 #include <QTextBlock>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <sys/stat.h>
 #include <QTextFrame>
@@ -86,6 +88,8 @@ private slots:
     void longTablesInPiecesPrintAsWhole();
     void printNamesTextThatMissedThePage_data();
     void printNamesTextThatMissedThePage();
+    void longFlowPrintsEveryLetterOnce_data();
+    void longFlowPrintsEveryLetterOnce();
     void exportWritesPapersWithRunningHeads();
     void printedOriginalsPrintAsClones();
     void supplementaryPagesContinue();
@@ -1378,6 +1382,106 @@ void TrovHtmXTest::printNamesTextThatMissedThePage()
     // Said once, however often the loss is printed again.
     printedText(dialog, dir.path());
     QCOMPARE(notes.size(), 1);
+}
+
+void TrovHtmXTest::longFlowPrintsEveryLetterOnce_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<double>("reach"); // the height a piece of the flow is kept within; 0: as it is
+    QTest::addColumn<bool>("twoColumns");
+    QTest::addColumn<int>("rowsPerPiece"); // of a long table read in pieces; 0: as it is
+    const auto cycle = [](int count, int step) {
+        QString letters;
+        for (int i = 0; i < count; ++i)
+            letters += QLatin1Char(char('a' + i * step % 26));
+        return letters;
+    };
+    const auto lines = [](const QString &letters) {
+        QString text;
+        for (const QChar c : letters)
+            text += c + QStringLiteral("<br>");
+        return text;
+    };
+    // Paragraphs far apart, then a table and lines that cross 2^25 device
+    // units, where the layout's positions (in 1/64 of a unit in 32 bits)
+    // wrap: some 3 000 pages of a column of text, on few pages.
+    QString flow;
+    for (int i = 0; i < 110; ++i)
+        flow += QStringLiteral("<p style=\"margin-top:25000px\">%1</p>").arg(cycle(40, i + 1));
+    flow += QStringLiteral("<table border=\"1\">");
+    for (int i = 0; i < 300; ++i)
+        flow += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(cycle(10, i + 1), cycle(10, i + 2));
+    flow += QStringLiteral("</table><p>") + lines(cycle(1500, 7)) + QStringLiteral("</p>");
+    QTest::newRow("a flow past the layout's reach") << flow << 0.0 << false << 0;
+    QTest::newRow("a flow past the layout's reach, its table read in pieces") << flow << 0.0 << false << 4;
+    // The same cuts on a smaller scale.
+    const QString narrow = QStringLiteral("<tr><td width=\"1%\">%1</td><td width=\"99%\">0</td></tr>");
+    QTest::newRow("a long word in a narrow column")
+        << "<table border=\"1\">" + narrow.arg(cycle(3000, 1)) + "</table>" << 150000.0 << false << 0;
+    QString rows;
+    for (int i = 0; i < 12; ++i)
+        rows += narrow.arg(cycle(400, i + 1));
+    QTest::newRow("rows of long words") << "<table border=\"1\">" + rows + "</table>" << 150000.0 << false << 0;
+    QTest::newRow("rows of long words in two columns")
+        << "<table border=\"1\">" + rows + "</table>" << 150000.0 << true << 0;
+    QTest::newRow("line breaks") << "<p>" + lines(cycle(3000, 7)) + "</p>" << 150000.0 << false << 0;
+    QTest::newRow("line breaks in a cell")
+        << "<table border=\"1\">" + narrow.arg(lines(cycle(3000, 3))) + "</table>" << 150000.0 << false << 0;
+}
+
+// A flow taller than the layout's positions reach is laid out in pieces
+// that each stay within it: every letter is printed once, in order.
+void TrovHtmXTest::longFlowPrintsEveryLetterOnce()
+{
+    QFETCH(QString, html);
+    QFETCH(double, reach);
+    QFETCH(bool, twoColumns);
+    QFETCH(int, rowsPerPiece);
+    QString expected;
+    for (const QChar c : QTextDocumentFragment::fromHtml(html).toPlainText()) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            expected += c;
+    }
+    const double earlier = flowPieces::reach;
+    if (reach > 0)
+        flowPieces::reach = reach;
+    const int earlierRows = trovHtmX::rowsPerPiece;
+    if (rowsPerPiece > 0)
+        trovHtmX::rowsPerPiece = rowsPerPiece;
+    const QString marker = twoColumns ? QStringLiteral("<!-- Kestrow two column output -->") : QString();
+    trovHtmX dialog({QStringLiteral("<p>1.</p>") + html + QStringLiteral("<p>2.</p>") + marker},
+                    QStringLiteral("Kestrow"), QString());
+    dialog.layoutColumns = twoColumns ? 2 : 1;
+    QTemporaryDir dir;
+    dialog.printer->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer->setOutputFileName(dir.path() + QStringLiteral("/printed.pdf"));
+    dialog.printdocs(dialog.printedDocs(), dialog.printer);
+    flowPieces::reach = earlier;
+    trovHtmX::rowsPerPiece = earlierRows;
+    QVERIFY(dialog.readiedDocs.value(dialog.printedDocs().first())->flow.size() >= 2);
+    const QString boxes = programOutput(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-bbox"), dir.path() + QStringLiteral("/printed.pdf"), QStringLiteral("-")})
+                              .remove(zeroWidthSpace);
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([a-z]+)</word>"));
+    // By page, column, line and place in it; the text area lies between
+    // the running head and foot, 72 pt above the foot of the 793.7 pt page.
+    QMap<std::tuple<int, bool, double, double>, QString> read;
+    const QStringList pages = boxes.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1);
+    for (int p = 0; p < pages.size(); ++p) {
+        for (auto it = word.globalMatch(pages.at(p)); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const double x = match.captured(1).toDouble();
+            const double bottom = match.captured(3).toDouble();
+            if (bottom >= 58 && bottom <= 793.7 - 72 + 1)
+                read.insert({p, twoColumns && x > 300, match.captured(2).toDouble(), x}, match.captured(4));
+        }
+    }
+    QString printed;
+    for (const QString &letters : read)
+        printed += letters;
+    QCOMPARE(printed.size(), expected.size());
+    QCOMPARE(printed, expected);
 }
 
 void TrovHtmXTest::exportWritesPapersWithRunningHeads()

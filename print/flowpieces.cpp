@@ -1,0 +1,403 @@
+#include "print/flowpieces.h"
+
+#include "print/talllayout.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+#include <QUrl>
+#include <QVariant>
+
+double flowPieces::reach = 30000000;
+
+namespace
+{
+
+// Where a paragraph left behind by a cut (the empty one Qt keeps before or
+// after a table) says so.
+const int edgeProperty = QTextFormat::UserProperty + 0x511;
+
+// One paragraph, table or other frame of the root frame.
+struct Item {
+    QTextBlock block;
+    QTextFrame *frame = nullptr;
+    QTextTable *table = nullptr;
+
+    // The position of the item's first character (a frame's start).
+    int start() const { return frame ? frame->firstPosition() - 1 : block.position(); }
+};
+
+QVector<Item> itemsOf(QTextDocument *doc)
+{
+    QVector<Item> items;
+    for (auto it = doc->rootFrame()->begin(); !it.atEnd(); ++it) {
+        Item item;
+        if (QTextFrame *frame = it.currentFrame()) {
+            item.frame = frame;
+            item.table = qobject_cast<QTextTable *>(frame);
+        } else {
+            item.block = it.currentBlock();
+        }
+        items.append(item);
+    }
+    return items;
+}
+
+// Gives the frames of target, a clone of source, the properties of
+// source's (those the print reads from its tables among them).
+void copyFrameProperties(QTextFrame *source, QTextFrame *target)
+{
+    const QList<QTextFrame *> from = source->childFrames();
+    const QList<QTextFrame *> to = target->childFrames();
+    for (int i = 0; i < from.size() && i < to.size(); ++i) {
+        for (const QByteArray &name : from.at(i)->dynamicPropertyNames())
+            to.at(i)->setProperty(name.constData(), from.at(i)->property(name.constData()));
+        copyFrameProperties(from.at(i), to.at(i));
+    }
+}
+
+// A place near the middle of text, after at least one character and before
+// the last, to cut it: after a line break or space within reach of the
+// middle where there is one, else the middle (not within a surrogate pair).
+// skip receives whether the character before the cut (the break or space)
+// goes with the cut.
+int middle(const QString &text, bool *skip)
+{
+    *skip = false;
+    const int half = text.size() / 2;
+    for (int i = half; i > 1 && i > half - 2000; --i) {
+        if (text.at(i - 1) == QChar::LineSeparator || text.at(i - 1) == QLatin1Char(' ')) {
+            *skip = true;
+            return i;
+        }
+    }
+    int at = qMax(1, half);
+    if (at < text.size() && text.at(at).isLowSurrogate())
+        ++at;
+    return at;
+}
+
+// Cuts a paragraph of the root frame in two near its middle; false where it
+// cannot be cut (too short, or an entry of a list, which would be counted
+// twice).
+bool cutParagraph(QTextDocument *doc, const QTextBlock &block)
+{
+    const QString text = block.text();
+    if (block.textList() || text.size() < 2)
+        return false;
+    bool skip = false;
+    const int at = middle(text, &skip);
+    if (at >= text.size())
+        return false;
+    QTextBlockFormat format = block.blockFormat();
+    const int userState = block.userState();
+    QTextCursor cursor(doc);
+    cursor.setPosition(block.position() + at);
+    if (skip)
+        cursor.deletePreviousChar();
+    // The two go on as the one did: no margin, indent or page break
+    // between them.
+    const QTextFormat::PageBreakFlags breaks = tallLayout::pageBreaks(format);
+    QTextBlockFormat second = format;
+    second.setTopMargin(0);
+    second.setTextIndent(0);
+    tallLayout::setPageBreaks(&second, breaks & ~QTextFormat::PageBreak_AlwaysBefore);
+    cursor.insertBlock(second, cursor.charFormat());
+    cursor.block().setUserState(userState);
+    format.setBottomMargin(0);
+    tallLayout::setPageBreaks(&format, breaks & ~QTextFormat::PageBreak_AlwaysAfter);
+    QTextCursor(block).setBlockFormat(format);
+    return true;
+}
+
+// Cuts a row of a table in two: each cell's content from near its middle
+// on goes into a row of its own inserted below, the other cells of which
+// stay empty. False where a cell spans, or no cell holds enough to cut.
+bool cutRow(QTextDocument *doc, QTextTable *table, int row)
+{
+    for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(row, c);
+        if (!cell.isValid() || cell.rowSpan() != 1 || cell.columnSpan() != 1)
+            return false;
+    }
+    // Where each cell is cut: at the middle of its paragraphs' text, before
+    // a frame it holds there, or (-1) nowhere; and whether the line break
+    // or space before the cut goes with it.
+    QVector<int> cuts;
+    QVector<bool> skips;
+    bool any = false;
+    for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(row, c);
+        const int half = (cell.lastPosition() - cell.firstPosition()) / 2;
+        int cut = -1;
+        bool skip = false;
+        for (auto it = cell.begin(); !it.atEnd() && cut < 0; ++it) {
+            if (QTextFrame *frame = it.currentFrame()) {
+                if (frame->lastPosition() - cell.firstPosition() >= half)
+                    cut = frame->firstPosition() - 1;
+                continue;
+            }
+            const QTextBlock block = it.currentBlock();
+            if (block.position() + block.length() - 1 - cell.firstPosition() < half)
+                continue;
+            const QString text = block.text();
+            if (text.size() < 2) {
+                cut = block.position();
+                continue;
+            }
+            cut = block.position() + middle(text, &skip);
+        }
+        if (cut <= cell.firstPosition() || cut >= cell.lastPosition())
+            cut = -1;
+        cuts.append(cut);
+        skips.append(skip && cut >= 0);
+        any = any || cut >= 0;
+    }
+    if (!any)
+        return false;
+    table->insertRows(row + 1, 1);
+    // From the last cell, so that the cuts of those before stay where they
+    // were.
+    for (int c = table->columns() - 1; c >= 0; --c) {
+        const QTextTableCell cell = table->cellAt(row, c);
+        QTextTableCell below = table->cellAt(row + 1, c);
+        below.setFormat(cell.format());
+        if (cuts.at(c) < 0)
+            continue;
+        const QTextBlock cutBlock = doc->findBlock(cuts.at(c));
+        const QTextBlockFormat blockFormat = cutBlock.blockFormat();
+        const QTextCharFormat blockCharFormat = cutBlock.charFormat();
+        QTextCursor moved(doc);
+        moved.setPosition(cuts.at(c));
+        moved.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+        const QTextDocumentFragment fragment = moved.selection();
+        moved.removeSelectedText();
+        if (skips.at(c))
+            moved.deletePreviousChar();
+        QTextCursor into = table->cellAt(row + 1, c).firstCursorPosition();
+        into.setBlockFormat(blockFormat);
+        into.setBlockCharFormat(blockCharFormat);
+        into.insertFragment(fragment);
+    }
+    return true;
+}
+
+// A cut of the flow: before the root frame's item, and where that is a
+// table, before its row (0: before the table).
+struct Cut {
+    int item;
+    int row;
+};
+
+// Where the flow is cut so that each piece's bound stays within reach.
+// The paragraphs of the root frame and the rows of its tables that are
+// taller than reach alone are cut first, until none is or none can be.
+QVector<Cut> cutsOf(QTextDocument *doc, double width)
+{
+    const tallLayout::Bounds bounds(doc, width);
+    QVector<Cut> cuts;
+    double height = 0;
+    const auto add = [&](double h, int item, int row) {
+        if (height > 0 && height + h > flowPieces::reach) {
+            cuts.append({item, row});
+            height = 0;
+        }
+        height += h;
+    };
+    QVector<Item> items = itemsOf(doc);
+    for (int i = 0; i < items.size(); ++i) {
+        if (QTextTable *table = items.at(i).table) {
+            QVector<double> rows = bounds.ofRows(table);
+            for (bool cut = true; cut;) {
+                cut = false;
+                // From the last, so that the rows before keep their numbers.
+                for (int r = rows.size() - 1; r >= 0; --r) {
+                    if (rows.at(r) > flowPieces::reach && cutRow(doc, table, r))
+                        cut = true;
+                }
+                if (cut)
+                    rows = bounds.ofRows(table);
+            }
+            for (int r = 0; r < rows.size(); ++r)
+                add(rows.at(r), i, r);
+        } else if (QTextFrame *frame = items.at(i).frame) {
+            add(bounds.ofFrame(frame), i, 0);
+        } else {
+            double h = bounds.ofBlock(items.at(i).block);
+            while (h > flowPieces::reach && cutParagraph(doc, items.at(i).block)) {
+                items = itemsOf(doc);
+                h = bounds.ofBlock(items.at(i).block);
+            }
+            add(h, i, 0);
+        }
+    }
+    return cuts;
+}
+
+void markEdge(QTextDocument *doc, const QTextBlock &block)
+{
+    if (block.length() > 1)
+        return;
+    QTextBlockFormat format = block.blockFormat();
+    format.setProperty(edgeProperty, true);
+    QTextCursor(doc->findBlock(block.position())).setBlockFormat(format);
+}
+
+// Where an item of the root frame ends: before a paragraph's separator, or
+// after a frame's end.
+int endOf(const Item &item)
+{
+    return item.frame ? item.frame->lastPosition() + 1 : item.block.position() + item.block.length() - 1;
+}
+
+// The root frame's frames of doc from begin to end, in order.
+QList<QTextFrame *> framesWithin(QTextDocument *doc, int begin, int end)
+{
+    QList<QTextFrame *> frames;
+    for (QTextFrame *frame : doc->rootFrame()->childFrames()) {
+        if (frame->firstPosition() > begin && frame->lastPosition() < end)
+            frames.append(frame);
+    }
+    return frames;
+}
+
+// A document of the flow of doc (whose root frame's items are items) from
+// cut from to cut to (to.item < 0: to the end), with what doc gives its
+// text besides: its settings, properties and pictures, the properties of
+// its frames, the paragraphs' states and the extra formats of their lines.
+QTextDocument *pieceOf(QTextDocument *doc, const QVector<Item> &items, const Cut &from, const Cut &to)
+{
+    // The items from the one cut before (or within) to the one cut within
+    // (or before the next).
+    const int last = to.item < 0 ? items.size() - 1 : to.row > 0 ? to.item : to.item - 1;
+    const int begin = items.at(from.item).start();
+    const int end = endOf(items.at(last));
+    auto *piece = new QTextDocument;
+    // Not laid out at each change (a document without a size is not).
+    piece->setPageSize(QSizeF(0, 0));
+    piece->setUndoRedoEnabled(false);
+    piece->setDefaultFont(doc->defaultFont());
+    piece->setDefaultTextOption(doc->defaultTextOption());
+    piece->setIndentWidth(doc->indentWidth());
+    piece->setUseDesignMetrics(doc->useDesignMetrics());
+    piece->setBaseUrl(doc->baseUrl());
+    piece->rootFrame()->setFrameFormat(doc->rootFrame()->frameFormat());
+    for (const QByteArray &name : doc->dynamicPropertyNames())
+        piece->setProperty(name.constData(), doc->property(name.constData()));
+    QTextCursor range(doc);
+    range.setPosition(begin);
+    range.setPosition(end, QTextCursor::KeepAnchor);
+    QTextCursor(piece).insertFragment(range.selection());
+
+    // Each of its paragraphs stands where it stands in doc, from begin.
+    for (QTextBlock block = piece->begin(); block.isValid(); block = block.next()) {
+        const QTextBlock source = doc->findBlock(begin + block.position());
+        if (source.position() != begin + block.position() || source.text() != block.text())
+            continue;
+        if (block.blockFormat() != source.blockFormat() || block.charFormat() != source.charFormat()) {
+            QTextCursor own(block);
+            own.setBlockFormat(source.blockFormat());
+            own.setBlockCharFormat(source.charFormat());
+        }
+        block.setUserState(source.userState());
+        block.layout()->setFormats(source.layout()->formats());
+    }
+    const QList<QTextFrame *> sources = framesWithin(doc, begin, end);
+    const QList<QTextFrame *> frames = piece->rootFrame()->childFrames();
+    for (int i = 0; i < sources.size() && i < frames.size(); ++i) {
+        for (const QByteArray &name : sources.at(i)->dynamicPropertyNames())
+            frames.at(i)->setProperty(name.constData(), sources.at(i)->property(name.constData()));
+        copyFrameProperties(sources.at(i), frames.at(i));
+    }
+    for (const QTextFormat &format : piece->allFormats()) {
+        if (!format.isImageFormat())
+            continue;
+        const QUrl name(format.toImageFormat().name());
+        const QVariant picture = doc->resource(QTextDocument::ImageResource, name);
+        if (picture.isValid())
+            piece->addResource(QTextDocument::ImageResource, name, picture);
+    }
+
+    // The rows of its tables cut within, the last first (it may be the
+    // first), and the paragraphs Qt keeps before and after a frame.
+    const QVector<Item> own = itemsOf(piece);
+    if (to.item >= 0 && to.row > 0) {
+        QTextTable *table = own.last().table ? own.last().table : own.at(own.size() - 2).table;
+        table->removeRows(to.row, table->rows() - to.row);
+        table->setProperty("continues", 1);
+    }
+    if (from.row > 0) {
+        QTextTable *table = own.first().table ? own.first().table : own.at(1).table;
+        table->removeRows(0, from.row);
+        table->setProperty("continued", 1);
+        table->setProperty("headrow", QVariant());
+    }
+    if (items.at(from.item).frame)
+        markEdge(piece, piece->firstBlock());
+    if (items.at(last).frame)
+        markEdge(piece, piece->lastBlock());
+    return piece;
+}
+
+} // namespace
+
+namespace
+{
+
+// Whether doc, readied for its page, could reach that far: only a document
+// on the tall page can; any other is bounded below 2^22 units
+// (tallLayout::needsTallPage).
+bool mayReach(const QTextDocument *doc)
+{
+    return doc->pageSize().height() >= tallLayout::pageHeight || flowPieces::reach < 4194304;
+}
+
+} // namespace
+
+bool flowPieces::needed(const QTextDocument *doc)
+{
+    if (!mayReach(doc))
+        return false;
+    const tallLayout::Bounds bounds(doc, doc->pageSize().width());
+    double height = 0;
+    for (auto it = doc->rootFrame()->begin(); !it.atEnd() && height <= reach; ++it)
+        height += it.currentFrame() ? bounds.ofFrame(it.currentFrame()) : bounds.ofBlock(it.currentBlock());
+    return height > reach;
+}
+
+QVector<QTextDocument *> flowPieces::split(QTextDocument *doc)
+{
+    if (!mayReach(doc))
+        return {};
+    const QSizeF page = doc->pageSize();
+    // A document with a size is laid out at each change.
+    doc->setPageSize(QSizeF(0, 0));
+    const QVector<Cut> cuts = cutsOf(doc, page.width());
+    if (cuts.isEmpty()) {
+        doc->setPageSize(page);
+        return {};
+    }
+    QPaintDevice *device = doc->documentLayout()->paintDevice();
+    const bool cached = doc->begin().isValid() && doc->begin().layout()->cacheEnabled();
+    const QVector<Item> items = itemsOf(doc);
+    QVector<QTextDocument *> pieces;
+    for (int k = 0; k <= cuts.size(); ++k) {
+        QTextDocument *piece = pieceOf(doc, items, k == 0 ? Cut{0, 0} : cuts.at(k - 1), k < cuts.size() ? cuts.at(k) : Cut{-1, 0});
+        piece->documentLayout()->setPaintDevice(device);
+        for (QTextBlock block = piece->begin(); block.isValid() && cached; block = block.next())
+            block.layout()->setCacheEnabled(true);
+        tallLayout::setWidth(piece, page.width());
+        pieces.append(piece);
+    }
+    return pieces;
+}
+
+bool flowPieces::isEdge(const QTextBlock &block)
+{
+    return block.blockFormat().hasProperty(edgeProperty);
+}
