@@ -203,6 +203,8 @@ struct TableChanges {
     bool spansBeyondRoom = false;
     bool rowSpansPushing = false;
     bool rowSpansRelaid = false;
+    bool rowsDiffering = false;
+    bool rowsBeyondColumns = false;
 };
 
 // No span of a table is wider than the number of cells of its widest row,
@@ -371,6 +373,7 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
         };
         int width = columnsWritten;
         if (laidOut(width, false) - written > markupBounds::tablePadding) {
+            changes.rowsDiffering = true;
             // One column keeps every row within the bound: no empty cell.
             int low = 1;
             while (width - low > 1) {
@@ -381,6 +384,17 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
                     low = middle;
             }
             width = low;
+        }
+        // A row of more cells than the print's column can set side by side,
+        // each at least a character wide, goes on in rows of rowColumns
+        // (where that keeps the empty cells within the bound).
+        int mostCells = 0;
+        for (const row &each : rows)
+            mostCells = qMax(mostCells, int(each.cells.size()));
+        if (mostCells > markupBounds::rowColumns && width > markupBounds::rowColumns &&
+            laidOut(markupBounds::rowColumns, false) - written <= markupBounds::tablePadding) {
+            width = markupBounds::rowColumns;
+            changes.rowsBeyondColumns = true;
         }
         laidOut(width, true);
 
@@ -631,7 +645,11 @@ QString markupBounds::forPrint(const QString &page, QStringList *notes)
         note(notes, QStringLiteral("The print reads the column spans of a table that add more than its cells and %1 "
                                    "places to its rows as spanning fewer columns.")
                         .arg(tablePadding));
-    if (!tables.folds.isEmpty())
+    if (tables.rowsBeyondColumns && !tables.rowsDiffering)
+        note(notes, QStringLiteral("The print sets the rows of a table wider than %1 columns as several rows each, in the "
+                                   "order of their cells.")
+                        .arg(rowColumns));
+    if (tables.rowsDiffering)
         note(notes, QStringLiteral("The print sets the rows of a table whose rows differ by more than %1 cells in all as "
                                    "several rows each, in the order of their cells.")
                         .arg(tablePadding));

@@ -92,6 +92,11 @@ public:
     // less (some 5 microseconds each), but as many in every row: the spans
     // of a table add no more places than its cells and this many again.
     static constexpr int tablePadding = 10000;
+    // The print's column (half the page's width in two columns) sets no
+    // more cells side by side than this, each a character of its text wide
+    // with its padding: a row of more columns goes on in rows of this many
+    // (where that keeps the empty cells within tablePadding).
+    static constexpr int rowColumns = 20;
     // Each place of a table's grid that a row span pushes a cell past costs
     // the layout more than an empty cell: row spans that add more such
     // places, or empty ones, than this to those of the rows without them

@@ -115,7 +115,7 @@ void MarkupBoundsTest::printWithinBounds_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<int>("columns"); // of the widest table the print reads; -1: any
     QTest::addColumn<int>("cells"); // the most of one table the print reads (rows by columns)
-    QTest::addColumn<QString>("note"); // empty: the page stays as it is
+    QTest::addColumn<QString>("note"); // empty: the page stays as it is; notes in order, "|" between them
 
     const int characters = markupBounds::paragraphCharacters;
     const int lineBreaks = markupBounds::paragraphLineBreaks;
@@ -152,9 +152,11 @@ void MarkupBoundsTest::printWithinBounds_data()
                           "<tr><td colspan=\"2\">b1</td><td colspan=\"2\">b2</td><td colspan=\"2\">b3</td></tr></table>")
         << 6 << 18 << QString();
     // Each span within the widest row, together a grid of a million places.
+    // (More cells than a row of the print holds: they go on in rows.)
     QTest::newRow("a row of a thousand spans of a thousand")
         << "<table><tr>" + QStringLiteral("<td colspan=\"1000\">s</td>").repeated(1000) + "</tr></table>" << -1
-        << 2 * 1000 + markupBounds::tablePadding << spans;
+        << 2 * 1000 + markupBounds::tablePadding
+        << spans + QStringLiteral("|wider than %1 columns").arg(markupBounds::rowColumns);
     QTest::newRow("a table in a cell counted apart")
         << QStringLiteral("<table><tr><td>a</td><td>b</td><td><table><tr><td colspan=\"5000\">x</td></tr></table></td></tr>"
                           "<tr><td colspan=\"5000\">y</td></tr></table>")
@@ -199,6 +201,15 @@ void MarkupBoundsTest::printWithinBounds_data()
     QTest::newRow("row spans of two cells a row")
         << "<table>" + QStringLiteral("<tr><td rowspan=\"80\">x</td><td colspan=\"1\" rowspan=\" 80\">y</td></tr>").repeated(80) + "</table>"
         << -1 << 160 + markupBounds::rowSpanPlaces << rowSpans;
+    // More cells side by side than the print's column holds, in a table
+    // or outside one.
+    const QString wideRow = QStringLiteral("<td>x</td>").repeated(2 * markupBounds::rowColumns + 5);
+    QTest::newRow("a row wider than the print's columns")
+        << "<table><tr>" + wideRow + "</tr></table>" << markupBounds::rowColumns << 3 * markupBounds::rowColumns
+        << QStringLiteral("wider than %1 columns").arg(markupBounds::rowColumns);
+    QTest::newRow("cells outside a table wider than the print's columns")
+        << "<p>" + wideRow + "</p>" << markupBounds::rowColumns << 3 * markupBounds::rowColumns
+        << QStringLiteral("wider than %1 columns").arg(markupBounds::rowColumns);
     // Qt's reader makes a table of them, as of rows a CIF text may hold.
     QTest::newRow("row spans of rows outside a table")
         << "<p>" + QStringLiteral("<tr><td rowspan=\"150\">x</td></tr>").repeated(150) + "</p>" << -1
@@ -241,7 +252,9 @@ void MarkupBoundsTest::printWithinBounds_data()
         << raggedTable(600, 60, QStringLiteral("<tr class=\"wide\" align=\"right\">"), QString()) << -1
         << 600 + 60 + padding << folded;
     // The paper's own tables stay as they are.
-    QTest::newRow("rows that differ within the bound") << raggedTable(100, 50) << 100 << 5100 << QString();
+    const int columns = markupBounds::rowColumns;
+    QTest::newRow("rows that differ within the bound") << raggedTable(columns, 50) << columns << 51 * columns
+                                                       << QString();
     // A long word in a column of 1 %, which holds a letter a line, stays
     // as written: the print's own layout breaks it and takes its height.
     const QString narrow = QStringLiteral("<tr><td width=\"1%\">%1</td><td width=\"99%\">x</td></tr>");
@@ -251,8 +264,8 @@ void MarkupBoundsTest::printWithinBounds_data()
         << "<table border=\"1\">" + narrow.arg(QString(30000, QLatin1Char('w'))).repeated(2) + "</table>" << 2 << 4
         << QString();
     QTest::newRow("many rows, each as wide")
-        << "<table>" + ("<tr>" + QStringLiteral("<td>v</td>").repeated(40) + "</tr>").repeated(300) + "</table>" << 40
-        << 300 * 40 << QString();
+        << "<table>" + ("<tr>" + QStringLiteral("<td>v</td>").repeated(columns) + "</tr>").repeated(300) + "</table>"
+        << columns << 300 * columns << QString();
     // The experimental table of a structure that gives none of its rows:
     // its section headings alone, each spanning the label column and the
     // data column that no row holds as cells, are read as written.
@@ -305,13 +318,14 @@ void MarkupBoundsTest::printWithinBounds()
     QVERIFY2(widestTable(doc.rootFrame(), true) <= cells, qPrintable(QString::number(widestTable(doc.rootFrame(), true))));
 
     QCOMPARE(changed, !note.isEmpty());
-    QCOMPARE(notes.size(), note.isEmpty() ? 1 : 2);
-    if (!note.isEmpty())
-        QVERIFY2(notes.last().contains(note), qPrintable(notes.last()));
+    const QStringList expected = note.isEmpty() ? QStringList() : note.split(QLatin1Char('|'));
+    QCOMPARE(notes.size(), 1 + expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        QVERIFY2(notes.at(1 + i).contains(expected.at(i)), qPrintable(notes.at(1 + i)));
     // Named once, however many documents the print reads.
     QTextDocument again;
     readForPrint(&again, page, &notes);
-    QCOMPARE(notes.size(), note.isEmpty() ? 1 : 2);
+    QCOMPARE(notes.size(), 1 + expected.size());
 }
 
 KESTROW_TEST(MarkupBoundsTest)

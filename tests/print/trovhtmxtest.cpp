@@ -1162,6 +1162,15 @@ void TrovHtmXTest::rowsTallerThanAPageGoOn_data()
         << "<table border=\"1\"><tr><td width=\"1%\" rowspan=\"200\">" + cycle(1000, 1, 'a') +
                "</td><td width=\"99%\">0</td></tr>" + shortRow.repeated(199) + "</table>"
         << cycle(1000, 1, 'a') << QString();
+    // More cells side by side than the page holds, each a word, in a table
+    // and written outside one: they go on in rows below, in their order.
+    const QString words = cycle(64 * 3, 1, 'a');
+    QString cells;
+    for (int i = 0; i < 64; ++i)
+        cells += QStringLiteral("<td>%1</td>").arg(words.mid(3 * i, 3));
+    QTest::newRow("a row wider than the page") << "<table border=\"1\"><tr>" + cells + "</tr></table>" << words
+                                               << QString();
+    QTest::newRow("cells outside a table wider than the page") << "<p>" + cells + "</p>" << words << QString();
     // Lines of two heights side by side: no line is cut between pages.
     QString small;
     QString large;
