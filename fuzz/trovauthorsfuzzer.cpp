@@ -100,7 +100,7 @@ bool isWordCharacter(QChar c)
 
 bool isMark(QChar c)
 {
-    return c == softEdge || c == boldStart || c == boldEnd;
+    return c == openEdge || c == softEdge || c == boldStart || c == boldEnd;
 }
 
 struct Word {
@@ -112,7 +112,8 @@ struct Word {
 
 QVector<Word> wordsOf(const QString &read)
 {
-    // A soft edge between two words is an open edge, any other a blank.
+    // A soft edge between two words, or beside an open edge, is an open
+    // edge; any other a blank.
     QString text = read;
     for (int i = 0; i < text.size();) {
         if (!isMark(text.at(i))) {
@@ -123,7 +124,8 @@ QVector<Word> wordsOf(const QString &read)
         while (end < text.size() && isMark(text.at(end)))
             ++end;
         const bool joins =
-            i > 0 && isWordCharacter(text.at(i - 1)) && end < text.size() && isWordCharacter(text.at(end));
+            (i > 0 && isWordCharacter(text.at(i - 1)) && end < text.size() && isWordCharacter(text.at(end))) ||
+            text.midRef(i, end - i).contains(openEdge);
         for (int j = i; j < end; ++j) {
             if (text.at(j) == softEdge)
                 text[j] = joins ? openEdge : QChar(' ');
@@ -424,7 +426,6 @@ private:
         const QString name = nameOf(element);
         const int tagFrom = int(element.start_pos.offset);
         const bool explicitStart = element.original_tag.length > 0;
-        const bool explicitEnd = endTagWritten(node);
         if (explicitStart && markIn(tagFrom, tagFrom + int(element.original_tag.length)))
             lost = true;
         static const QSet<QString> hidden{"head", "script", "style", "template", "title", "textarea", "noscript"};
@@ -512,14 +513,16 @@ private:
         }
         static const QSet<QString> paragraphs{"p", "h1", "h2", "h3", "h4", "h5", "h6", "pre", "ul", "ol"};
         if (paragraphs.contains(name) && explicitStart) {
-            // Nested in a paragraph or cell, the converter's paragraph may
-            // run on past its end.
+            // Its start parts its words from the text before it, but in a
+            // paragraph or cell, which the converter's paragraphs may run
+            // over; its end parts them from the text after it only where
+            // that is not the converter's paragraph run on.
             const bool nested = owner >= 0 && !inNote;
             put(nested ? softEdge : QChar(' '));
             // A paragraph begun inside a formula belongs to none of its own.
             children(node, newUnit(attributeOf(element, "class"), !inFormula(tagFrom, tagFrom + 1) && headerCell == 0 &&
                                                                       !outsideJournalCells(tagFrom)));
-            put(explicitEnd && !nested ? QChar(' ') : softEdge);
+            put(softEdge);
             return;
         }
         // The elements a browser shows within a line part no words, and
@@ -674,14 +677,20 @@ QHash<QString, int> articleWords(const QString &article, const QString &html)
 void keepsWords(const QHash<QString, int> &words, const QString &html, const QString &article)
 {
     const QHash<QString, int> held = articleWords(article, html);
+    // In order, so that a finding names the same word each time.
+    QStringList missing;
     for (auto it = words.constBegin(); it != words.constEnd(); ++it) {
         if (held.value(it.key()) < it.value())
-            fail(QStringLiteral("the word \"%1\" stands %2 times in the document, %3 times in the article")
-                     .arg(it.key())
-                     .arg(it.value())
-                     .arg(held.value(it.key())),
-                 html, article);
+            missing << it.key();
     }
+    if (missing.isEmpty())
+        return;
+    std::sort(missing.begin(), missing.end());
+    fail(QStringLiteral("the word \"%1\" stands %2 times in the document, %3 times in the article")
+             .arg(missing.first())
+             .arg(words.value(missing.first()))
+             .arg(held.value(missing.first())),
+         html, article);
 }
 
 } // namespace
