@@ -74,6 +74,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -204,6 +205,25 @@ QStringList keptWords(const QString &className, const QVector<Word> &words)
     return kept;
 }
 
+// The kept words of a paragraph read in each of its classes: each as often
+// as every reading keeps it.
+QHash<QString, int> keptCounts(const QStringList &classes, const QVector<Word> &words)
+{
+    QHash<QString, int> least;
+    for (int i = 0; i < classes.size(); ++i) {
+        QHash<QString, int> kept;
+        for (const QString &word : keptWords(classes.at(i), words))
+            ++kept[word];
+        if (i == 0) {
+            least = kept;
+            continue;
+        }
+        for (auto it = least.begin(); it != least.end(); ++it)
+            it.value() = qMin(it.value(), kept.value(it.key()));
+    }
+    return least;
+}
+
 // Whether the element's end tag stands in the document (the parser notes
 // the tag that closed an element without one as its end tag too).
 bool endTagWritten(const GumboNode *node)
@@ -220,6 +240,19 @@ QString nameOf(const GumboElement &element)
     return QString::fromUtf8(name.data, int(name.length)).toLower();
 }
 
+// An attribute's value as written, without its quotes (the first of its
+// name).
+QString writtenValue(const GumboElement &element, const char *name)
+{
+    const GumboAttribute *attribute = gumbo_get_attribute(&element.attributes, name);
+    if (!attribute)
+        return QString();
+    QString written = QString::fromUtf8(attribute->original_value.data, int(attribute->original_value.length));
+    if (written.startsWith(QLatin1Char('"')) || written.startsWith(QLatin1Char('\'')))
+        written = written.mid(1, written.size() - 2);
+    return written;
+}
+
 // An attribute's value as a browser reads it (the first of its name).
 QString attributeOf(const GumboElement &element, const char *name)
 {
@@ -227,11 +260,29 @@ QString attributeOf(const GumboElement &element, const char *name)
     return attribute ? QString::fromUtf8(attribute->value) : QString();
 }
 
+// A paragraph's class as a browser reads it (up to a blank) and as the
+// converter finds it in the tag as written: after the last "class=" in it,
+// up to a blank or a quote.
+QStringList classesOf(const GumboElement &element)
+{
+    static const QRegularExpression blank(QStringLiteral("\\s"));
+    static const QRegularExpression written(QStringLiteral("class=[\"']?([^\\s\"'>]*)"));
+    QStringList classes{attributeOf(element, "class").section(blank, 0, 0)};
+    const QString tag = QString::fromUtf8(element.original_tag.data, int(element.original_tag.length));
+    QString last;
+    for (QRegularExpressionMatchIterator it = written.globalMatch(tag); it.hasNext();)
+        last = it.next().captured(1);
+    if (last != classes.first())
+        classes << last;
+    return classes;
+}
+
 // The document as a browser reads it.
 class documentReading
 {
 public:
-    documentReading(const QByteArray &source, bool chapter, bool captionCut) : chapter(chapter), captionCut(captionCut)
+    documentReading(const QByteArray &source, bool chapter, bool captionCut)
+        : lowerSource(source.toLower()), chapter(chapter), captionCut(captionCut)
     {
         // The converter turns each escaped formula, from its first mark to
         // the first end mark after it, into TeX, wherever the marks stand.
@@ -247,7 +298,7 @@ public:
         GumboOptions options = kGumboDefaultOptions;
         options.max_errors = 0;
         GumboOutput *parsed = gumbo_parse_with_options(&options, source.constData(), size_t(source.size()));
-        findJournalTables(parsed->document);
+        findSources(parsed->document);
         walk(parsed->document);
         gumbo_destroy_output(&options, parsed);
     }
@@ -264,21 +315,24 @@ public:
                 unitWords[owner].append(word);
         }
         QSet<QString> noted;
-        QVector<QPair<QString, QString>> referred; // a note's number and the class it is read in
-        const auto refer = [&](const Unit &unit, const QString &className) {
+        QVector<QPair<QString, QStringList>> referred; // a note's number and the classes it is read in
+        const auto refer = [&](const Unit &unit, const QStringList &classes) {
             for (const QString &number : unit.notes) {
                 if (!noted.contains(number) && notes.contains(number)) {
                     noted.insert(number);
-                    referred.append({number, className});
+                    referred.append({number, classes});
                 }
             }
+        };
+        const auto add = [&](const QHash<QString, int> &words) {
+            for (auto it = words.begin(); it != words.end(); ++it)
+                counts[it.key()] += it.value();
         };
         for (int i = 0; i < units.size(); ++i) {
             if (!kept(units.at(i)))
                 continue;
-            for (const QString &word : keptWords(units.at(i).className, unitWords.at(i)))
-                ++counts[word];
-            refer(units.at(i), units.at(i).className);
+            add(keptCounts(units.at(i).classes, unitWords.at(i)));
+            refer(units.at(i), units.at(i).classes);
         }
         // A footnote's text stands where the paragraph that refers to it
         // first stands, and loses that paragraph's labels; a note referred
@@ -287,8 +341,7 @@ public:
             const Note &note = notes.find(referred.at(i).first).value();
             if (!note.unit.counted)
                 continue;
-            for (const QString &word : keptWords(referred.at(i).second, wordsOf(note.text.text)))
-                ++counts[word];
+            add(keptCounts(referred.at(i).second, wordsOf(note.text.text)));
             refer(note.unit, referred.at(i).second);
         }
         return counts;
@@ -300,7 +353,9 @@ private:
         int to;
     };
     struct Unit {
-        QString className; // as a browser reads it; empty for a table cell
+        // The class as a browser reads it and as the converter finds it in
+        // the tag as written (the last "class=" in it); none for a cell.
+        QStringList classes;
         bool counted = true;
         QStringList notes; // the footnotes referred to, by their numbers
     };
@@ -329,14 +384,14 @@ private:
 
     bool kept(const Unit &unit) const
     {
-        if (!unit.counted)
-            return false;
-        const QString &name = unit.className;
-        if (name == QLatin1String("journal") || name == QLatin1String("category"))
-            return false;
-        if ((chapter || captionCut) && name.startsWith(QLatin1String("Vexadatafile")))
-            return false;
-        return !(chapter && (name == QLatin1String("synopsis") || name.startsWith(QLatin1String("Vexasynopsis"))));
+        return unit.counted && std::all_of(unit.classes.begin(), unit.classes.end(), [&](const QString &name) {
+                   if (name == QLatin1String("journal") || name == QLatin1String("category"))
+                       return false;
+                   if ((chapter || captionCut) && name.startsWith(QLatin1String("Vexadatafile")))
+                       return false;
+                   return !(chapter &&
+                            (name == QLatin1String("synopsis") || name.startsWith(QLatin1String("Vexasynopsis"))));
+               });
     }
 
     Unit *current()
@@ -384,11 +439,11 @@ private:
         owner = before;
     }
 
-    int newUnit(const QString &className, bool counted)
+    int newUnit(const QStringList &classes, bool counted)
     {
         if (inNote)
             return owner;
-        units.append(Unit{className, counted && !lost, {}});
+        units.append(Unit{classes, counted && !lost, {}});
         return units.size() - 1;
     }
 
@@ -404,9 +459,14 @@ private:
             const QString read = QString::fromUtf8(text.text);
             // An old title may hold the escaped head of an article.
             const Unit *unit = current();
-            const bool head = unit && unit->className.startsWith(QLatin1String("Vexatitle")) &&
+            const bool head = unit &&
+                              !unit->classes.filter(QRegularExpression(QStringLiteral("^Vexatitle"))).isEmpty() &&
                               (read.contains(QLatin1Char('<')) || read.contains(QLatin1Char('>')));
-            if (lost || outsideJournalCells(from) || inFormula(from, from + int(text.original_text.length)) || head)
+            // Markup a browser drops within a text ("</>") may stay as text
+            // for the converter.
+            const bool dropped = std::memchr(text.original_text.data, '<', text.original_text.length) != nullptr;
+            if (lost || dropped || outsideJournalCells(from) ||
+                inFormula(from, from + int(text.original_text.length)) || head)
                 put(openEdge);
             else
                 putText(read);
@@ -438,9 +498,20 @@ private:
         static const QRegularExpression noteNumber(QStringLiteral("ftn(\\d+)(?!.*ftn\\d)"));
         const QRegularExpressionMatch note =
             name == QLatin1String("div") ? noteNumber.match(attributeOf(element, "id")) : QRegularExpressionMatch();
+        // The converter takes a note from its start tag to the first division
+        // end after it: one without its end tag stays in the text, and of
+        // one with a division in it the rest is not counted.
+        if (note.hasMatch() && !inNote && (!endTagWritten(node) || holdsDivision(node))) {
+            put(openEdge);
+            if (!endTagWritten(node)) {
+                children(node, owner);
+                put(openEdge);
+            }
+            return;
+        }
         if (note.hasMatch() && !inNote) {
             put(softEdge);
-            Note read{Unit{QString(), !lost, {}}, Stream()};
+            Note read{Unit{{QString()}, !lost, {}}, Stream()};
             Stream *before = out;
             out = &read.text;
             noteRead = &read;
@@ -459,17 +530,32 @@ private:
             return;
         }
         // The mark of a reference to a footnote, or, in a footnote, of the
-        // way back to its reference. It refers to its note where the number
-        // ends in a quote or a blank in the tag as written (so that
+        // way back to its reference: a link whose address or name holds
+        // "ftnref", as written. It refers to the note whose number follows
+        // where that number ends the value or a blank follows it (so that
         // "ftnref1" is not read in "ftnref12").
-        static const QRegularExpression markNumber(QStringLiteral("ftnref(\\d+)[\"'\\s]"));
+        static const QRegularExpression markNumber(QStringLiteral("ftnref(\\d+)(\\s|$)"));
         if (name == QLatin1String("a")) {
-            const QString mark = QString::fromUtf8(element.original_tag.data, int(element.original_tag.length));
+            const QString mark = writtenValue(element, "name") + QLatin1Char(' ') + writtenValue(element, "href");
             if (mark.contains(QLatin1String("ftnref"))) {
                 const QRegularExpressionMatch number = markNumber.match(mark);
                 Unit *unit = current();
-                if (unit && number.hasMatch() && !(inNote && number.captured(1) == noteNumberRead))
+                // It runs to the first link end after it, and the notes are
+                // taken out first: a mark with no end, or whose end stands in
+                // a note, refers to none.
+                const int markFrom = int(element.start_pos.offset);
+                const int markTo =
+                    endTagWritten(node) ? int(element.end_pos.offset) : lowerSource.indexOf("</a", markFrom);
+                const bool endInNote = markTo < 0 || std::any_of(noteStarts.begin(), noteStarts.end(), [&](int start) {
+                                           return start > markFrom && start <= markTo;
+                                       });
+                if (unit && number.hasMatch() && !markOpen && !endInNote &&
+                    !(inNote && number.captured(1) == noteNumberRead))
                     unit->notes.append(number.captured(1));
+                // A mark runs to the first end tag of a link after it: one
+                // that a browser ends at the next link's start takes that
+                // link in as its text.
+                markOpen = !endTagWritten(node);
                 put(softEdge);
                 return;
             }
@@ -505,10 +591,19 @@ private:
                 ++headerCell;
             journalCells += table.journal;
             put(edge);
-            children(node, newUnit(QString(), headerCell == 0));
+            children(node, newUnit({QString()}, headerCell == 0));
             put(edge);
             journalCells -= table.journal;
             headerCell = before;
+            return;
+        }
+        // A paragraph end that a browser reads as an empty paragraph ends the
+        // converter's paragraph: the rest of the one it stands in is not
+        // counted.
+        if (name == QLatin1String("p") && !explicitStart) {
+            put(openEdge);
+            if (owner >= 0 && !inNote)
+                owner = -1;
             return;
         }
         static const QSet<QString> paragraphs{"p", "h1", "h2", "h3", "h4", "h5", "h6", "pre", "ul", "ol"};
@@ -520,8 +615,8 @@ private:
             const bool nested = owner >= 0 && !inNote;
             put(nested ? softEdge : QChar(' '));
             // A paragraph begun inside a formula belongs to none of its own.
-            children(node, newUnit(attributeOf(element, "class"), !inFormula(tagFrom, tagFrom + 1) && headerCell == 0 &&
-                                                                      !outsideJournalCells(tagFrom)));
+            children(node, newUnit(classesOf(element), !inFormula(tagFrom, tagFrom + 1) && headerCell == 0 &&
+                                                           !outsideJournalCells(tagFrom)));
             put(softEdge);
             return;
         }
@@ -555,6 +650,17 @@ private:
                style.match(QString::fromUtf8(element.original_tag.data, int(element.original_tag.length))).hasMatch();
     }
 
+    static bool holdsDivision(const GumboNode *node)
+    {
+        const GumboVector &nodes = node->v.element.children;
+        for (unsigned i = 0; i < nodes.length; ++i) {
+            const GumboNode *child = static_cast<const GumboNode *>(nodes.data[i]);
+            if (child->type == GUMBO_NODE_ELEMENT && (child->v.element.tag == GUMBO_TAG_DIV || holdsDivision(child)))
+                return true;
+        }
+        return false;
+    }
+
     static bool endsWritten(const GumboNode *node)
     {
         if (node->type != GUMBO_NODE_ELEMENT)
@@ -570,13 +676,18 @@ private:
         return true;
     }
 
-    // The source of each journal table, from its start tag to its end.
-    void findJournalTables(const GumboNode *node)
+    // Where each journal table stands in the source, from its start tag to
+    // its end, and where each note begins.
+    void findSources(const GumboNode *node)
     {
         if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT)
             return;
         const GumboVector &nodes =
             node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
+        static const QRegularExpression noteNumber(QStringLiteral("ftn(\\d+)(?!.*ftn\\d)"));
+        if (node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == GUMBO_TAG_DIV &&
+            noteNumber.match(attributeOf(node->v.element, "id")).hasMatch())
+            noteStarts.append(int(node->v.element.start_pos.offset));
         if (node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == GUMBO_TAG_TABLE &&
             journalTable(node->v.element)) {
             const GumboElement &element = node->v.element;
@@ -584,7 +695,7 @@ private:
                 {int(element.start_pos.offset), int(element.end_pos.offset + element.original_end_tag.length)});
         }
         for (unsigned i = 0; i < nodes.length; ++i)
-            findJournalTables(static_cast<const GumboNode *>(nodes.data[i]));
+            findSources(static_cast<const GumboNode *>(nodes.data[i]));
     }
 
     bool outsideJournalCells(int offset) const
@@ -594,10 +705,12 @@ private:
                });
     }
 
+    const QByteArray lowerSource;
     const bool chapter;
     const bool captionCut;
     QVector<Span> formulas;
     QVector<Span> journalSources;
+    QVector<int> noteStarts; // of the notes' divisions
     QVector<Unit> units;
     QHash<QString, Note> notes; // by the word processor's number
     Stream main;
@@ -606,6 +719,7 @@ private:
     bool inNote = false;
     Note *noteRead = nullptr;
     QString noteNumberRead;
+    bool markOpen = false; // in a mark whose end tag is not written
     QVector<Table> tables; // those open, the innermost last
     int headerCell = 0;    // header cells of journal tables open
     int journalCells = 0;  // cells of journal tables open
@@ -614,16 +728,23 @@ private:
 
 // Each word of the article with the times it stands there, as the SGML
 // parser reads the article: its text, in which the inline elements part no
-// words, and its attribute values.
+// words, and its attribute values. The document type of a book chapter is
+// the publisher's, which the build does not hold: a chapter is read with
+// the article's in its place, whose entity names it shares.
 QHash<QString, int> articleWords(const QString &article, const QString &html)
 {
+    static const QString articleType =
+        QStringLiteral("<!DOCTYPE VEXA-ART PUBLIC \"-//Vexa//DTD Vexa article dtd V1.1//EN\">");
+    QString read = article;
+    if (read.startsWith(QLatin1String("<!DOCTYPE CH ")))
+        read.replace(0, read.indexOf(QLatin1Char('>')) + 1, articleType);
     QProcess parser;
     parser.start(QStringLiteral("onsgmls"), {QStringLiteral("-c"), catalog});
     if (!parser.waitForStarted(60000)) {
         std::fprintf(stderr, "onsgmls did not start (Debian package opensp)\n");
         std::abort();
     }
-    parser.write(article.toUtf8());
+    parser.write(read.toUtf8());
     parser.closeWriteChannel();
     if (!parser.waitForFinished(600000)) {
         std::fprintf(stderr, "onsgmls did not end\n--- document:\n%s\n", html.toUtf8().constData());
