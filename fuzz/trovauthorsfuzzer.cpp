@@ -19,11 +19,13 @@
 // counted where the article may write what touches it otherwise than the
 // document: a character beyond ASCII (an entity name in the article), a
 // tag the converter may delete without a blank between two words, the end
-// of a paragraph that the document leaves open.
+// of a paragraph, after which the converter's paragraph may run on.
 //
 // Left out, each as the converter's own rules say:
 // - text outside paragraphs and table cells: the converter keeps only its
-//   paragraphs;
+//   paragraphs, each from its start tag to the paragraph end that balances
+//   it. So the rest of a paragraph is not counted after a paragraph end
+//   that a browser reads as an empty paragraph, nor after a table in it;
 // - of a journal table (of the class "Vexatable..." as a browser reads the
 //   class or as the converter finds it in the tag): its header cells, for
 //   only "td" cells become entries; its text outside its cells, which a
@@ -31,9 +33,14 @@
 //   has no end tag, for the converter reads each from its start tag to its
 //   end tag;
 // - the mark of a footnote reference, and the mark back to it in the
-//   footnote: the article numbers its notes anew. A mark refers to its
-//   note only where its number ends in a quote or a blank in the tag as
-//   written, as the converter tells "ftnref1" from "ftnref12";
+//   footnote: the article numbers its notes anew. The converter takes the
+//   notes out first, each from its start tag to the first division end
+//   after it (one without its end tag stays in the text; of one with a
+//   division in it nothing is counted), then reads each mark to the first
+//   link end after it. A mark refers to its note only where its number
+//   ends the link's address or name, or a blank follows (so that "ftnref1"
+//   is not read in "ftnref12"), and not where its end stands in a note;
+//   a link begun inside a mark is part of it;
 // - the labels: a caption's leading "Figure 1" or "Table 2", a heading's
 //   typed number, "Appendix" and its letter; a paragraph that is nothing
 //   but a section word ("References", "Abstract:"); a heading that begins
@@ -41,7 +48,9 @@
 //   "Synopsis" of the synopsis, "Abstract" of the abstract and "keywords"
 //   of the keywords, the bold heading of the acknowledgements (all their
 //   bold words); the escaped article head ("<!DOCTYPE ...>", "<atl>") that
-//   a title pasted from an old article holds;
+//   a title pasted from an old article holds. A paragraph's class is the
+//   one a browser reads and the one the converter finds after the last
+//   "class=" in its tag: a word counts as often as both readings keep it;
 // - the paragraphs of the classes "journal" and "category", which give the
 //   journal's and the category's codes, not text;
 // - "&quot;" written as text, which the article writes as a quote;
@@ -49,6 +58,8 @@
 //   converter finds in the text wherever they stand: the text a formula
 //   covers, a paragraph begun inside one, and all from a tag or comment
 //   that a formula's mark stands in;
+// - a text whose source holds markup that a browser drops ("</>"), which
+//   may stay as text for the converter;
 // - in a book chapter's article, which has neither, the synopsis and the
 //   data-file paragraphs; those too once the converter told that it cut a
 //   data file's caption at its limit.
@@ -358,6 +369,7 @@ private:
         QStringList classes;
         bool counted = true;
         QStringList notes; // the footnotes referred to, by their numbers
+        bool cell = false; // a table cell's text
     };
     struct Stream {
         QString text;
@@ -591,7 +603,9 @@ private:
                 ++headerCell;
             journalCells += table.journal;
             put(edge);
-            children(node, newUnit({QString()}, headerCell == 0));
+            const int cell = newUnit({QString()}, headerCell == 0);
+            units[cell].cell = true;
+            children(node, cell);
             put(edge);
             journalCells -= table.journal;
             headerCell = before;
@@ -618,6 +632,13 @@ private:
             children(node, newUnit(classesOf(element), !inFormula(tagFrom, tagFrom + 1) && headerCell == 0 &&
                                                            !outsideJournalCells(tagFrom)));
             put(softEdge);
+            // The converter keeps no text between a paragraph's end and the
+            // next start: the rest of a paragraph that holds one is not
+            // counted (a cell's is).
+            if (nested && !units.at(owner).cell) {
+                owner = -1;
+                put(openEdge);
+            }
             return;
         }
         // The elements a browser shows within a line part no words, and
