@@ -31,6 +31,7 @@
 
 #include "convert/htmltokens.h"
 #include "convert/safehtml.h"
+#include "fuzz/gumboname.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -88,15 +89,6 @@ void eachNode(const GumboNode *node, const std::function<void(const GumboNode *)
     const GumboVector &children = node->v.element.children;
     for (unsigned i = 0; i < children.length; ++i)
         eachNode(static_cast<const GumboNode *>(children.data[i]), visit);
-}
-
-QString nameOf(const GumboElement &element)
-{
-    if (element.tag != GUMBO_TAG_UNKNOWN)
-        return QString::fromLatin1(gumbo_normalized_tagname(element.tag));
-    GumboStringPiece name = element.original_tag;
-    gumbo_tag_from_original_text(&name);
-    return QString::fromUtf8(name.data, int(name.length)).toLower();
 }
 
 // What each mode keeps, as the filter's description says.
@@ -292,7 +284,7 @@ addresses checkFiltered(const QString &input, const QString &output, bool previe
         const GumboElement &element = node->v.element;
         if (element.original_tag.length == 0)
             return; // one the parser adds itself (the root, a table's body)
-        const QString name = nameOf(element);
+        const QString name = gumboName(element);
         bool kept = false;
         const QStringList attributes = keptAttributes(name, preview, &kept);
         if (!kept)
@@ -440,8 +432,8 @@ void compareWithTheParser(const QByteArray &bytes, const QString &input)
         const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 128; });
         if (token->kind != htmlTokens::Token::StartTag ||
             (ascii && element.tag != GUMBO_TAG_UNKNOWN && !(node->parse_flags & GUMBO_INSERTION_FROM_IMAGE) &&
-             name != nameOf(element)))
-            fail(QStringLiteral("the parser reads the start tag %1, the tokenizer %2").arg(nameOf(element), name), input,
+             name != gumboName(element)))
+            fail(QStringLiteral("the parser reads the start tag %1, the tokenizer %2").arg(gumboName(element), name), input,
                  QString());
         // A browser keeps the first attribute of each name; this parser,
         // behind a second one, reads the next name with it as one (of

@@ -64,6 +64,7 @@
 //   data-file paragraphs; those too once the converter told that it cut a
 //   data file's caption at its limit.
 
+#include "fuzz/gumboname.h"
 #include "trovauthors/trovhtmldoc.h"
 
 #include <QApplication>
@@ -240,15 +241,6 @@ QHash<QString, int> keptCounts(const QStringList &classes, const QVector<Word> &
 bool endTagWritten(const GumboNode *node)
 {
     return node->v.element.original_end_tag.length > 0 && !(node->parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG);
-}
-
-QString nameOf(const GumboElement &element)
-{
-    if (element.tag != GUMBO_TAG_UNKNOWN)
-        return QString::fromLatin1(gumbo_normalized_tagname(element.tag));
-    GumboStringPiece name = element.original_tag;
-    gumbo_tag_from_original_text(&name);
-    return QString::fromUtf8(name.data, int(name.length)).toLower();
 }
 
 // An attribute's value as written, without its quotes (the first of its
@@ -495,7 +487,7 @@ private:
         if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE)
             return;
         const GumboElement &element = node->v.element;
-        const QString name = nameOf(element);
+        const QString name = gumboName(element);
         const int tagFrom = int(element.start_pos.offset);
         const bool explicitStart = element.original_tag.length > 0;
         if (explicitStart && markIn(tagFrom, tagFrom + int(element.original_tag.length)))
