@@ -463,9 +463,11 @@ private:
             const QString read = QString::fromUtf8(text.text);
             // An old title may hold the escaped head of an article.
             const Unit *unit = current();
-            const bool head = unit &&
-                              !unit->classes.filter(QRegularExpression(QStringLiteral("^Vexatitle"))).isEmpty() &&
-                              (read.contains(QLatin1Char('<')) || read.contains(QLatin1Char('>')));
+            const bool head =
+                unit &&
+                std::any_of(unit->classes.begin(), unit->classes.end(),
+                            [](const QString &name) { return name.startsWith(QLatin1String("Vexatitle")); }) &&
+                (read.contains(QLatin1Char('<')) || read.contains(QLatin1Char('>')));
             // Markup a browser drops within a text ("</>") may stay as text
             // for the converter.
             const bool dropped = std::memchr(text.original_text.data, '<', text.original_text.length) != nullptr;
@@ -504,7 +506,7 @@ private:
             name == QLatin1String("div") ? noteNumber.match(attributeOf(element, "id")) : QRegularExpressionMatch();
         // The converter takes a note from its start tag to the first division
         // end after it: one without its end tag stays in the text, and of
-        // one with a division in it the rest is not counted.
+        // one with a division in it nothing is counted.
         if (note.hasMatch() && !inNote && (!endTagWritten(node) || holdsDivision(node))) {
             put(openEdge);
             if (!endTagWritten(node)) {
@@ -588,7 +590,7 @@ private:
             return;
         }
         if ((name == QLatin1String("td") || name == QLatin1String("th")) && !tables.isEmpty() && !inNote) {
-            const Table &table = tables.last();
+            const Table table = tables.last(); // a copy: a table in the cell grows the list
             const QChar edge = table.inParagraph ? softEdge : QChar(' ');
             const int before = headerCell;
             if (table.journal && (name == QLatin1String("th") || !table.complete))
