@@ -24,20 +24,22 @@
 // Left out, each as the converter's own rules say:
 // - text outside paragraphs and table cells: the converter keeps only its
 //   paragraphs, each from its start tag to the paragraph end that balances
-//   it. So the rest of a paragraph is not counted after a paragraph end
-//   that a browser reads as an empty paragraph, nor after a table in it;
+//   it. So the rest of a paragraph is not counted after a paragraph in it,
+//   a table in it, or an end tag of a paragraph, heading, preformatted
+//   block or list that a browser reads as none or as an empty paragraph;
 // - of a journal table (of the class "Vexatable..." as a browser reads the
 //   class or as the converter finds it in the tag): its header cells, for
 //   only "td" cells become entries; its text outside its cells, which a
 //   browser may move out of the table; all its cells where a row or cell
-//   has no end tag, for the converter reads each from its start tag to its
-//   end tag;
+//   has no start or end tag, for the converter reads each from its start
+//   tag to its end tag;
 // - the mark of a footnote reference, and the mark back to it in the
 //   footnote: the article numbers its notes anew. The converter takes the
 //   notes out first, each from its start tag to the first division end
-//   after it (one without its end tag stays in the text; of one with a
-//   division in it nothing is counted), then reads each mark to the first
-//   link end after it. A mark refers to its note only where its number
+//   after it (one with none after it stays in the text; of one that a
+//   browser ends elsewhere, or with a division in it, nothing is counted),
+//   then reads each mark to the first link end after it; a mark whose note
+//   it does not take stays as text. A mark refers to its note only where its number
 //   ends the link's address or name, or a blank follows (so that "ftnref1"
 //   is not read in "ftnref12"), and not where its end stands in a note;
 //   a link begun inside a mark is part of it;
@@ -362,6 +364,9 @@ private:
         bool counted = true;
         QStringList notes; // the footnotes referred to, by their numbers
         bool cell = false; // a table cell's text
+        int from = 0;      // where its start tag stands in the source
+        // The converter's paragraph has ended: the rest is not counted.
+        bool closed = false;
     };
     struct Stream {
         QString text;
@@ -443,11 +448,13 @@ private:
         owner = before;
     }
 
-    int newUnit(const QStringList &classes, bool counted)
+    int newUnit(const QStringList &classes, bool counted, int from)
     {
         if (inNote)
             return owner;
-        units.append(Unit{classes, counted && !lost, {}});
+        Unit unit{classes, counted && !lost, {}};
+        unit.from = from;
+        units.append(unit);
         return units.size() - 1;
     }
 
@@ -471,7 +478,10 @@ private:
             // Markup a browser drops within a text ("</>") may stay as text
             // for the converter.
             const bool dropped = std::memchr(text.original_text.data, '<', text.original_text.length) != nullptr;
-            if (lost || dropped || outsideJournalCells(from) ||
+            const bool ended = unit && !inNote &&
+                               (unit->closed || std::any_of(strayEnds.begin(), strayEnds.end(),
+                                                            [&](int end) { return end > unit->from && end < from; }));
+            if (lost || dropped || ended || outsideJournalCells(from) ||
                 inFormula(from, from + int(text.original_text.length)) || head)
                 put(openEdge);
             else
@@ -505,11 +515,12 @@ private:
         const QRegularExpressionMatch note =
             name == QLatin1String("div") ? noteNumber.match(attributeOf(element, "id")) : QRegularExpressionMatch();
         // The converter takes a note from its start tag to the first division
-        // end after it: one without its end tag stays in the text, and of
-        // one with a division in it nothing is counted.
-        if (note.hasMatch() && !inNote && (!endTagWritten(node) || holdsDivision(node))) {
+        // end after it in the text: one with none after it stays in the
+        // text; of one that a browser ends elsewhere, or with a division in
+        // it, nothing is counted.
+        if (note.hasMatch() && !inNote && !cleanNote(node)) {
             put(openEdge);
-            if (!endTagWritten(node)) {
+            if (lowerSource.indexOf("</div", tagFrom) < 0) {
                 children(node, owner);
                 put(openEdge);
             }
@@ -555,14 +566,18 @@ private:
                 const bool endInNote = markTo < 0 || std::any_of(noteStarts.begin(), noteStarts.end(), [&](int start) {
                                            return start > markFrom && start <= markTo;
                                        });
-                if (unit && number.hasMatch() && !markOpen && !endInNote &&
-                    !(inNote && number.captured(1) == noteNumberRead))
+                // A mark whose note the converter does not take stays as
+                // text.
+                const bool refers = number.hasMatch() && !markOpen && !endInNote &&
+                                    noteNumbers.contains(number.captured(1)) &&
+                                    !(inNote && number.captured(1) == noteNumberRead);
+                if (unit && refers)
                     unit->notes.append(number.captured(1));
                 // A mark runs to the first end tag of a link after it: one
                 // that a browser ends at the next link's start takes that
                 // link in as its text.
                 markOpen = !endTagWritten(node);
-                put(softEdge);
+                put(refers ? softEdge : openEdge);
                 return;
             }
         }
@@ -584,7 +599,7 @@ private:
             put(softEdge);
             // The rest of a paragraph that holds a table is not counted.
             if (outer >= 0 && !inNote) {
-                owner = -1;
+                units[outer].closed = true;
                 put(openEdge);
             }
             return;
@@ -597,7 +612,7 @@ private:
                 ++headerCell;
             journalCells += table.journal;
             put(edge);
-            const int cell = newUnit({QString()}, headerCell == 0);
+            const int cell = newUnit({QString()}, headerCell == 0, tagFrom);
             units[cell].cell = true;
             children(node, cell);
             put(edge);
@@ -611,7 +626,7 @@ private:
         if (name == QLatin1String("p") && !explicitStart) {
             put(openEdge);
             if (owner >= 0 && !inNote)
-                owner = -1;
+                units[owner].closed = true;
             return;
         }
         static const QSet<QString> paragraphs{"p", "h1", "h2", "h3", "h4", "h5", "h6", "pre", "ul", "ol"};
@@ -623,14 +638,15 @@ private:
             const bool nested = owner >= 0 && !inNote;
             put(nested ? softEdge : QChar(' '));
             // A paragraph begun inside a formula belongs to none of its own.
-            children(node, newUnit(classesOf(element), !inFormula(tagFrom, tagFrom + 1) && headerCell == 0 &&
-                                                           !outsideJournalCells(tagFrom)));
+            children(node, newUnit(classesOf(element),
+                                   !inFormula(tagFrom, tagFrom + 1) && headerCell == 0 && !outsideJournalCells(tagFrom),
+                                   tagFrom));
             put(softEdge);
             // The converter keeps no text between a paragraph's end and the
             // next start: the rest of a paragraph that holds one is not
             // counted (a cell's is).
             if (nested && !units.at(owner).cell) {
-                owner = -1;
+                units[owner].closed = true;
                 put(openEdge);
             }
             return;
@@ -682,7 +698,7 @@ private:
             return true;
         const GumboElement &element = node->v.element;
         if ((element.tag == GUMBO_TAG_TR || element.tag == GUMBO_TAG_TD || element.tag == GUMBO_TAG_TH) &&
-            !endTagWritten(node))
+            (element.original_tag.length == 0 || !endTagWritten(node)))
             return false;
         for (unsigned i = 0; i < element.children.length; ++i) {
             if (!endsWritten(static_cast<const GumboNode *>(element.children.data[i])))
@@ -692,25 +708,59 @@ private:
     }
 
     // Where each journal table stands in the source, from its start tag to
-    // its end, and where each note begins.
-    void findSources(const GumboNode *node)
+    // its end; where each note begins, and the numbers of those the
+    // converter takes; where a paragraph of the converter may end: at each
+    // end tag of a paragraph, heading, preformatted block or list that ends
+    // no element for a browser.
+    void findSources(const GumboNode *root)
+    {
+        QSet<int> usedEnds;
+        findSources(root, &usedEnds);
+        static const QRegularExpression end(QStringLiteral("</(p|h[1-6]|pre|ul|ol)[\\s/>]"));
+        const QString source = QString::fromLatin1(lowerSource);
+        for (QRegularExpressionMatchIterator it = end.globalMatch(source); it.hasNext();) {
+            const int at = it.next().capturedStart();
+            if (!usedEnds.contains(at))
+                strayEnds.append(at);
+        }
+    }
+
+    void findSources(const GumboNode *node, QSet<int> *usedEnds)
     {
         if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT)
             return;
         const GumboVector &nodes =
             node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
-        static const QRegularExpression noteNumber(QStringLiteral("ftn(\\d+)(?!.*ftn\\d)"));
-        if (node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == GUMBO_TAG_DIV &&
-            noteNumber.match(attributeOf(node->v.element, "id")).hasMatch())
-            noteStarts.append(int(node->v.element.start_pos.offset));
-        if (node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == GUMBO_TAG_TABLE &&
-            journalTable(node->v.element)) {
+        if (node->type == GUMBO_NODE_ELEMENT) {
             const GumboElement &element = node->v.element;
-            journalSources.append(
-                {int(element.start_pos.offset), int(element.end_pos.offset + element.original_end_tag.length)});
+            static const QRegularExpression noteNumber(QStringLiteral("ftn(\\d+)(?!.*ftn\\d)"));
+            const QRegularExpressionMatch note =
+                element.tag == GUMBO_TAG_DIV ? noteNumber.match(attributeOf(element, "id")) : QRegularExpressionMatch();
+            if (note.hasMatch()) {
+                noteStarts.append(int(element.start_pos.offset));
+                if (lowerSource.indexOf("</div", int(element.start_pos.offset)) >= 0)
+                    noteNumbers.insert(note.captured(1));
+            }
+            if (element.tag == GUMBO_TAG_TABLE && journalTable(element))
+                journalSources.append(
+                    {int(element.start_pos.offset), int(element.end_pos.offset + element.original_end_tag.length)});
+            static const QSet<GumboTag> paragraphs{GUMBO_TAG_P,  GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3,
+                                                   GUMBO_TAG_H4, GUMBO_TAG_H5, GUMBO_TAG_H6, GUMBO_TAG_PRE,
+                                                   GUMBO_TAG_UL, GUMBO_TAG_OL};
+            if (paragraphs.contains(element.tag) && endTagWritten(node))
+                usedEnds->insert(int(element.end_pos.offset));
         }
         for (unsigned i = 0; i < nodes.length; ++i)
-            findSources(static_cast<const GumboNode *>(nodes.data[i]));
+            findSources(static_cast<const GumboNode *>(nodes.data[i]), usedEnds);
+    }
+
+    // A note the converter takes as a browser reads it: its end tag is the
+    // first division end after its start, and no division stands in it.
+    bool cleanNote(const GumboNode *node) const
+    {
+        const GumboElement &element = node->v.element;
+        return endTagWritten(node) && !holdsDivision(node) &&
+               lowerSource.indexOf("</div", int(element.start_pos.offset)) == int(element.end_pos.offset);
     }
 
     bool outsideJournalCells(int offset) const
@@ -725,7 +775,9 @@ private:
     const bool captionCut;
     QVector<Span> formulas;
     QVector<Span> journalSources;
-    QVector<int> noteStarts; // of the notes' divisions
+    QVector<int> noteStarts;   // of the notes' divisions
+    QSet<QString> noteNumbers; // of the notes the converter takes
+    QVector<int> strayEnds;
     QVector<Unit> units;
     QHash<QString, Note> notes; // by the word processor's number
     Stream main;
