@@ -39,10 +39,10 @@
 //   after it (one with none after it stays in the text; of one that a
 //   browser ends elsewhere, or with a division in it, nothing is counted),
 //   then reads each mark to the first link end after it; a mark whose note
-//   it does not take stays as text. A mark refers to its note only where its number
-//   ends the link's address or name, or a blank follows (so that "ftnref1"
-//   is not read in "ftnref12"), and not where its end stands in a note;
-//   a link begun inside a mark is part of it;
+//   it does not take stays as text. A mark refers to its note only where
+//   its number ends the link's address or name, or a blank follows (so
+//   that "ftnref1" is not read in "ftnref12"), and not where its end
+//   stands in a note; a link begun inside a mark is part of it;
 // - the labels: a caption's leading "Figure 1" or "Table 2", a heading's
 //   typed number, "Appendix" and its letter; a paragraph that is nothing
 //   but a section word ("References", "Abstract:"); a heading that begins
