@@ -60,8 +60,9 @@
 //   converter finds in the text wherever they stand: the text a formula
 //   covers, a paragraph begun inside one, and all from a tag or comment
 //   that a formula's mark stands in;
-// - a text whose source holds markup that a browser drops ("</>"), which
-//   may stay as text for the converter;
+// - a text whose source holds markup that a browser drops ("</>"), and
+//   the text of elements a browser does not show (a title, a script),
+//   which may stay as text for the converter;
 // - in a book chapter's article, which has neither, the synopsis and the
 //   data-file paragraphs; those too once the converter told that it cut a
 //   data file's caption at its limit.
@@ -481,7 +482,7 @@ private:
             const bool ended = unit && !inNote &&
                                (unit->closed || std::any_of(strayEnds.begin(), strayEnds.end(),
                                                             [&](int end) { return end > unit->from && end < from; }));
-            if (lost || dropped || ended || outsideJournalCells(from) ||
+            if (lost || dropped || ended || markOpen || outsideJournalCells(from) ||
                 inFormula(from, from + int(text.original_text.length)) || head)
                 put(openEdge);
             else
@@ -505,8 +506,10 @@ private:
         if (explicitStart && markIn(tagFrom, tagFrom + int(element.original_tag.length)))
             lost = true;
         static const QSet<QString> hidden{"head", "script", "style", "template", "title", "textarea", "noscript"};
+        // Their text, which a browser does not show, may stay in the
+        // converter's.
         if (hidden.contains(name)) {
-            put(softEdge);
+            put(openEdge);
             return;
         }
 
@@ -576,7 +579,7 @@ private:
                 // A mark runs to the first end tag of a link after it: one
                 // that a browser ends at the next link's start takes that
                 // link in as its text.
-                markOpen = !endTagWritten(node);
+                markOpen = markOpen || (refers && !endTagWritten(node));
                 put(refers ? softEdge : openEdge);
                 return;
             }
@@ -663,6 +666,11 @@ private:
         children(node, owner);
         if (bold || !plain)
             put(bold ? boldEnd : softEdge);
+        // The first link end after a mark that runs on ends it.
+        if (markOpen && name == QLatin1String("a") && endTagWritten(node)) {
+            markOpen = false;
+            put(openEdge);
+        }
     }
 
     struct Table {
@@ -717,7 +725,8 @@ private:
         QSet<int> usedEnds;
         findSources(root, &usedEnds);
         static const QRegularExpression end(QStringLiteral("</(p|h[1-6]|pre|ul|ol)[\\s/>]"));
-        const QString source = QString::fromLatin1(lowerSource);
+        // (The whole source: a NUL in it ends no text here.)
+        const QString source = QString::fromLatin1(lowerSource.constData(), lowerSource.size());
         for (QRegularExpressionMatchIterator it = end.globalMatch(source); it.hasNext();) {
             const int at = it.next().capturedStart();
             if (!usedEnds.contains(at))
@@ -786,7 +795,7 @@ private:
     bool inNote = false;
     Note *noteRead = nullptr;
     QString noteNumberRead;
-    bool markOpen = false; // in a mark whose end tag is not written
+    bool markOpen = false; // in a mark that runs on past a browser's end of it: its text
     QVector<Table> tables; // those open, the innermost last
     int headerCell = 0;    // header cells of journal tables open
     int journalCells = 0;  // cells of journal tables open
