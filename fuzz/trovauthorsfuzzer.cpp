@@ -5,686 +5,859 @@
 // over as the page hands it ("html"). The document stands in a folder of
 // its own with nothing beside it.
 //
-// Findings: a crash, a hang, a sanitizer report; and a marked word of the
-// document that the article, or its post-processed form, holds fewer times
-// than the document. The marked words are those of the paragraphs that the
-// author marked with the journal's styles (a paragraph or heading of a
-// class that begins "Vexa"), and of each footnote referred to from one,
-// read with the HTML5 tokenizer's rules as the converter reads them: runs
-// of ASCII letters and digits, in any case, of the text with its numeric
-// character references read within each piece between tags (a named one
-// parts words). The article's
-// words are those of its text and its attribute values, its entity names
-// read (a NUL character, which a browser drops, parts none). Left out, as
-// the converter leaves them out by its rules: a chapter's synopsis and
-// data-file paragraphs, which its form has no place for; the text
-// of a footnote's reference mark; the labels that captions, headings and
-// the parts of the front matter lose ("Figure 1", "Table 2", "Synopsis",
-// "Keywords", a heading's typed number and an appendix letter, a heading
-// that is a bold "References", the bold heading of the acknowledgements,
-// those of the synopsis, the abstract and the acknowledgements in their
-// footnotes too); the escaped "sgmlfi" marks of inline formulas; a
-// paragraph that begins inside a formula; a journal table inside a
-// paragraph that the converter leaves open (a table that no end balances
-// leaves its paragraphs open); and all from a tag with a formula's mark in
-// a value.
+// Findings: a crash, a hang, a sanitizer report; and a word of the
+// document's text that the article, or its post-processed form, holds
+// fewer times than the document. The two are read by readers of their own,
+// not by the converter's rules: the document by an HTML5 parser (gumbo), as
+// a browser reads it, and the article by the SGML parser of the article
+// check (onsgmls, with the build's catalog, run on each article), whose
+// output gives the article's text and attribute values. A word is a run of
+// ASCII letters and digits, in any case. The document's words are those of
+// its paragraphs (p, headings, pre, lists) and of the cells of its tables,
+// and of each footnote referred to from them (from a data file's caption
+// and from another footnote too), each footnote once. A word is not
+// counted where the article may write what touches it otherwise than the
+// document: a character beyond ASCII (an entity name in the article), a
+// tag the converter may delete without a blank between two words, the end
+// of a paragraph, after which the converter's paragraph may run on.
+//
+// Left out, each as the converter's own rules say:
+// - text outside paragraphs and table cells: the converter keeps only its
+//   paragraphs, each from its start tag to the paragraph end that balances
+//   it. So the rest of a paragraph is not counted after a paragraph in it,
+//   a table in it, or an end tag of a paragraph, heading, preformatted
+//   block or list that a browser reads as none or as an empty paragraph;
+// - of a journal table (of the class "Vexatable..." as a browser reads the
+//   class or as the converter finds it in the tag): its header cells, for
+//   only "td" cells become entries; its text outside its cells, which a
+//   browser may move out of the table; all its cells where a row or cell
+//   has no start or end tag, for the converter reads each from its start
+//   tag to its end tag;
+// - the mark of a footnote reference, and the mark back to it in the
+//   footnote: the article numbers its notes anew. The converter takes the
+//   notes out first, each from its start tag to the first division end
+//   after it (one with none after it stays in the text; of one that a
+//   browser ends elsewhere, or with a division in it, nothing is counted),
+//   then reads each mark to the first link end after it; a mark whose note
+//   it does not take stays as text. A mark refers to its note only where
+//   its number ends the link's address or name, or a blank follows (so
+//   that "ftnref1" is not read in "ftnref12"), and not where its end
+//   stands in a note; a link begun inside a mark is part of it;
+// - the labels: a caption's leading "Figure 1" or "Table 2", a heading's
+//   typed number, "Appendix" and its letter; a paragraph that is nothing
+//   but a section word ("References", "Abstract:"); a heading that begins
+//   "References", which the converter drops as a minor heading; the word
+//   "Synopsis" of the synopsis, "Abstract" of the abstract and "keywords"
+//   of the keywords, the bold heading of the acknowledgements (all their
+//   bold words); the escaped article head ("<!DOCTYPE ...>", "<atl>") that
+//   a title pasted from an old article holds. A paragraph's class is the
+//   one a browser reads and the one the converter finds after the last
+//   "class=" in its tag: a word counts as often as both readings keep it;
+// - the paragraphs of the classes "journal" and "category", which give the
+//   journal's and the category's codes, not text;
+// - "&quot;" written as text, which the article writes as a quote;
+// - an inline formula, its escaped "<sgmlfi>" marks and its TeX, which the
+//   converter finds in the text wherever they stand: the text a formula
+//   covers, a paragraph begun inside one, and all from a tag or comment
+//   that a formula's mark stands in;
+// - a text whose source holds markup that a browser drops ("</>"), and
+//   the text of elements a browser does not show (a title, a script),
+//   which may stay as text for the converter;
+// - in a book chapter's article, which has neither, the synopsis and the
+//   data-file paragraphs; those too once the converter told that it cut a
+//   data file's caption at its limit.
 
-#include "common/articleentities.h"
-#include "common/asciichars.h"
-#include "common/uncodedcharacters.h"
-#include "convert/htmltokens.h"
-#include "trovauthors/trovdocumenthtml.h"
+#include "fuzz/gumboread.h"
 #include "trovauthors/trovhtmldoc.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDate>
+#include <QFileInfo>
 #include <QHash>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVector>
 
+#include <gumbo.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-namespace {
+namespace
+{
 
 QApplication *application = nullptr;
 QTemporaryDir *documentFolder = nullptr;
+QString catalog;
 
-using htmlTokens::Token;
+// Marks in a text read: where the article may write the text beside a word
+// otherwise (a word that touches it is not counted); where the converter
+// may delete a tag without a blank (the words on either side may join, so
+// neither is counted where both sides are words, and the mark parts words
+// otherwise); the start and end of a bold run, which part no words.
+const QChar openEdge(0xe000);
+const QChar softEdge(0xe001);
+const QChar boldStart(0xe002);
+const QChar boldEnd(0xe003);
 
 bool isWordCharacter(QChar c)
 {
-    return asciiChars::isDigit(c) || asciiChars::isLetter(c);
+    const ushort u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
 }
 
-// Where the text read may run on into what the converter keeps beside it
-// (the text of a footnote's reference mark, which stays where the footnote
-// is missing; the text after a block that the converter's paragraph runs
-// on over): a word that touches it may be longer in the article.
-const QChar openEdge(0xe000);
-
-// The words of a text, in lower case, but those that touch an open edge;
-// with open, those too, each behind an open edge.
-QStringList wordsOf(const QString &text, bool open = false)
+bool isMark(QChar c)
 {
-    QStringList words;
-    int from = -1;
-    for (int i = 0; i <= text.size(); ++i) {
-        const bool inWord = i < text.size() && isWordCharacter(text.at(i));
-        if (inWord && from < 0) {
-            from = i;
-        } else if (!inWord && from >= 0) {
-            const bool touches = (from > 0 && text.at(from - 1) == openEdge) || (i < text.size() && text.at(i) == openEdge);
-            if (!touches)
-                words.append(text.mid(from, i - from).toLower());
-            else if (open)
-                words.append(openEdge + text.mid(from, i - from).toLower());
-            from = -1;
+    return c == openEdge || c == softEdge || c == boldStart || c == boldEnd;
+}
+
+struct Word {
+    QString text; // in lower case
+    bool open;    // touches an open edge
+    bool bold;    // stands, in part, in a bold run
+    int from;     // its position in the text
+};
+
+QVector<Word> wordsOf(const QString &read)
+{
+    // A soft edge between two words, or beside an open edge, is an open
+    // edge; any other a blank.
+    QString text = read;
+    for (int i = 0; i < text.size();) {
+        if (!isMark(text.at(i))) {
+            ++i;
+            continue;
         }
+        int end = i;
+        while (end < text.size() && isMark(text.at(end)))
+            ++end;
+        const bool joins =
+            (i > 0 && isWordCharacter(text.at(i - 1)) && end < text.size() && isWordCharacter(text.at(end))) ||
+            text.midRef(i, end - i).contains(openEdge);
+        for (int j = i; j < end; ++j) {
+            if (text.at(j) == softEdge)
+                text[j] = joins ? openEdge : QChar(' ');
+        }
+        i = end;
+    }
+    QVector<Word> words;
+    Word word{QString(), false, false, 0};
+    bool inBold = false;
+    bool afterEdge = false;
+    for (int i = 0; i <= text.size(); ++i) {
+        const QChar c = i < text.size() ? text.at(i) : QChar(' ');
+        if (c == boldStart || c == boldEnd) {
+            inBold = c == boldStart;
+            word.bold = word.bold || (inBold && !word.text.isEmpty());
+            continue;
+        }
+        if (isWordCharacter(c)) {
+            if (word.text.isEmpty())
+                word = Word{QString(), afterEdge, inBold, i};
+            word.text += c.toLower();
+            continue;
+        }
+        if (!word.text.isEmpty()) {
+            word.open = word.open || c == openEdge;
+            words.append(word);
+            word = Word{QString(), false, false, 0};
+        }
+        afterEdge = c == openEdge;
     }
     return words;
 }
 
-// Text with its numeric character references (ended by ";") as the
-// characters the article holds for them and every other reference as a
-// blank (or as names gives it), every other "&" as unread, read once from
-// the start: what a reference gives is not read again.
-QString referencesRead(QStringView text, const QHash<QString, QChar> &names, QChar unread)
+bool startsWithAny(const QString &text, std::initializer_list<const char *> words)
 {
-    QString read;
-    read.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        if (text.at(i) != QLatin1Char('&')) {
-            read += text.at(i);
-            continue;
-        }
-        // A number ("&#" and digits, or "&#x" and hexadecimal digits) or a
-        // name (a letter, then letters and digits), then ";".
-        int end = i + 1;
-        const bool number = end < text.size() && text.at(end) == QLatin1Char('#');
-        const bool hex = number && end + 1 < text.size() && (text.at(end + 1).unicode() | 0x20) == 'x';
-        end += number ? (hex ? 2 : 1) : 0;
-        const int from = end;
-        while (end < text.size() && (number ? (hex ? asciiChars::isHexDigit(text.at(end)) : asciiChars::isDigit(text.at(end)))
-                                            : isWordCharacter(text.at(end)) && (end > from || !asciiChars::isDigit(text.at(end)))))
-            ++end;
-        if (end == from || end >= text.size() || text.at(end) != QLatin1Char(';')) {
-            read += unread;
-            // A number without its ";" reads as one too.
-            if (number) {
-                read += unread;
-                ++i;
-            }
-            continue;
-        }
-        if (number) {
-            bool ok = false;
-            uint code = text.mid(from, end - from).toString().toUInt(&ok, hex ? 16 : 10);
-            // As the article holds it: a character, or "?" for a number
-            // that names none.
-            code = ok ? articleEntities::articleCharacter(code) : 0;
-            read += code ? QString::fromUcs4(&code, 1) : QStringLiteral("?");
-        } else {
-            read += names.value(text.mid(from, end - from).toString(), QLatin1Char(' '));
-        }
-        i = end;
-    }
-    return read;
+    return std::any_of(words.begin(), words.end(),
+                       [&](const char *word) { return text.startsWith(QLatin1String(word)); });
 }
 
-// The document's text as the article may hold it: without the characters
-// that its document type refuses (the controls but tab, line feed and
-// carriage return, the noncharacters and lone surrogates), which the
-// converter leaves out, so that the words around one join; white space
-// (a vertical tab too) a blank; every other character beyond ASCII an open
-// edge, as the article may hold it in letters, digits or markup ("&#178;"
-// as a superscript "2").
-QString documentText(const QString &text)
+// The words of a paragraph of the class given that the article keeps: all
+// but its labels.
+QStringList keptWords(const QString &className, const QVector<Word> &words)
 {
-    QString kept;
-    kept.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        uint code = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            code = QChar::surrogateToUcs4(c, text.at(++i));
-        if (QChar::isSpace(code))
-            kept += QLatin1Char(' ');
-        else if (uncodedCharacters::isCharacter(code))
-            kept += code < 0x80 ? QChar(ushort(code)) : openEdge;
-    }
-    return kept;
-}
-
-// The document's text with its references read: an "&" of no reference
-// that ends in ";" is an open edge, as a browser and the converter may read
-// a reference without it ("&lt" of "&lt2").
-QString documentWords(const QString &text)
-{
-    return documentText(referencesRead(text, {}, openEdge));
-}
-
-QString attribute(const QString &html, const Token &tag, QLatin1String name)
-{
-    for (const htmlTokens::Attribute &each : tag.attributes) {
-        if (htmlTokens::normalName(html.midRef(each.nameFrom, each.nameTo - each.nameFrom)) == name)
-            return each.valueFrom < 0 ? QString() : html.mid(each.valueFrom, each.valueTo - each.valueFrom);
-    }
-    return QString();
-}
-
-// The words of a marked paragraph of the class that the converter keeps:
-// all but its labels. startsBold: the paragraph's text begins in bold;
-// boldWords: those of its bold runs that begin "acknowl".
-QStringList keptWords(const QString &className, const QString &text, bool startsBold, const QStringList &boldWords)
-{
-    // A caption's label ("Fig2" of "Fig2 Packing") may begin a word.
-    static const QRegularExpression label(QStringLiteral("^(fig(u?r?e?)s?|tables?|synopsis|abstract|references|"
-                                                         "acknowledge?ments?|appendix|legends?)$|^(fig|table)"));
-    static const QRegularExpression numbering(QStringLiteral("^[a-z]?\\d*$"));
-    const bool heading = className.startsWith(QLatin1String("Vexaheading")) ||
-                         className.startsWith(QLatin1String("Vexaxheading")) ||
-                         className.startsWith(QLatin1String("Vexaappendixheading"));
-    // The labels are found among all words; those that touch an open edge
-    // are not counted.
-    QStringList words = wordsOf(documentText(text), true);
-    if (heading && startsBold && QString(words.value(0)).remove(openEdge) == QLatin1String("references"))
+    // A paragraph that is nothing but a section word.
+    static const QSet<QString> sectionWords{"references", "figure",          "figures",          "abstract", "synopsis",
+                                            "keywords",   "acknowledgement", "acknowledgements", "legend",   "legends"};
+    if (words.size() <= 2 &&
+        std::all_of(words.begin(), words.end(), [&](const Word &word) { return sectionWords.contains(word.text); }))
         return QStringList();
+    const bool heading = startsWithAny(className, {"Vexaheading", "Vexaxheading", "Vexaappendixheading"});
+    // A minor heading that begins "References" is dropped.
+    if (heading && !words.isEmpty() && words.first().text == QLatin1String("references"))
+        return QStringList();
+    const bool caption = startsWithAny(className, {"Vexafigurecaption", "Vexatablecaption"});
+    const auto is = [&](const char *plain, const char *style) {
+        return className == QLatin1String(plain) || className.startsWith(QLatin1String(style));
+    };
+    static const QRegularExpression number(QStringLiteral("^[a-z]?\\d*$"));
     QStringList kept;
-    bool leading = heading;
-    bool afterLabel = false;
-    for (QString word : qAsConst(words)) {
-        const bool open = word.startsWith(openEdge);
-        word.remove(openEdge);
-        if (leading && numbering.match(word).hasMatch())
+    // A caption's label, a heading's number and an appendix's word and
+    // letter lead their text.
+    bool leading = heading || caption;
+    for (const Word &word : words) {
+        if (leading &&
+            ((caption && startsWithAny(word.text, {"fig", "table"})) ||
+             (heading && word.text.startsWith(QLatin1String("appendix"))) || number.match(word.text).hasMatch()))
             continue;
         leading = false;
-        if (label.match(word).hasMatch() || word.contains(QLatin1String("keywords")) || word == QLatin1String("sgmlfi")) {
-            afterLabel = true;
+        if (word.open || (is("synopsis", "Vexasynopsis") && word.text == QLatin1String("synopsis")) ||
+            (is("abstract", "Vexaabstract") && word.text == QLatin1String("abstract")) ||
+            (is("acknowledgements", "Vexaacknowledgements") && word.bold) ||
+            (is("keywords", "Vexakeywords") && word.text.contains(QLatin1String("keywords"))))
             continue;
-        }
-        if (afterLabel && word.at(0).isDigit()) {
-            afterLabel = false;
-            continue;
-        }
-        afterLabel = false;
-        if (!open)
-            kept.append(word);
-    }
-    if (className.startsWith(QLatin1String("Vexaacknowledgements"))) {
-        for (const QString &word : boldWords)
-            kept.removeOne(word);
+        kept.append(word.text);
     }
     return kept;
 }
 
-// The words of a bold run that begins "acknowl", which the acknowledgements
-// lose as their heading; none of any other run. Its first word may touch a
-// character beyond ASCII ("Acknowl\u00e9").
-QStringList headingWords(const QString &run)
+// The kept words of a paragraph read in each of its classes: each as often
+// as every reading keeps it.
+QHash<QString, int> keptCounts(const QStringList &classes, const QVector<Word> &words)
 {
-    QStringList bold = wordsOf(documentText(run), true);
-    for (QString &word : bold)
-        word.remove(openEdge);
-    if (!bold.isEmpty() && bold.first().startsWith(QLatin1String("acknowl")))
-        return bold;
-    return QStringList();
-}
-
-// The end of an inline format other than bold.
-bool formatEnd(const QString &name)
-{
-    return name == QLatin1String("i") || name == QLatin1String("u") || name == QLatin1String("sub") ||
-           name == QLatin1String("sup");
-}
-
-// The classes whose label or heading the converter takes from their whole
-// text, the footnotes it holds too.
-bool labelledSection(const QString &className)
-{
-    for (const char *labelled : {"Vexasynopsis", "Vexaabstract", "Vexaacknowledgements"}) {
-        if (className.startsWith(QLatin1String(labelled)))
-            return true;
-    }
-    return false;
-}
-
-// A paragraph's class as the converter reads it from the value written:
-// up to a blank, or from the last "class=" in it on.
-QString converterClass(const QString &value)
-{
-    const int last = value.lastIndexOf(QLatin1String("class="));
-    const QString read = last < 0 ? value : value.mid(last + 6);
-    return read.section(QRegularExpression(QStringLiteral("\\s")), 0, 0);
-}
-
-// Whether a table's start tag is of the journal's table style as the
-// converter finds one: its pattern over the tag as the converter writes it
-// anew before its steps (the attributes it reads, the first of each name,
-// each value in double quotes), a "class=" anywhere in it with a value that
-// begins "Vexatable" in any case ("class= class=Vexatable" too, a class
-// whose value is "class=Vexatable"); an attribute it does not read
-// ("cclass") makes none.
-bool journalTable(const QString &html, const Token &tag)
-{
-    static const QRegularExpression style(QStringLiteral("class=\"?Vexatable"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    return style.match(trovDocumentHtml::converterMarkup(html.mid(tag.from, tag.to - tag.from))).hasMatch();
-}
-
-// The start tags of the journal's tables that the converter takes out of
-// the text, as it finds them in the document read as a browser reads it
-// (each tag written anew): from a start, to the first table end after it
-// where the two hold no other table start, else to the first end that
-// balances the table starts and ends between. A table that no end balances
-// stays in the text, its tags read as those of any other table, and the
-// search goes on after its first end: a journal table begun before that
-// end is not taken out either.
-QSet<int> journalTablesTaken(const QString &html, const QVector<Token> &tokens)
-{
-    const auto isTable = [&](const Token &token, Token::Kind kind) {
-        return token.kind == kind &&
-               htmlTokens::normalName(html.midRef(token.nameFrom, token.nameTo - token.nameFrom)) ==
-                   QLatin1String("table");
-    };
-    QSet<int> taken;
-    for (int k = 0; k < tokens.size();) {
-        int from = k;
-        while (from < tokens.size() && !(isTable(tokens.at(from), Token::StartTag) && journalTable(html, tokens.at(from))))
-            ++from;
-        int firstEnd = from + 1;
-        while (firstEnd < tokens.size() && !isTable(tokens.at(firstEnd), Token::EndTag))
-            ++firstEnd;
-        if (firstEnd >= tokens.size())
-            break;
-        int starts = 0;
-        int ends = 0;
-        int end = -1;
-        for (int j = from; j < tokens.size(); ++j) {
-            starts += isTable(tokens.at(j), Token::StartTag);
-            if (!isTable(tokens.at(j), Token::EndTag))
-                continue;
-            ++ends;
-            if (j == firstEnd && starts <= 1) {
-                end = j;
-                break;
-            }
-            if (starts == ends) {
-                end = j;
-                break;
-            }
-        }
-        if (end < 0) {
-            k = firstEnd + 1;
+    QHash<QString, int> least;
+    for (int i = 0; i < classes.size(); ++i) {
+        QHash<QString, int> kept;
+        for (const QString &word : keptWords(classes.at(i), words))
+            ++kept[word];
+        if (i == 0) {
+            least = kept;
             continue;
         }
-        taken.insert(tokens.at(from).from);
-        k = end + 1;
+        for (auto it = least.begin(); it != least.end(); ++it)
+            it.value() = qMin(it.value(), kept.value(it.key()));
     }
-    return taken;
+    return least;
 }
 
-// The marked words of the document, each as often as it stands there; of
-// a book chapter's, which has no synopsis and no data files, those of the
-// synopsis and the data-file paragraphs left out. captionCut: the
-// converter told that it cut a data file's caption at its limit, the
-// data-file paragraphs' words are left out too.
-QHash<QString, int> markedWords(const QString &html, bool chapter, bool captionCut)
+// Whether the element's end tag stands in the document (the parser notes
+// the tag that closed an element without one as its end tag too).
+bool endTagWritten(const GumboNode *node)
 {
-    const QVector<Token> tokens = htmlTokens::read(html);
-    const QSet<int> tablesTaken = journalTablesTaken(html, tokens);
-    // The converter's markup besides the inline formats: its blocks.
-    static const QSet<QString> blocks{"p",   "h1", "h2", "h3", "h4",    "h5", "h6", "pre", "ul",
-                                      "ol",  "div", "table", "tr", "td", "th", "w:sdt"};
-    static const QRegularExpression footnoteBody(QStringLiteral("ftn(\\d+)(?!.*ftn\\d)"));
-    static const QRegularExpression footnoteMark(QStringLiteral("ftnref(\\d+)(\\s|$)"));
-    QHash<QString, int> counts;
-    // A footnote's text, and its text as the paragraph that holds it may
-    // leave it (each bold tag an open edge), with the heading words of its
-    // bold runs.
-    struct Footnote {
-        QString text;
-        QString labelled;
-        QStringList boldWords;
-    };
-    QHash<QString, Footnote> footnotes; // by the word processor's number
-    // The footnotes referred to, with the class of the paragraph that refers
-    // to each first, which the converter writes it in.
-    QHash<QString, QString> referred;
-    QString className; // of the marked paragraph read, or null
-    QString text;      // its text
-    bool startsBold = false;
-    QStringList boldWords;
-    int boldFrom = -1;
-    bool inMark = false;     // in a footnote's reference mark
-    bool inBodyMark = false; // in a footnote's mark back to its reference
-    QString reference; // the footnote number of the reference mark read
-    // The tables open, the innermost last: whether each is of the journal's
-    // table style, and whether a cell of it is open.
-    struct table {
-        bool journal;
-        bool inRow;
-        bool inCell;
-        bool unread; // its text is not counted
-    };
-    int paragraphDepth = 0; // paragraph starts without their ends, as the converter counts them
-    QVector<table> tables;
-    QString footnote; // the number of the footnote read, or null
-    Footnote footnoteRead;
-    int footnoteBoldFrom = -1;
-    // The text of a text token with each inline formula (its escaped marks
-    // and its TeX, which may run over paragraphs and tags) an open edge.
-    // The paragraph tags inside a formula go with it: the rest of a
-    // paragraph whose start a formula took belongs to the paragraph the
-    // formula began in, or to none where that was outside the converter's
-    // paragraphs (text it does not keep), as its reading of nested and
-    // unended paragraphs decides. The word processor writes all of a
-    // document's text in paragraphs of their own, so only a document made
-    // by hand has a formula begin outside them; the words of a paragraph
-    // begun inside a formula are not counted.
-    bool inFormula = false;
-    const auto outsideFormulas = [&inFormula](const QString &source) {
-        static const QLatin1String opening("&lt;sgmlfi&gt;");
-        static const QLatin1String closing("&lt;/sgmlfi&gt;");
-        QString read;
-        int at = 0;
-        while (at < source.size()) {
-            const int mark = source.indexOf(inFormula ? closing : opening, at);
-            if (!inFormula)
-                read += source.midRef(at, (mark < 0 ? source.size() : mark) - at);
-            if (mark < 0)
+    return node->v.element.original_end_tag.length > 0 && !(node->parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG);
+}
+
+// An attribute's value as written, without its quotes (the first of its
+// name).
+QString writtenValue(const GumboElement &element, const char *name)
+{
+    const GumboAttribute *attribute = gumbo_get_attribute(&element.attributes, name);
+    if (!attribute)
+        return QString();
+    QString written = QString::fromUtf8(attribute->original_value.data, int(attribute->original_value.length));
+    if (written.startsWith(QLatin1Char('"')) || written.startsWith(QLatin1Char('\'')))
+        written = written.mid(1, written.size() - 2);
+    return written;
+}
+
+// An attribute's value as a browser reads it (the first of its name).
+QString attributeOf(const GumboElement &element, const char *name)
+{
+    const GumboAttribute *attribute = gumbo_get_attribute(&element.attributes, name);
+    return attribute ? QString::fromUtf8(attribute->value) : QString();
+}
+
+// A paragraph's class as a browser reads it (up to a blank) and as the
+// converter finds it in the tag as written: after the last "class=" in it,
+// up to a blank or a quote.
+QStringList classesOf(const GumboElement &element)
+{
+    static const QRegularExpression blank(QStringLiteral("\\s"));
+    static const QRegularExpression written(QStringLiteral("class=[\"']?([^\\s\"'>]*)"));
+    QStringList classes{attributeOf(element, "class").section(blank, 0, 0)};
+    const QString tag = QString::fromUtf8(element.original_tag.data, int(element.original_tag.length));
+    QString last;
+    for (QRegularExpressionMatchIterator it = written.globalMatch(tag); it.hasNext();)
+        last = it.next().captured(1);
+    if (last != classes.first())
+        classes << last;
+    return classes;
+}
+
+// The document as a browser reads it.
+class documentReading
+{
+public:
+    documentReading(const QByteArray &source, bool chapter, bool captionCut)
+        : lowerSource(source.toLower()), chapter(chapter), captionCut(captionCut)
+    {
+        // The converter turns each escaped formula, from its first mark to
+        // the first end mark after it, into TeX, wherever the marks stand.
+        static const QByteArray opening("&lt;sgmlfi&gt;");
+        static const QByteArray closing("&lt;/sgmlfi&gt;");
+        for (int from = source.indexOf(opening); from >= 0; from = source.indexOf(opening, from)) {
+            const int to = source.indexOf(closing, from + opening.size());
+            if (to < 0)
                 break;
-            read += openEdge;
-            at = mark + (inFormula ? closing.size() : opening.size());
-            inFormula = !inFormula;
+            formulas.append({from, to + closing.size()});
+            from = to + closing.size();
         }
-        return read;
-    };
-    // Whether the text after token k, past what the converter drops (the
-    // tags it does not read, inline tags, comments), begins in a word.
-    const auto runsOn = [&](int k) {
-        for (int j = k + 1; j < tokens.size(); ++j) {
-            const Token &next = tokens.at(j);
-            if (next.kind == Token::Text) {
-                const QString after = documentWords(html.mid(next.from, next.to - next.from)).trimmed();
-                if (after.isEmpty() && next.to - next.from > 0 && !html.at(next.from).isSpace())
-                    continue;
-                return !after.isEmpty() && !html.at(next.from).isSpace() &&
-                       (isWordCharacter(after.at(0)) || after.at(0) == openEdge);
+        GumboOptions options = kGumboDefaultOptions;
+        options.max_errors = 0;
+        GumboOutput *parsed = gumbo_parse_with_options(&options, source.constData(), size_t(source.size()));
+        findSources(parsed->document);
+        walk(parsed->document);
+        gumbo_destroy_output(&options, parsed);
+    }
+
+    // Each counted word with the times it stands in the document.
+    QHash<QString, int> counts() const
+    {
+        QHash<QString, int> counts;
+        // The words of each paragraph and cell, in order.
+        QVector<QVector<Word>> unitWords(units.size());
+        for (const Word &word : wordsOf(main.text)) {
+            const int owner = main.owner.at(word.from);
+            if (owner >= 0)
+                unitWords[owner].append(word);
+        }
+        QSet<QString> noted;
+        QVector<QPair<QString, QStringList>> referred; // a note's number and the classes it is read in
+        const auto refer = [&](const Unit &unit, const QStringList &classes) {
+            for (const QString &number : unit.notes) {
+                if (!noted.contains(number) && notes.contains(number)) {
+                    noted.insert(number);
+                    referred.append({number, classes});
+                }
             }
-            // Only a paragraph's start (or a table's, which becomes one)
-            // stops the converter's last paragraph; the tidy drops the rest.
-            static const QRegularExpression stops(QStringLiteral("^(p|[hH][1-6]|pre|PRE|ul|UL|ol|OL)$"));
-            const QString nextName = html.mid(next.nameFrom, next.nameTo - next.nameFrom);
-            if (next.kind == Token::StartTag &&
-                (stops.match(nextName).hasMatch() ||
-                 tablesTaken.contains(next.from)))
-                return false;
+        };
+        const auto add = [&](const QHash<QString, int> &words) {
+            for (auto it = words.begin(); it != words.end(); ++it)
+                counts[it.key()] += it.value();
+        };
+        for (int i = 0; i < units.size(); ++i) {
+            if (!kept(units.at(i)))
+                continue;
+            add(keptCounts(units.at(i).classes, unitWords.at(i)));
+            refer(units.at(i), units.at(i).classes);
+        }
+        // A footnote's text stands where the paragraph that refers to it
+        // first stands, and loses that paragraph's labels; a note referred
+        // to from a note stands there too.
+        for (int i = 0; i < referred.size(); ++i) {
+            const Note &note = notes.find(referred.at(i).first).value();
+            if (!note.unit.counted)
+                continue;
+            add(keptCounts(referred.at(i).second, wordsOf(note.text.text)));
+            refer(note.unit, referred.at(i).second);
+        }
+        return counts;
+    }
+
+private:
+    struct Span {
+        int from;
+        int to;
+    };
+    struct Unit {
+        // The class as a browser reads it and as the converter finds it in
+        // the tag as written (the last "class=" in it); none for a cell.
+        QStringList classes;
+        bool counted = true;
+        QStringList notes; // the footnotes referred to, by their numbers
+        bool cell = false; // a table cell's text
+        int from = 0;      // where its start tag stands in the source
+        // The converter's paragraph has ended: the rest is not counted.
+        bool closed = false;
+    };
+    struct Stream {
+        QString text;
+        QVector<int> owner; // of each character: the paragraph or cell, or -1
+    };
+    struct Note {
+        Unit unit;
+        Stream text;
+    };
+
+    bool inFormula(int from, int to) const
+    {
+        return std::any_of(formulas.begin(), formulas.end(),
+                           [&](const Span &each) { return from < each.to && each.from < to; });
+    }
+
+    // Whether a formula's mark begins or ends within the range.
+    bool markIn(int from, int to) const
+    {
+        return std::any_of(formulas.begin(), formulas.end(), [&](const Span &each) {
+            return (each.from >= from && each.from < to) || (each.to > from && each.to <= to);
+        });
+    }
+
+    bool kept(const Unit &unit) const
+    {
+        return unit.counted && std::all_of(unit.classes.begin(), unit.classes.end(), [&](const QString &name) {
+                   if (name == QLatin1String("journal") || name == QLatin1String("category"))
+                       return false;
+                   if ((chapter || captionCut) && name.startsWith(QLatin1String("Vexadatafile")))
+                       return false;
+                   return !(chapter &&
+                            (name == QLatin1String("synopsis") || name.startsWith(QLatin1String("Vexasynopsis"))));
+               });
+    }
+
+    Unit *current()
+    {
+        if (owner < 0)
+            return nullptr;
+        return inNote ? &noteRead->unit : &units[owner];
+    }
+
+    void put(QChar c)
+    {
+        out->text += c;
+        out->owner.append(owner);
+    }
+
+    // A text: white space and ASCII punctuation part words; a control
+    // character (which the article cannot hold and the converter leaves
+    // out) and a character beyond ASCII (which the article may write as an
+    // entity name, or as letters) are open edges.
+    void putText(QString text)
+    {
+        // "&quot;" written as text is the article's quote.
+        text.replace(QLatin1String("&quot;"), QString(openEdge), Qt::CaseInsensitive);
+        for (const QChar c : qAsConst(text)) {
+            const ushort u = c.unicode();
+            if (u == '\t' || u == '\n' || u == '\r' || u == '\f' || u == ' ')
+                put(QLatin1Char(' '));
+            else if (u < 0x20 || u >= 0x7f)
+                put(openEdge);
+            else
+                put(isWordCharacter(c) ? c : QChar(' '));
+        }
+    }
+
+    // Reads the children with the owner given, then goes back to the one
+    // before.
+    void children(const GumboNode *node, int childOwner)
+    {
+        const int before = owner;
+        owner = childOwner;
+        const GumboVector &nodes =
+            node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
+        for (unsigned i = 0; i < nodes.length; ++i)
+            walk(static_cast<const GumboNode *>(nodes.data[i]));
+        owner = before;
+    }
+
+    int newUnit(const QStringList &classes, bool counted, int from)
+    {
+        if (inNote)
+            return owner;
+        Unit unit{classes, counted && !lost, {}};
+        unit.from = from;
+        units.append(unit);
+        return units.size() - 1;
+    }
+
+    void walk(const GumboNode *node)
+    {
+        if (node->type == GUMBO_NODE_DOCUMENT) {
+            children(node, -1);
+            return;
+        }
+        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
+            const GumboText &text = node->v.text;
+            const int from = int(text.start_pos.offset);
+            const QString read = QString::fromUtf8(text.text);
+            // An old title may hold the escaped head of an article.
+            const Unit *unit = current();
+            const bool head =
+                unit &&
+                std::any_of(unit->classes.begin(), unit->classes.end(),
+                            [](const QString &name) { return name.startsWith(QLatin1String("Vexatitle")); }) &&
+                (read.contains(QLatin1Char('<')) || read.contains(QLatin1Char('>')));
+            // Markup a browser drops within a text ("</>") may stay as text
+            // for the converter.
+            const bool dropped = std::memchr(text.original_text.data, '<', text.original_text.length) != nullptr;
+            const bool ended = unit && !inNote &&
+                               (unit->closed || std::any_of(strayEnds.begin(), strayEnds.end(),
+                                                            [&](int end) { return end > unit->from && end < from; }));
+            if (lost || dropped || ended || markOpen || outsideJournalCells(from) ||
+                inFormula(from, from + int(text.original_text.length)) || head)
+                put(openEdge);
+            else
+                putText(read);
+            return;
+        }
+        if (node->type == GUMBO_NODE_COMMENT) {
+            const GumboText &text = node->v.text;
+            const int from = int(text.start_pos.offset);
+            // "<!--", the comment and "-->".
+            if (markIn(from, from + int(text.original_text.length) + 7))
+                lost = true;
+            return;
+        }
+        if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE)
+            return;
+        const GumboElement &element = node->v.element;
+        const QString name = gumboRead::nameOf(element);
+        const int tagFrom = int(element.start_pos.offset);
+        const bool explicitStart = element.original_tag.length > 0;
+        if (explicitStart && markIn(tagFrom, tagFrom + int(element.original_tag.length)))
+            lost = true;
+        static const QSet<QString> hidden{"head", "script", "style", "template", "title", "textarea", "noscript"};
+        // Their text, which a browser does not show, may stay in the
+        // converter's.
+        if (hidden.contains(name)) {
+            put(openEdge);
+            return;
+        }
+
+        // A footnote's text, read apart: it stands where it is referred to.
+        static const QRegularExpression noteNumber(QStringLiteral("ftn(\\d+)(?!.*ftn\\d)"));
+        const QRegularExpressionMatch note =
+            name == QLatin1String("div") ? noteNumber.match(attributeOf(element, "id")) : QRegularExpressionMatch();
+        // The converter takes a note from its start tag to the first division
+        // end after it in the text: one with none after it stays in the
+        // text; of one that a browser ends elsewhere, or with a division in
+        // it, nothing is counted.
+        if (note.hasMatch() && !inNote && !cleanNote(node)) {
+            put(openEdge);
+            if (lowerSource.indexOf("</div", tagFrom) < 0) {
+                children(node, owner);
+                put(openEdge);
+            }
+            return;
+        }
+        if (note.hasMatch() && !inNote) {
+            put(softEdge);
+            Note read{Unit{{QString()}, !lost, {}}, Stream()};
+            Stream *before = out;
+            out = &read.text;
+            noteRead = &read;
+            inNote = true;
+            noteNumberRead = note.captured(1);
+            put(QLatin1Char(' '));
+            children(node, 0);
+            put(QLatin1Char(' '));
+            inNote = false;
+            noteRead = nullptr;
+            out = before;
+            // Of two footnotes of one number the first is referred to.
+            if (!notes.contains(note.captured(1)))
+                notes.insert(note.captured(1), read);
+            put(softEdge);
+            return;
+        }
+        // The mark of a reference to a footnote, or, in a footnote, of the
+        // way back to its reference: a link whose address or name holds
+        // "ftnref", as written. It refers to the note whose number follows
+        // where that number ends the value or a blank follows it (so that
+        // "ftnref1" is not read in "ftnref12").
+        static const QRegularExpression markNumber(QStringLiteral("ftnref(\\d+)(\\s|$)"));
+        if (name == QLatin1String("a")) {
+            const QString mark = writtenValue(element, "name") + QLatin1Char(' ') + writtenValue(element, "href");
+            if (mark.contains(QLatin1String("ftnref"))) {
+                const QRegularExpressionMatch number = markNumber.match(mark);
+                Unit *unit = current();
+                // It runs to the first link end after it, and the notes are
+                // taken out first: a mark with no end, or whose end stands in
+                // a note, refers to none.
+                const int markFrom = int(element.start_pos.offset);
+                const int markTo =
+                    endTagWritten(node) ? int(element.end_pos.offset) : lowerSource.indexOf("</a", markFrom);
+                const bool endInNote = markTo < 0 || std::any_of(noteStarts.begin(), noteStarts.end(), [&](int start) {
+                                           return start > markFrom && start <= markTo;
+                                       });
+                // A mark whose note the converter does not take stays as
+                // text.
+                const bool refers = number.hasMatch() && !markOpen && !endInNote &&
+                                    noteNumbers.contains(number.captured(1)) &&
+                                    !(inNote && number.captured(1) == noteNumberRead);
+                if (unit && refers)
+                    unit->notes.append(number.captured(1));
+                // A mark runs to the first end tag of a link after it: one
+                // that a browser ends at the next link's start takes that
+                // link in as its text.
+                markOpen = markOpen || (refers && !endTagWritten(node));
+                put(refers ? softEdge : openEdge);
+                return;
+            }
+        }
+
+        // Tables. The converter reads a journal table's rows and cells from
+        // their start tags to their end tags, and keeps the text of its
+        // "td" cells alone (a table in it is read as part of it); the text
+        // a browser moves out of the table is inside it for the converter.
+        // The cells of other tables are paragraphs. A table in a paragraph
+        // takes the rest of that paragraph where the converter may not keep
+        // it.
+        if (name == QLatin1String("table")) {
+            const bool journal = journalTable(element) || (!tables.isEmpty() && tables.last().journal);
+            put(softEdge);
+            const int outer = owner;
+            tables.append({journal, outer >= 0 && !inNote, journal && endsWritten(node)});
+            children(node, journal && !inNote ? -1 : owner);
+            tables.removeLast();
+            put(softEdge);
+            // The rest of a paragraph that holds a table is not counted.
+            if (outer >= 0 && !inNote) {
+                units[outer].closed = true;
+                put(openEdge);
+            }
+            return;
+        }
+        if ((name == QLatin1String("td") || name == QLatin1String("th")) && !tables.isEmpty() && !inNote) {
+            const Table table = tables.last(); // a copy: a table in the cell grows the list
+            const QChar edge = table.inParagraph ? softEdge : QChar(' ');
+            const int before = headerCell;
+            if (table.journal && (name == QLatin1String("th") || !table.complete))
+                ++headerCell;
+            journalCells += table.journal;
+            put(edge);
+            const int cell = newUnit({QString()}, headerCell == 0, tagFrom);
+            units[cell].cell = true;
+            children(node, cell);
+            put(edge);
+            journalCells -= table.journal;
+            headerCell = before;
+            return;
+        }
+        // A paragraph end that a browser reads as an empty paragraph ends the
+        // converter's paragraph: the rest of the one it stands in is not
+        // counted.
+        if (name == QLatin1String("p") && !explicitStart) {
+            put(openEdge);
+            if (owner >= 0 && !inNote)
+                units[owner].closed = true;
+            return;
+        }
+        static const QSet<QString> paragraphs{"p", "h1", "h2", "h3", "h4", "h5", "h6", "pre", "ul", "ol"};
+        if (paragraphs.contains(name) && explicitStart) {
+            // Its start parts its words from the text before it, but in a
+            // paragraph or cell, which the converter's paragraphs may run
+            // over; its end parts them from the text after it only where
+            // that is not the converter's paragraph run on.
+            const bool nested = owner >= 0 && !inNote;
+            put(nested ? softEdge : QChar(' '));
+            // A paragraph begun inside a formula belongs to none of its own.
+            children(node, newUnit(classesOf(element),
+                                   !inFormula(tagFrom, tagFrom + 1) && headerCell == 0 && !outsideJournalCells(tagFrom),
+                                   tagFrom));
+            put(softEdge);
+            // The converter keeps no text between a paragraph's end and the
+            // next start: the rest of a paragraph that holds one is not
+            // counted (a cell's is).
+            if (nested && !units.at(owner).cell) {
+                units[owner].closed = true;
+                put(openEdge);
+            }
+            return;
+        }
+        // The elements a browser shows within a line part no words, and
+        // nor do those the converter deletes: every other one may part
+        // them in the one and not in the other.
+        static const QSet<QString> inLine{"b",      "i",     "u",   "sub", "sup",    "span", "font", "a",    "em",
+                                          "strong", "small", "big", "s",   "strike", "tt",   "code", "abbr", "o:p"};
+        const bool bold = name == QLatin1String("b");
+        const bool plain = inLine.contains(name) || element.tag == GUMBO_TAG_UNKNOWN;
+        if (bold || !plain)
+            put(bold ? boldStart : softEdge);
+        children(node, owner);
+        if (bold || !plain)
+            put(bold ? boldEnd : softEdge);
+        // The first link end after a mark that runs on ends it.
+        if (markOpen && name == QLatin1String("a") && endTagWritten(node)) {
+            markOpen = false;
+            put(openEdge);
+        }
+    }
+
+    struct Table {
+        bool journal;
+        bool inParagraph;
+        bool complete; // every row and cell of it ends with its end tag
+    };
+
+    // A journal table, of the class "Vexatable..." in any case, as a
+    // browser reads the class or as the converter finds it in the tag.
+    static bool journalTable(const GumboElement &element)
+    {
+        static const QRegularExpression style(QStringLiteral("class=\"?Vexatable"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        return attributeOf(element, "class").startsWith(QLatin1String("vexatable"), Qt::CaseInsensitive) ||
+               style.match(QString::fromUtf8(element.original_tag.data, int(element.original_tag.length))).hasMatch();
+    }
+
+    static bool holdsDivision(const GumboNode *node)
+    {
+        const GumboVector &nodes = node->v.element.children;
+        for (unsigned i = 0; i < nodes.length; ++i) {
+            const GumboNode *child = static_cast<const GumboNode *>(nodes.data[i]);
+            if (child->type == GUMBO_NODE_ELEMENT && (child->v.element.tag == GUMBO_TAG_DIV || holdsDivision(child)))
+                return true;
         }
         return false;
-    };
-    // The words of a bold run of the acknowledgements that begins
-    // "acknowl", which goes as its heading.
-    const auto boldRunEnds = [&] {
-        if (boldFrom < 0)
-            return;
-        boldWords += headingWords(text.mid(boldFrom));
-        boldFrom = -1;
-    };
-    const auto addToFootnote = [&](const QString &read) {
-        footnoteRead.text += read;
-        footnoteRead.labelled += read;
-    };
-    const auto footnoteBoldEnds = [&] {
-        if (footnoteBoldFrom >= 0)
-            footnoteRead.boldWords += headingWords(footnoteRead.labelled.mid(footnoteBoldFrom));
-        footnoteBoldFrom = -1;
-    };
-    const auto endParagraph = [&] {
-        // A bold run left open ends with its paragraph.
-        boldRunEnds();
-        if (!className.isNull()) {
-            for (const QString &word : keptWords(className, text, startsBold, boldWords))
-                ++counts[word];
-        }
-        className = QString();
-        reference = QString();
-        text.clear();
-        startsBold = false;
-        boldWords.clear();
-        boldFrom = -1;
-    };
-    for (int k = 0; k < tokens.size(); ++k) {
-        const Token &token = tokens.at(k);
-        const QString source = html.mid(token.from, token.to - token.from);
-        if (token.kind == Token::Text) {
-            // Its references are read here, within this piece of text: the
-            // converter writes an "&" that begins none before a tag it drops
-            // as "&amp;", so the text after the tag ("98;" of "&#<s>98;")
-            // makes no reference with it.
-            const QString read = documentWords(outsideFormulas(source));
-            if (!footnote.isNull() && !inBodyMark)
-                addToFootnote(read);
-            else if (footnote.isNull() && !inMark && !className.isNull())
-                text += read;
-            continue;
-        }
-        if (token.kind != Token::StartTag && token.kind != Token::EndTag)
-            continue;
-        // The converter's formula step reads the values of the attributes
-        // it keeps as it reads text, so that a formula's mark in one breaks
-        // the tag open and begins or ends a formula there: where its
-        // formulas begin and end, and what of the tag stays as text, no
-        // longer follows the document's text. The word processor writes no
-        // such value (its link addresses escape their brackets, its
-        // bookmark, class and style names have none); the words from such
-        // a tag on are not counted.
-        const bool markInValue = std::any_of(token.attributes.begin(), token.attributes.end(), [&](const auto &each) {
-            return each.valueFrom >= 0 &&
-                   referencesRead(html.midRef(each.valueFrom, each.valueTo - each.valueFrom), {}, QLatin1Char(' '))
-                       .contains(QLatin1String("sgmlfi"));
-        });
-        if (markInValue) {
-            text += openEdge;
-            endParagraph();
-            break;
-        }
-        const QString name = htmlTokens::normalName(html.midRef(token.nameFrom, token.nameTo - token.nameFrom));
-        // The converter's steps read the tags of paragraphs, footnotes and
-        // their references in lower case, those of headings and
-        // preformatted blocks in either.
-        const QString written = html.mid(token.nameFrom, token.nameTo - token.nameFrom);
-        static const QRegularExpression paragraphName(QStringLiteral("^(p|[hH][1-6]|pre|PRE)$"));
-        const bool paragraph = paragraphName.match(written).hasMatch();
-        const bool start = token.kind == Token::StartTag;
-        if (written == QLatin1String("a")) {
-            if (start) {
-                const QString mark = attribute(html, token, QLatin1String("name")) + QLatin1Char(' ') +
-                                     attribute(html, token, QLatin1String("href"));
-                if (mark.contains(QLatin1String("ftnref")) && !footnote.isNull()) {
-                    inBodyMark = true;
-                    addToFootnote(openEdge);
-                } else if (mark.contains(QLatin1String("ftnref")) && !inMark) {
-                    // A mark runs to the first anchor end after it, as the
-                    // converter reads one: an anchor inside it (the word
-                    // processor nests none) is the mark's text and refers
-                    // to nothing.
-                    inMark = true;
-                    text += openEdge;
-                    const QRegularExpressionMatch number = footnoteMark.match(mark);
-                    // A data file's caption, an attribute, holds no note.
-                    if (number.hasMatch() && !className.isNull() &&
-                        !className.startsWith(QLatin1String("Vexadatafile")))
-                        reference = number.captured(1);
-                }
-            } else if (!footnote.isNull() && inBodyMark) {
-                inBodyMark = false;
-                addToFootnote(openEdge);
-            } else if (footnote.isNull() && inMark) {
-                // The converter takes the footnotes out first: a mark ends
-                // at an end outside them, and refers once it ends in its
-                // paragraph.
-                inMark = false;
-                text += openEdge;
-                if (!reference.isNull() && !referred.contains(reference))
-                    referred.insert(reference, className);
-                reference = QString();
-            }
-            continue;
-        }
-        if (!footnote.isNull()) {
-            // A footnote keeps its paragraphs, the other blocks go.
-            if (blocks.contains(name))
-                addToFootnote(openEdge);
-            // Its bold runs as those of a paragraph (below).
-            if (name == QLatin1String("b")) {
-                footnoteRead.labelled += openEdge;
-                footnoteBoldEnds();
-                if (start)
-                    footnoteBoldFrom = footnoteRead.labelled.size();
-            } else if (!start && formatEnd(name) && footnoteBoldFrom >= 0) {
-                footnoteBoldEnds();
-                footnoteRead.labelled += openEdge;
-                footnoteBoldFrom = footnoteRead.labelled.size();
-            }
-            if (written == QLatin1String("div") && !start) {
-                footnoteBoldEnds();
-                // Of two footnotes of one number the first is referred to.
-                if (!footnotes.contains(footnote))
-                    footnotes.insert(footnote, footnoteRead);
-                footnote = QString();
-                footnoteRead = Footnote();
-                inBodyMark = false;
-            }
-            continue;
-        }
-        if (name == QLatin1String("b") && !className.isNull()) {
-            // A bold label of these goes with its bold tags, the text
-            // around it joining.
-            for (const char *labelled :
-                 {"Vexasynopsis", "Vexaabstract", "Vexaacknowledgements", "Vexafigurecaption", "Vexatablecaption"}) {
-                if (className.startsWith(QLatin1String(labelled)))
-                    text += openEdge;
-            }
-            if (start) {
-                // The converter takes the bold tag right before the heading's
-                // text: a bold tag inside a bold run begins the run anew
-                // ("Acknowl" of "<b>Ac<b>Acknowl").
-                boldFrom = text.size();
-                startsBold = startsBold || text.trimmed().isEmpty();
-            }
-            else if (!start)
-                boldRunEnds();
-        } else if (!start && formatEnd(name) && boldFrom >= 0) {
-            // The heading is a bold run's text up to its first tag, and the
-            // converter's balancing ends the run at a format's end that
-            // crosses it or closes nothing, opening it again after
-            // ("Acknowl y." of "<b>Acknowl y.</i>z<b>"): the run ends there
-            // and begins anew, a word across the end read in two.
-            boldRunEnds();
-            text += openEdge;
-            boldFrom = text.size();
-        }
-        if (!blocks.contains(name))
-            continue;
-        // Only its end tag ends the converter's paragraph, and the last of
-        // a run of paragraph starts without their ends runs on to the text
-        // right after it; a journal table's cells lose their paragraphs.
-        const bool inJournalTable =
-            std::any_of(tables.begin(), tables.end(), [](const table &each) { return each.journal || each.unread; });
-        if (start || !paragraph || inJournalTable || runsOn(k))
-            text += openEdge;
-        endParagraph();
-        // A paragraph of the converter's that runs on past a journal table
-        // may take the text after the table into the table's placeholder.
-        if (!inJournalTable && paragraph)
-            paragraphDepth = qMax(0, paragraphDepth + (start ? 1 : -1));
-        const bool paragraphOpen = paragraphDepth > 0;
-        if (name == QLatin1String("table")) {
-            if (start)
-                tables.append({tablesTaken.contains(token.from) && !(paragraphOpen && !inJournalTable),
-                               false, false, paragraphOpen && !inJournalTable});
-            else if (!tables.isEmpty())
-                tables.removeLast();
-        } else if (!tables.isEmpty() && written == QLatin1String("tr")) {
-            tables.last().inRow = start;
-            tables.last().inCell = false;
-        } else if (!tables.isEmpty() && (written == QLatin1String("td") || written == QLatin1String("th"))) {
-            tables.last().inCell = start && tables.last().inRow && written == QLatin1String("td");
-        }
-        // The journal's tables keep the text of the cells of their rows (in
-        // lower case, as their tags are read), but that of header cells.
-        const bool inJournal =
-            std::any_of(tables.begin(), tables.end(), [](const table &each) { return each.journal || each.unread; });
-        const bool outsideCells =
-            inJournal && (!tables.last().inCell ||
-                          std::any_of(tables.begin(), tables.end(), [](const table &each) { return each.unread; }));
-        if (written == QLatin1String("div") && start) {
-            const QRegularExpressionMatch number = footnoteBody.match(attribute(html, token, QLatin1String("id")));
-            if (number.hasMatch())
-                footnote = number.captured(1);
-        } else if (start && paragraph && !outsideCells && !inMark && !inFormula) {
-            const QString given = converterClass(attribute(html, token, QLatin1String("class")));
-            if (given.startsWith(QLatin1String("Vexa")) && given != QLatin1String("Vexatableplaceholder") &&
-                !(chapter && (given.startsWith(QLatin1String("Vexasynopsis")) ||
-                              given.startsWith(QLatin1String("Vexadatafile")))) &&
-                !(captionCut && given.startsWith(QLatin1String("Vexadatafile")))) {
-                className = given;
-                if (inJournal)
-                    text += openEdge;
-            }
-        }
     }
-    endParagraph();
-    for (auto it = referred.constBegin(); it != referred.constEnd(); ++it) {
-        // The synopsis, the abstract and the acknowledgements lose their
-        // label or heading from their whole text, their footnotes' too
-        // (a footnote's bold "Synopsis").
-        const Footnote note = footnotes.value(it.key());
-        const QStringList words = labelledSection(it.value())
-                                      ? keptWords(it.value(), note.labelled, false, note.boldWords)
-                                      : wordsOf(documentText(note.text));
-        for (const QString &word : words)
-            ++counts[word];
-    }
-    return counts;
-}
 
-// The words of the article's text and attribute values, each as often as
-// they stand there: a tag of the inline markup (formats, formulas, footnote
-// and citation marks, coloured text) parts no words, any other does.
-QHash<QString, int> articleWords(const QString &article)
+    static bool endsWritten(const GumboNode *node)
+    {
+        if (node->type != GUMBO_NODE_ELEMENT)
+            return true;
+        const GumboElement &element = node->v.element;
+        if ((element.tag == GUMBO_TAG_TR || element.tag == GUMBO_TAG_TD || element.tag == GUMBO_TAG_TH) &&
+            (element.original_tag.length == 0 || !endTagWritten(node)))
+            return false;
+        for (unsigned i = 0; i < element.children.length; ++i) {
+            if (!endsWritten(static_cast<const GumboNode *>(element.children.data[i])))
+                return false;
+        }
+        return true;
+    }
+
+    // Where each journal table stands in the source, from its start tag to
+    // its end; where each note begins, and the numbers of those the
+    // converter takes; where a paragraph of the converter may end: at each
+    // end tag of a paragraph, heading, preformatted block or list that ends
+    // no element for a browser.
+    void findSources(const GumboNode *root)
+    {
+        QSet<int> usedEnds;
+        findSources(root, &usedEnds);
+        static const QRegularExpression end(QStringLiteral("</(p|h[1-6]|pre|ul|ol)[\\s/>]"));
+        // (The whole source: a NUL in it ends no text here.)
+        const QString source = QString::fromLatin1(lowerSource.constData(), lowerSource.size());
+        for (QRegularExpressionMatchIterator it = end.globalMatch(source); it.hasNext();) {
+            const int at = it.next().capturedStart();
+            if (!usedEnds.contains(at))
+                strayEnds.append(at);
+        }
+    }
+
+    void findSources(const GumboNode *node, QSet<int> *usedEnds)
+    {
+        if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT)
+            return;
+        const GumboVector &nodes =
+            node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
+        if (node->type == GUMBO_NODE_ELEMENT) {
+            const GumboElement &element = node->v.element;
+            static const QRegularExpression noteNumber(QStringLiteral("ftn(\\d+)(?!.*ftn\\d)"));
+            const QRegularExpressionMatch note =
+                element.tag == GUMBO_TAG_DIV ? noteNumber.match(attributeOf(element, "id")) : QRegularExpressionMatch();
+            if (note.hasMatch()) {
+                noteStarts.append(int(element.start_pos.offset));
+                if (lowerSource.indexOf("</div", int(element.start_pos.offset)) >= 0)
+                    noteNumbers.insert(note.captured(1));
+            }
+            if (element.tag == GUMBO_TAG_TABLE && journalTable(element))
+                journalSources.append(
+                    {int(element.start_pos.offset), int(element.end_pos.offset + element.original_end_tag.length)});
+            static const QSet<GumboTag> paragraphs{GUMBO_TAG_P,  GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3,
+                                                   GUMBO_TAG_H4, GUMBO_TAG_H5, GUMBO_TAG_H6, GUMBO_TAG_PRE,
+                                                   GUMBO_TAG_UL, GUMBO_TAG_OL};
+            if (paragraphs.contains(element.tag) && endTagWritten(node))
+                usedEnds->insert(int(element.end_pos.offset));
+        }
+        for (unsigned i = 0; i < nodes.length; ++i)
+            findSources(static_cast<const GumboNode *>(nodes.data[i]), usedEnds);
+    }
+
+    // A note the converter takes as a browser reads it: its end tag is the
+    // first division end after its start, and no division stands in it.
+    bool cleanNote(const GumboNode *node) const
+    {
+        const GumboElement &element = node->v.element;
+        return endTagWritten(node) && !holdsDivision(node) &&
+               lowerSource.indexOf("</div", int(element.start_pos.offset)) == int(element.end_pos.offset);
+    }
+
+    bool outsideJournalCells(int offset) const
+    {
+        return journalCells == 0 && std::any_of(journalSources.begin(), journalSources.end(), [&](const Span &each) {
+                   return offset >= each.from && offset < each.to;
+               });
+    }
+
+    const QByteArray lowerSource;
+    const bool chapter;
+    const bool captionCut;
+    QVector<Span> formulas;
+    QVector<Span> journalSources;
+    QVector<int> noteStarts;   // of the notes' divisions
+    QSet<QString> noteNumbers; // of the notes the converter takes
+    QVector<int> strayEnds;
+    QVector<Unit> units;
+    QHash<QString, Note> notes; // by the word processor's number
+    Stream main;
+    Stream *out = &main;
+    int owner = -1;
+    bool inNote = false;
+    Note *noteRead = nullptr;
+    QString noteNumberRead;
+    bool markOpen = false; // in a mark that runs on past a browser's end of it: its text
+    QVector<Table> tables; // those open, the innermost last
+    int headerCell = 0;    // header cells of journal tables open
+    int journalCells = 0;  // cells of journal tables open
+    bool lost = false;     // from a formula's mark in a tag or comment on
+};
+
+// Each word of the article with the times it stands there, as the SGML
+// parser reads the article: its text, in which the inline elements part no
+// words, and its attribute values. The document type of a book chapter is
+// the publisher's, which the build does not hold: a chapter is read with
+// the article's in its place, whose entity names it shares.
+QHash<QString, int> articleWords(const QString &article, const QString &html)
 {
-    static const QHash<QString, QChar> names{{QStringLiteral("amp"), QLatin1Char('&')},
-                                             {QStringLiteral("lt"), QLatin1Char('<')},
-                                             {QStringLiteral("gt"), QLatin1Char('>')},
-                                             {QStringLiteral("quot"), QLatin1Char('"')},
-                                             {QStringLiteral("Quot"), QLatin1Char('"')},
-                                             {QStringLiteral("apos"), QLatin1Char('\'')}};
-    static const QSet<QString> inline_{"b", "i", "it", "inf", "sub", "sup", "u", "unl", "sc", "fi", "fnr", "tfnr",
-                                       "bbr", "query", "span", "a", "styled-content"};
-    static const QRegularExpression tag(QStringLiteral("<(/?)([A-Za-z][-A-Za-z0-9.:_]*)?[^<>]*>"));
-    static const QRegularExpression value(QStringLiteral("=\"([^\"]*)\""));
+    static const QString articleType =
+        QStringLiteral("<!DOCTYPE VEXA-ART PUBLIC \"-//Vexa//DTD Vexa article dtd V1.1//EN\">");
+    QString read = article;
+    if (read.startsWith(QLatin1String("<!DOCTYPE CH ")))
+        read.replace(0, read.indexOf(QLatin1Char('>')) + 1, articleType);
+    QProcess parser;
+    parser.start(QStringLiteral("onsgmls"), {QStringLiteral("-c"), catalog});
+    if (!parser.waitForStarted(60000)) {
+        std::fprintf(stderr, "onsgmls did not start (Debian package opensp)\n");
+        std::abort();
+    }
+    parser.write(read.toUtf8());
+    parser.closeWriteChannel();
+    if (!parser.waitForFinished(600000)) {
+        std::fprintf(stderr, "onsgmls did not end\n--- document:\n%s\n", html.toUtf8().constData());
+        std::abort();
+    }
+    static const QSet<QString> inlineElements{"IT",     "B",         "SUP",       "INF",      "UNL",  "NOBREAK",
+                                              "FI",     "INTER-REF", "INTRA-REF", "CHEMFORM", "BBR",  "FIGR",
+                                              "TABLER", "FDR",       "SCHEMER",   "FNR",      "TFNR", "STYLED-CONTENT"};
     QString text;
     QString values;
-    int copied = 0;
-    for (QRegularExpressionMatchIterator it = tag.globalMatch(article); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        text += article.midRef(copied, m.capturedStart() - copied);
-        if (!inline_.contains(m.captured(2).toLower()))
-            text += QLatin1Char(' ');
-        for (QRegularExpressionMatchIterator v = value.globalMatch(m.captured()); v.hasNext();)
-            values += QLatin1Char(' ') + v.next().captured(1);
-        copied = m.capturedEnd();
+    const QList<QByteArray> lines = parser.readAllStandardOutput().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.isEmpty())
+            continue;
+        const char kind = line.at(0);
+        const QString rest = QString::fromUtf8(line.mid(1));
+        if (kind == '-') {
+            // Escapes: "\\" a backslash, "\n" a record end, "\|" around
+            // the text of an entity, "\#n;" and "\nnn" characters.
+            for (int i = 0; i < rest.size(); ++i) {
+                if (rest.at(i) != QLatin1Char('\\')) {
+                    text += rest.at(i);
+                } else {
+                    text += QLatin1Char(' ');
+                    ++i;
+                }
+            }
+        } else if (kind == '(' || kind == ')') {
+            if (!inlineElements.contains(rest))
+                text += QLatin1Char(' ');
+        } else if (kind == 'A') {
+            values += QLatin1Char(' ') + rest.section(QLatin1Char(' '), 2);
+        }
     }
-    text += article.midRef(copied) + values;
     QHash<QString, int> counts;
-    for (const QString &word : wordsOf(referencesRead(articleEntities::sgmlToUnicode(text), names, QLatin1Char('&'))))
-        ++counts[word];
+    for (const Word &word : wordsOf(text + QLatin1Char(' ') + values))
+        ++counts[word.text];
     return counts;
 }
 
@@ -698,17 +871,23 @@ QHash<QString, int> articleWords(const QString &article)
     std::abort();
 }
 
-void keepsMarkedWords(const QHash<QString, int> &marked, const QString &html, const QString &article)
+void keepsWords(const QHash<QString, int> &words, const QString &html, const QString &article)
 {
-    const QHash<QString, int> held = articleWords(article);
-    for (auto it = marked.constBegin(); it != marked.constEnd(); ++it) {
+    const QHash<QString, int> held = articleWords(article, html);
+    // In order, so that a finding names the same word each time.
+    QStringList missing;
+    for (auto it = words.constBegin(); it != words.constEnd(); ++it) {
         if (held.value(it.key()) < it.value())
-            fail(QStringLiteral("the marked word \"%1\" stands %2 times in the document, %3 times in the article")
-                     .arg(it.key())
-                     .arg(it.value())
-                     .arg(held.value(it.key())),
-                 html, article);
+            missing << it.key();
     }
+    if (missing.isEmpty())
+        return;
+    std::sort(missing.begin(), missing.end());
+    fail(QStringLiteral("the word \"%1\" stands %2 times in the document, %3 times in the article")
+             .arg(missing.first())
+             .arg(words.value(missing.first()))
+             .arg(held.value(missing.first())),
+         html, article);
 }
 
 } // namespace
@@ -720,6 +899,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     documentFolder = new QTemporaryDir;
     // Removed at the end of the run, a replay in the tests as a fuzzer's.
     std::atexit([] { delete documentFolder; });
+    catalog = QCoreApplication::applicationDirPath() + QStringLiteral("/sgml/catalog");
+    if (!QFileInfo::exists(catalog)) {
+        std::fprintf(stderr, "%s is missing: the article's document type is not built\n", qPrintable(catalog));
+        std::abort();
+    }
     return 0;
 }
 
@@ -737,11 +921,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString article = converter.getSgml(&preview);
     // A caption longer than its limit is cut, and the converter says so.
     const bool captionCut =
-        std::any_of(converter.articleNotes.begin(), converter.articleNotes.end(), [](const QString &note) {
-            return note.startsWith(QLatin1String("The caption of the data file"));
-        });
-    const QHash<QString, int> marked = markedWords(html, converter.fileItMode == 1, captionCut);
-    keepsMarkedWords(marked, html, article);
-    keepsMarkedWords(marked, html, converter.postProcessSgml());
+        std::any_of(converter.articleNotes.begin(), converter.articleNotes.end(),
+                    [](const QString &note) { return note.startsWith(QLatin1String("The caption of the data file")); });
+    const QByteArray source = html.toUtf8();
+    const QHash<QString, int> words = documentReading(source, converter.fileItMode == 1, captionCut).counts();
+    keepsWords(words, html, article);
+    const QString postProcessed = converter.postProcessSgml();
+    if (postProcessed != article)
+        keepsWords(words, html, postProcessed);
     return 0;
 }

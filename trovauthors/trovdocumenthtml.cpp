@@ -139,8 +139,10 @@ QStringView range(const QString &html, int from, int to)
 
 void appendStartTag(QString *out, const QString &html, const Token &tag, const readElement &element)
 {
+    // The names as a browser reads them, in lower case, as the steps read
+    // them (those of the bibliography's control as written).
     out->append(QLatin1Char('<'));
-    out->append(range(html, tag.nameFrom, tag.nameTo));
+    out->append(QLatin1String(element.name));
     QSet<QString> seen;
     for (const Attribute &attribute : tag.attributes) {
         const QStringView written = range(html, attribute.nameFrom, attribute.nameTo);
@@ -157,7 +159,7 @@ void appendStartTag(QString *out, const QString &html, const Token &tag, const r
         if (!read)
             continue;
         out->append(QLatin1Char(' '));
-        out->append(written);
+        out->append(element.anyPlainAttribute ? written : QStringView(name));
         if (attribute.valueFrom >= 0) {
             out->append(QLatin1Char('='));
             appendValue(out, range(html, attribute.valueFrom, attribute.valueTo));
@@ -215,7 +217,7 @@ QString converterMarkup(const QString &html)
                     appendStartTag(&out, html, token, *element);
                 } else {
                     out.append(QLatin1String("</"));
-                    out.append(range(html, token.nameFrom, token.nameTo));
+                    out.append(QLatin1String(element->name));
                     out.append(QLatin1Char('>'));
                 }
             }

@@ -309,6 +309,9 @@ private slots:
         QTest::newRow("plain text") << "plain" << "html" << QStringList({"<p>plain</p>"});
         QTest::newRow("plain text, class") << "plain" << "X" << QStringList({"<p class=\"X\" >plain</p>"});
         QTest::newRow("unclosed last") << "<p>a</p><p>b" << "html" << QStringList({"<p>a</p>", "<p>b"});
+        // Tag names are read in any case, as a browser reads them.
+        QTest::newRow("capitals") << "<p>a</p><P CLASS=MsoNormal>b <B>c</B></P><Pre>d</Pre>" << "html"
+                                  << QStringList({"<p>a</p>", "<p class=\"MsoNormal\" >b <b>c</b></p>", "<p>d</p>"});
         QTest::newRow("split and list")
             << "<p class=MsoListParagraph><span class=Vexalist>1.</span> Item</p><p>a<p>b</p>" << "html"
             << QStringList({"<p class=Vexalist >1. Item</p>", "<p>a</p>", "<p>b</p>"});
