@@ -178,7 +178,6 @@ void appendTextRead(QString *out, QStringView text)
     };
     QVector<reference> found;
     QVector<QStringView> written;
-    QVector<QString> closedForms;
     for (int at = text.indexOf(QLatin1Char('&')); at >= 0; at = text.indexOf(QLatin1Char('&'), at + 1)) {
         const int end = endOfReference(text, at);
         if (end == at)
@@ -194,12 +193,10 @@ void appendTextRead(QString *out, QStringView text)
         appendText(out, text);
         return;
     }
+    QVector<QStringView> all = written;
     for (const reference &each : qAsConst(found))
         if (each.closed)
-            closedForms.append(text.mid(each.from, each.to - each.from + 1).toString());
-    QVector<QStringView> all = written;
-    for (const QString &each : qAsConst(closedForms))
-        all.append(each);
+            all.append(text.mid(each.from, each.to - each.from + 1));
     const QVector<QString> read = referencesAsRead(all);
     int copied = 0;
     int nextClosed = written.size();
