@@ -6,6 +6,9 @@
 
 #include <QSet>
 #include <QStringView>
+#include <QVector>
+
+#include <gumbo.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -112,6 +115,119 @@ void appendText(QString *out, QStringView text)
     out->append(text.mid(copied));
 }
 
+// The end of the reference that begins at at, a letter and the letters and
+// digits after it, or "#" and digits, or "#x" and hexadecimal digits (its
+// ";" not counted); at itself where none begins there.
+int endOfReference(QStringView text, int at)
+{
+    if (!mayBeginReference(text, at))
+        return at;
+    int end = at + 1;
+    if (text.at(end) != QLatin1Char('#')) {
+        while (end < text.size() && text.at(end).unicode() < 128 && text.at(end).isLetterOrNumber())
+            ++end;
+        return end;
+    }
+    const bool hexadecimal = (text.at(end + 1).unicode() | 0x20) == 'x';
+    end += hexadecimal ? 2 : 1;
+    while (end < text.size() && (hexadecimal ? asciiChars::isHexDigit(text.at(end)) : asciiChars::isDigit(text.at(end))))
+        ++end;
+    return end;
+}
+
+// The references written without their ";", each read by the HTML5 parser
+// as a browser reads it in text: a legacy name as its character and the
+// rest of the letters after it, a numeric one as its character. All are
+// read at once, each parted from the next by a line break, an element of
+// no content (a reference holds no "<").
+QVector<QString> referencesAsRead(const QVector<QStringView> &references)
+{
+    QByteArray fragment;
+    for (const QStringView reference : references)
+        fragment += reference.toUtf8() + "<br>";
+    QVector<QString> read;
+    GumboOptions options = kGumboDefaultOptions;
+    options.fragment_context = GUMBO_TAG_DIV;
+    options.max_errors = 0;
+    GumboOutput *output = gumbo_parse_with_options(&options, fragment.constData(), size_t(fragment.size()));
+    const GumboVector &children = output->root->v.element.children;
+    for (unsigned c = 0; c < children.length; ++c) {
+        const GumboNode *node = static_cast<const GumboNode *>(children.data[c]);
+        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE)
+            read.append(QString::fromUtf8(node->v.text.text));
+    }
+    gumbo_destroy_output(&options, output);
+    if (read.size() != references.size())
+        read.clear();
+    return read;
+}
+
+// Text as appendText writes it, with each reference that a browser reads
+// without its ";" as the characters it reads (its "<" and "&" as
+// references): the steps after this one read a reference only with its ";",
+// and would leave "&ltK" as written, which a browser shows as "<K". A name
+// followed by a ";" is read so only where the ";" is not its own ("&ltK;"
+// is "<K;", as "&ltK" and ";"); a reference that the parser leaves as
+// written stays so.
+void appendTextRead(QString *out, QStringView text)
+{
+    struct reference {
+        int from;
+        int to;       // its ";" not counted
+        bool closed;  // a ";" follows it
+    };
+    QVector<reference> found;
+    QVector<QStringView> written;
+    for (int at = text.indexOf(QLatin1Char('&')); at >= 0; at = text.indexOf(QLatin1Char('&'), at + 1)) {
+        const int end = endOfReference(text, at);
+        if (end == at)
+            continue;
+        const bool closed = end < text.size() && text.at(end) == QLatin1Char(';');
+        if (closed && text.at(at + 1) == QLatin1Char('#'))
+            continue;
+        found.append({at, end, closed});
+        written.append(text.mid(at, end - at));
+        at = end - 1;
+    }
+    if (found.isEmpty()) {
+        appendText(out, text);
+        return;
+    }
+    QVector<QStringView> all = written;
+    for (const reference &each : qAsConst(found))
+        if (each.closed)
+            all.append(text.mid(each.from, each.to - each.from + 1));
+    const QVector<QString> read = referencesAsRead(all);
+    int copied = 0;
+    int nextClosed = written.size();
+    for (int i = 0; i < read.size() && i < written.size(); ++i) {
+        const reference &each = found.at(i);
+        const int closedAt = each.closed ? nextClosed++ : -1;
+        QString characters = read.at(i);
+        if (characters == written.at(i))
+            continue;
+        int to = each.to;
+        if (each.closed) {
+            // The name read whole with its ";" stays for the steps after.
+            if (read.at(closedAt) != characters + QLatin1Char(';'))
+                continue;
+            characters += QLatin1Char(';');
+            ++to;
+        }
+        appendText(out, text.mid(copied, each.from - copied));
+        for (const QChar c : qAsConst(characters)) {
+            if (c == QLatin1Char('<'))
+                out->append(QLatin1String("&lt;"));
+            else if (c == QLatin1Char('&'))
+                out->append(QLatin1String("&amp;"));
+            else
+                out->append(c);
+        }
+        copied = to;
+    }
+    appendText(out, text.mid(copied));
+}
+
 // A value as the steps' patterns read it, as the tokenizer did: always in
 // double quotes, whatever quotes the document gave it (the span patterns
 // need a quote after the digits), with its angle brackets and double quotes
@@ -204,6 +320,8 @@ QString converterMarkup(const QString &html)
         const QStringView source = range(html, token.from, token.to);
         switch (token.kind) {
         case Token::Text:
+            appendTextRead(&out, source);
+            break;
         case Token::RawText:
             appendText(&out, source);
             break;

@@ -10,7 +10,9 @@
 // once, with the HTML5 tokenizer's rules (htmlTokens::read), and written
 // anew: its text with every "<" as "&lt;" and every "&" that begins no
 // reference as "&amp;" (so that none begins one once a tag after it
-// went); the tags of the elements the
+// went), and each reference that a browser reads without its ";" (a legacy
+// name, a numeric reference) as the characters it reads; the tags of the
+// elements the
 // converter reads, each with only the attributes it reads, every value in
 // double quotes with its brackets and quotes as references; the comments of
 // the reference manager's citations, read the same way inside; nothing

@@ -549,6 +549,14 @@ private slots:
                                            << "<p>a &amp;kqent; &alpha;&euro;&amp; b</p>";
         QTest::newRow("undeclared entity without semicolon") << "<p>AT&T, &kq-ent; &alpha b</p>"
                                                              << "<p>AT&amp;T, &amp;kq-ent; &alpha b</p>";
+        // A browser reads a legacy name without its ";" (and the letters
+        // after it as text), and a numeric reference without one: so does
+        // the article.
+        QTest::newRow("legacy names without semicolon")
+            << "<p>a &ltK &gtp &ampx &ltK; &notit; &notin; &copy2026 &alpha b</p>"
+            << "<p>a &lt;K >p &amp;x &lt;K; &not;it; &notin; &copy;2026 &alpha b</p>";
+        QTest::newRow("numeric references without semicolon") << "<p>c&#12dc &#x3ckq &#945b &#x3B1; &#60</p>"
+                                                               << "<p>c dc &lt;kq &alpha;b &alpha; &lt;</p>";
         QTest::newRow("hexadecimal references") << "<p>a &#x3c;kq&#X3E; &#x3b1;&#x2264;&#x41;&#x4E2D;</p>"
                                                 << "<p>a &#60;kq&#62; &alpha;&le;A&#20013;</p>";
         QTest::newRow("references of no character")
