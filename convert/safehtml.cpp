@@ -2,6 +2,7 @@
 
 #include "common/textescape.h"
 #include "convert/htmladdress.h"
+#include "convert/htmlfragment.h"
 #include "convert/htmltokens.h"
 #include "convert/markupbounds.h"
 
@@ -13,7 +14,6 @@
 #include <QStringList>
 #include <QVector>
 
-#include <gumbo.h>
 
 #include <algorithm>
 
@@ -133,18 +133,11 @@ QVector<QString> valuesAsRead(const QVector<QPair<QStringRef, QChar>> &values)
     }
     QVector<QString> decodedRuns;
     if (!tags.isEmpty()) {
-        GumboOptions options = kGumboDefaultOptions;
-        options.fragment_context = GUMBO_TAG_DIV;
-        options.max_errors = 0;
-        GumboOutput *output = gumbo_parse_with_options(&options, tags.constData(), size_t(tags.size()));
-        const GumboVector &children = output->root->v.element.children;
-        for (unsigned c = 0; c < children.length; ++c) {
-            const GumboNode *element = static_cast<const GumboNode *>(children.data[c]);
+        htmlFragment::eachTopNode(tags, [&decodedRuns](const GumboNode *element) {
             if (element->type == GUMBO_NODE_ELEMENT && element->v.element.attributes.length > 0)
                 decodedRuns.append(QString::fromUtf8(
                     static_cast<const GumboAttribute *>(element->v.element.attributes.data[0])->value));
-        }
-        gumbo_destroy_output(&options, output);
+        });
     }
     int next = 0;
     for (const piece &each : qAsConst(pieces))

@@ -2,13 +2,13 @@
 
 #include "common/asciichars.h"
 #include "common/textescape.h"
+#include "convert/htmlfragment.h"
 #include "convert/htmltokens.h"
 
 #include <QSet>
 #include <QStringView>
 #include <QVector>
 
-#include <gumbo.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -146,17 +146,10 @@ QVector<QString> referencesAsRead(const QVector<QStringView> &references)
     for (const QStringView reference : references)
         fragment += reference.toUtf8() + "<br>";
     QVector<QString> read;
-    GumboOptions options = kGumboDefaultOptions;
-    options.fragment_context = GUMBO_TAG_DIV;
-    options.max_errors = 0;
-    GumboOutput *output = gumbo_parse_with_options(&options, fragment.constData(), size_t(fragment.size()));
-    const GumboVector &children = output->root->v.element.children;
-    for (unsigned c = 0; c < children.length; ++c) {
-        const GumboNode *node = static_cast<const GumboNode *>(children.data[c]);
+    htmlFragment::eachTopNode(fragment, [&read](const GumboNode *node) {
         if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE)
             read.append(QString::fromUtf8(node->v.text.text));
-    }
-    gumbo_destroy_output(&options, output);
+    });
     if (read.size() != references.size())
         read.clear();
     return read;
