@@ -9,6 +9,7 @@
 #include "services/prompter.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/logform.h"
+#include "refs/refaddresses.h"
 #include "refs/trovrefs.h"
 
 #include <QApplication>
@@ -44,12 +45,14 @@ void cifedit::refCheckResults(const QString &report, const QString &referenceHtm
         return;
     }
 
-    // The checked list becomes the CIF's list, one paragraph a reference.
+    // The checked list becomes the CIF's list, one paragraph a reference,
+    // its lines broken at blanks and never inside an address.
     QString list;
     for (const CifReference &reference : qAsConst(paperRefs))
         list += reference.text.trimmed() + QLatin1String("\n\n");
     QTextCursor written;
-    replaceCifItem(anyBlock, QStringLiteral("_publ_section_references"), list, QStringLiteral(";"), &written);
+    replaceCifItem(anyBlock, QStringLiteral("_publ_section_references"), list, QStringLiteral(";"), &written,
+                   refAddresses::in);
 
     QString relatedLiteratureHtml;
     QString manuscriptHtml;
