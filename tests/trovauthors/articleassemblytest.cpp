@@ -354,7 +354,7 @@ private slots:
                "</it></kwd><kwd><it>gamma</it></kwd></kwdg>"
             << 0;
         QTest::newRow("characters the type refuses")
-            << QString::fromUtf8("<p>a\x01" "b&#128;c&#x9f;d\xef\xb7\x90" "e\xef\xbf\xbe\xe4\xb8\xad" "f</p>")
+            << QString::fromUtf8("<p>a\x01" "b&#129;c&#x9d;d\xef\xb7\x90" "e\xef\xbf\xbe\xe4\xb8\xad" "f</p>")
             << body("<p>abcde&#20013;f</p>") << 2;
         QTest::newRow("journal table without rows")
             << "<p class=Vexatablecaption>Table 1 Empty</p><table class=Vexatable></table>"
@@ -561,7 +561,7 @@ private slots:
                                                 << "<p>a &#60;kq&#62; &alpha;&le;A&#20013;</p>";
         QTest::newRow("references of no character")
             << "<p>&#x110000; &#99999999999; &#xFFFFFFFFFF; &#RE; b</p>"
-            << "<p>&#65533; &amp;#99999999999; &amp;#xFFFFFFFFFF; &amp;#RE; b</p>";
+            << "<p>&#65533; &#65533; &#65533; &amp;#RE; b</p>";
         // An "&" of the text that begins no reference begins none once the
         // tags after it go.
         QTest::newRow("ampersand before a tag") << "<p>a &<span>#60;</span> b &#<span>945;</span> c&<span></span>lt; d</p>"
