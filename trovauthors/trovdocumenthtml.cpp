@@ -1,4 +1,5 @@
 #include "trovauthors/trovdocumenthtml.h"
+#include "trovauthors/trovopenformats.h"
 
 #include "common/asciichars.h"
 #include "common/cifencoding.h"
@@ -206,8 +207,8 @@ void appendTextRead(QString *out, QStringView text)
 {
     struct reference {
         int from;
-        int to;             // a name's ";" not counted
-        bool closed;        // a name a ";" follows
+        int to;      // a name's ";" not counted
+        bool closed; // a name a ";" follows
         bool numeric;
         QString characters; // what a browser reads, for a numeric one
     };
@@ -374,6 +375,7 @@ QString converterMarkup(const QString &html)
     const QVector<Token> tokens = htmlTokens::read(html);
     QString out;
     out.reserve(html.size());
+    trovOpenFormats formats;
     for (const Token &token : tokens) {
         const QStringView source = range(html, token.from, token.to);
         switch (token.kind) {
@@ -388,6 +390,8 @@ QString converterMarkup(const QString &html)
             const QString name = htmlTokens::normalName(html.midRef(token.nameFrom, token.nameTo - token.nameFrom));
             if (isWorkingName(name)) {
                 appendText(&out, source);
+            } else if (!formats.take(name, token.kind == Token::StartTag)) {
+                // An end tag that closes no format, which a browser ignores.
             } else if (const readElement *element = find(name)) {
                 if (token.kind == Token::StartTag) {
                     appendStartTag(&out, html, token, *element);

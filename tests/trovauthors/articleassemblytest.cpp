@@ -347,7 +347,8 @@ private slots:
         QTest::newRow("bold left open across paragraphs")
             << "<p>One <b>bold</p><p>two</b> end.</p>" << body("<p>One <b>bold</b></p><p><b>two</b> end.</p>") << 0;
         QTest::newRow("formats closed without opening and across others")
-            << "<p>a</i> <b>b<u>c</b>d</u> e</p>" << body("<p><it>a</it> <b>b<unl>c</unl></b><unl>d</unl> e</p>") << 0;
+            << "<p>z <i>w</p><p>a</i> <b>b<u>c</b>d</u> e</p>"
+            << body("<p>z <it>w</it></p><p><it>a</it> <b>b<unl>c</unl></b><unl>d</unl> e</p>") << 0;
         QTest::newRow("formats and colours over keywords")
             << "<p class=Vexakeywords><span style='color:red'>alpha</span>, <i>beta; gamma</i></p>"
             << "<kwdg><kwd><styled-content type=\"css\" style=\"color:red\">alpha</styled-content></kwd><kwd><it>beta"
@@ -421,8 +422,8 @@ private slots:
             << 1;
         // The label is found before the formats are balanced.
         QTest::newRow("table label before a format's unopened end")
-            << "<p class=Vexatablecaption>Table 1<br>KQcap closed </b>unopened</p><table class=Vexatable><tr><td>a"
-               "</td></tr></table>"
+            << "<p>x <b>y</p><p class=Vexatablecaption>Table 1<br>KQcap closed </b>unopened</p><table "
+               "class=Vexatable><tr><td>a</td></tr></table>"
             << "<tbcaption><b>KQcap closed</b> unopened</tbcaption>" << 0;
         QTest::newRow("style that keeps a list open")
             << "<p class=Vexalist>a</p><p class=MsoVexalist>b</p><p>c</p>"

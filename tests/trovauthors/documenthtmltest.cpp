@@ -72,10 +72,7 @@ struct blockWriter {
         openFormats.append(format);
         add('<' + format + '>');
     }
-    void endFormat()
-    {
-        add("</" + openFormats.takeLast() + '>');
-    }
+    void endFormat() { add("</" + openFormats.takeLast() + '>'); }
     void add(const QString &markup)
     {
         if (!open.isEmpty())
@@ -213,9 +210,10 @@ articleReading parsedArticle(const QString &article)
     file.write(article.toUtf8());
     file.close();
     QProcess parser;
-    const jobStatus status = testJob::run(
-        parser, QStringLiteral("onsgmls"),
-        {QStringLiteral("-c"), QCoreApplication::applicationDirPath() + QStringLiteral("/sgml/catalog"), file.fileName()});
+    const jobStatus status =
+        testJob::run(parser, QStringLiteral("onsgmls"),
+                     {QStringLiteral("-c"), QCoreApplication::applicationDirPath() + QStringLiteral("/sgml/catalog"),
+                      file.fileName()});
     reading.errors = status.note.isEmpty() ? QString::fromLocal8Bit(parser.readAllStandardError())
                                            : QStringLiteral("onsgmls ") + status.note;
     static const QHash<QString, QString> formatNames{
@@ -309,15 +307,18 @@ private slots:
         QTest::addColumn<QString>("text"); // of a paragraph
         QTest::addColumn<QString>("article");
         QTest::addColumn<QString>("note"); // what a note of the save names
-        QTest::newRow("quote and dash of a copied page")
-            << "Smith&#146;s range 1&#150;2 KQC1" << "Smith's range 1\u20132 KQC1" << "";
-        QTest::newRow("euro, ellipsis, Y with diaeresis")
-            << "&#128;5 a&#133; &#159;X &#x80; b&#X85;c" << "\u20ac5 a\u2026 \u0178X \u20ac b\u2026c" << "";
-        QTest::newRow("without their semicolons")
-            << "Smith&#146s a&#133 &#x96z" << "Smith's a\u2026 \u2013z" << "";
-        QTest::newRow("no character")
-            << "a&#0;b c&#xD800;d &#55349;&#56421; e&#x110000; f&#99999999999;g"
-            << "a\ufffdb c\ufffdd \ufffd\ufffd e\ufffd f\ufffdg" << "U+FFFD";
+        QTest::newRow("quote and dash of a copied page") << "Smith&#146;s range 1&#150;2 KQC1"
+                                                         << "Smith's range 1\u20132 KQC1"
+                                                         << "";
+        QTest::newRow("euro, ellipsis, Y with diaeresis") << "&#128;5 a&#133; &#159;X &#x80; b&#X85;c"
+                                                          << "\u20ac5 a\u2026 \u0178X \u20ac b\u2026c"
+                                                          << "";
+        QTest::newRow("without their semicolons") << "Smith&#146s a&#133 &#x96z"
+                                                  << "Smith's a\u2026 \u2013z"
+                                                  << "";
+        QTest::newRow("no character") << "a&#0;b c&#xD800;d &#55349;&#56421; e&#x110000; f&#99999999999;g"
+                                      << "a\ufffdb c\ufffdd \ufffd\ufffd e\ufffd f\ufffdg"
+                                      << "U+FFFD";
         QTest::newRow("controls and the codes Windows-1252 leaves empty")
             << "u &#129; v &#x8D; w &#1; x &#31; y&#13;z &#127; KQC2"
             << "u v w x y z KQC2"
@@ -351,6 +352,51 @@ private slots:
         QCOMPARE(locator, QStringList{"LOCATOR=1abc\u2013x'y\u2026z\ufffd"});
         const QStringList classes = browserReading(html).classes;
         QCOMPARE(words({locator.first().mid(8)}), words({classes.first().mid(20)}));
+    }
+
+    // An end tag of a format that closes nothing, as a browser reads the
+    // document, is none: the article formats no text before it. A format
+    // left open by an earlier paragraph is open in the next one, as before;
+    // a table cell is a scope of its own, as a browser reads it.
+    void endTagsClosingNothing_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QStringList>("blocks");
+        QTest::addColumn<bool>("asBrowser"); // the page reads so too
+        for (const QString &format : formats) {
+            const QString end = "</" + format + '>';
+            QTest::newRow(qPrintable(end + " in a paragraph"))
+                << "<p>Plain words first, then 120" + end + " 223-251.</p>"
+                << QStringList{"Plain words first, then 120 223-251."} << true;
+        }
+        QTest::newRow("in a heading") << "<h1 class=Vexaheading1>Results</i> in brief</h1>"
+                                      << QStringList{"Results in brief"} << true;
+        QTest::newRow("in a table cell") << "<table><tr><td>cell text</i> end</td></tr></table>"
+                                         << QStringList{"cell text end"} << true;
+        QTest::newRow("in a journal table")
+            << "<table class=Vexatable><tr><td>cell</u> text</td><td>b<sup>c</td><td>d</sup>e</td></tr></table>"
+            << QStringList{"cell text", "b<sup>c</sup>", "de"} << true;
+        QTest::newRow("opened in another cell")
+            << "<table><tr><td>x <b>y</td><td>z</b> w</td></tr></table>" << QStringList{"x <b>y</b>", "z w"} << true;
+        QTest::newRow("opened in an earlier paragraph")
+            << "<p>g <b>h</p><p>k</b> l</p>" << QStringList{"g <b>h</b>", "<b>k</b> l"} << true;
+        // A browser opens b, i and u again in the next paragraph, not sub
+        // and sup: the article opens each, as it did.
+        QTest::newRow("subscript opened in an earlier paragraph")
+            << "<p>a <i>b<sub>c</p><p>d</sub>e</i> f</p>"
+            << QStringList{"a <i>b<sub>c</sub></i>", "<i><sub>d</sub>e</i> f"} << false;
+    }
+    void endTagsClosingNothing()
+    {
+        QFETCH(QString, body);
+        QFETCH(QStringList, blocks);
+        QFETCH(bool, asBrowser);
+        QStringList notes;
+        const articleReading read = parsedArticle(articleOf(page(body), &notes));
+        QCOMPARE(read.errors, QString());
+        QCOMPARE(read.blocks, blocks);
+        if (asBrowser)
+            QCOMPARE(browserReading(page(body)).blocks, blocks);
     }
 };
 
