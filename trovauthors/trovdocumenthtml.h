@@ -11,10 +11,13 @@
 // anew: its text with every "<" as "&lt;" and every "&" that begins no
 // reference as "&amp;" (so that none begins one once a tag after it
 // went), and each reference that a browser reads without its ";" (a legacy
-// name, a numeric reference) as the characters it reads; the tags of the
-// elements the
+// name, a numeric reference) as the characters it reads, and so each
+// numeric one, with its ";" too, that a browser reads otherwise than as
+// the character of its number (128 to 159 as Windows-1252 has them, 0 as
+// U+FFFD); the tags of the elements the
 // converter reads, each with only the attributes it reads, every value in
-// double quotes with its brackets and quotes as references; the comments of
+// double quotes with its brackets and quotes as references (and those
+// numeric references as read); the comments of
 // the reference manager's citations, read the same way inside; nothing
 // else. A tag named with one of the converter's working names ("trov_",
 // "xtrov_", "xcolor_") is text, as the document wrote it. The time is in
