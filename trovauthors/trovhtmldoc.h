@@ -120,6 +120,10 @@ public:
     // A line for each note whose text the footnote parse wrote into another
     // note's, where that note referred to it; emptied with the lists.
     QStringList nestedFootnoteNotes;
+    // What the document holds that the article leaves out, each as the
+    // notes name it (trovLeftOut::inDocument), in the document's order;
+    // emptied with the lists.
+    QStringList leftOut;
     // The citation comments of the piece being parsed, as the document's
     // reading wrote them; the piece's text holds "<!--trov_field N-->" for
     // entry N until its paragraphs and tables take them.

@@ -7,6 +7,7 @@
 #include "convert/htmltokens.h"
 #include "trovauthors/trovarticleforms.h"
 #include "trovauthors/trovdocumenthtml.h"
+#include "trovauthors/trovleftout.h"
 
 #include <QHash>
 #include <QPair>
@@ -169,6 +170,9 @@ void trovHtmlDoc::parseHtml(const QString &html, const QString &cls)
     // a tag, a comment or one of the converter's own elements through what
     // a later step removes.
     QString text = takeFields(trovDocumentHtml::converterMarkup(html));
+    // The word processor's equations and text boxes go with the comments
+    // that hold them; the notes name each.
+    leftOut += trovLeftOut::inDocument(html);
     // Headings, preformatted blocks and lists become paragraphs.
     const QPair<const char *, const char *> blocks[] = {
         {"<[Hh][123456]\\s+([^>]*)>", "<p \\1>"}, {"<[Hh][123456]>", "<p>"}, {"</\\s*[Hh][123456]\\s*>", "</p>"},
