@@ -120,6 +120,13 @@ public:
     // A line for each note whose text the footnote parse wrote into another
     // note's, where that note referred to it; emptied with the lists.
     QStringList nestedFootnoteNotes;
+    // Where the footnote parse put back each note it took out of the text,
+    // by the note's index in footnoteList: at its marks, at marks whose link
+    // has no end only (each such mark is its start tag alone), into another
+    // note's text, or nowhere. The article writes a note that it holds
+    // nowhere at the end of the body, and names it. Emptied with the lists.
+    enum class FootnotePlace { Marks, OpenMarks, InNote, Nowhere };
+    QHash<int, FootnotePlace> footnotePlaces;
     // What the document holds that the article leaves out, each as the
     // notes name it (trovLeftOut::inDocument), in the document's order;
     // emptied with the lists.

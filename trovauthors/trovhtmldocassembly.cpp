@@ -132,6 +132,40 @@ QSet<int> notesOfTables(const QStringList &tables)
     return held;
 }
 
+// Each note with words that the footnote parse took out of the text and
+// that the article would hold nowhere (but one that a chapter leaves out
+// with its data file) at the end of the body, after a reference of its own,
+// so that none is lost. A line names each, and each that stands at a mark
+// whose link has no end, so that the author can check its place.
+QStringList placeFootnotes(trovHtmlDoc *doc, const QSet<int> &held, const QList<int> &leftOut, trovArticleBody *body)
+{
+    using Place = trovHtmlDoc::FootnotePlace;
+    QStringList lines;
+    for (int index = 0; index < doc->footnoteList.size(); ++index) {
+        const auto place = doc->footnotePlaces.constFind(index);
+        if (place == doc->footnotePlaces.constEnd() || place.value() == Place::InNote)
+            continue;
+        const bool atOpenMark = place.value() == Place::OpenMarks;
+        const bool isHeld = held.contains(index + 1);
+        if ((isHeld && !atOpenMark) || (!isHeld && leftOut.contains(index + 1)))
+            continue;
+        const QString words = trovLeftOut::firstWords(doc->footnoteList.at(index));
+        if (words.isEmpty())
+            continue;
+        const QString named = QStringLiteral("Footnote %1, ").arg(index + 1) + words;
+        if (isHeld) {
+            lines.append(named + QStringLiteral(", has a mark whose link has no end: its text stands at that mark."));
+            continue;
+        }
+        QString note = QStringLiteral("<p><span class=\"trov_footnote_ref\" >[%1]</span></p>").arg(index);
+        doc->normalizeAndGetElementClass(&note);
+        body->bodyText += QLatin1String("<p>") + note + QLatin1String("</p>");
+        lines.append(named + QStringLiteral(", has no mark in the article's text: its text stands at the end of the "
+                                            "body."));
+    }
+    return lines;
+}
+
 } // namespace
 
 QString trovHtmlDoc::getSgml(QString *preview)
@@ -235,6 +269,7 @@ QString trovHtmlDoc::getSgml(QString *preview)
     body.finish();
     QStringList referenceNotes;
     const QStringList references = referencesWithFootnotes(texts.references, footnoteList, &referenceNotes, &held);
+    const QStringList placedNotes = placeFootnotes(this, held, dataFileNotes, &body);
     tables.finish();
 
     if (preview)
@@ -247,7 +282,7 @@ QString trovHtmlDoc::getSgml(QString *preview)
         articleNotes.append(QStringLiteral("Footnote %1 is referred to in the keywords, which hold no footnote: its "
                                            "text ends the abstract.")
                                 .arg(index + 1));
-    articleNotes += referenceNotes;
+    articleNotes += referenceNotes + placedNotes;
     for (const int number : qAsConst(dataFileNotes)) {
         if (held.contains(number))
             continue;

@@ -12,10 +12,14 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QVector>
+
+#include <gumbo.h>
 
 namespace
 {
@@ -57,6 +61,45 @@ QString articleText(const QString &article, QString *errors)
     return text;
 }
 
+// The words beginning "KQ" that a text holds, in sorted order, each as
+// often as it stands there.
+QString markedWords(const QString &text)
+{
+    QStringList words;
+    static const QRegularExpression word("KQ[A-Za-z0-9]*");
+    for (QRegularExpressionMatchIterator it = word.globalMatch(text); it.hasNext();)
+        words.append(it.next().captured(0));
+    words.sort();
+    return words.join(' ');
+}
+
+// The document's text as an HTML5 parser (gumbo) reads it, as a browser
+// shows it: every element's start and end parting words, nothing of the
+// head, a script or a style.
+QString documentText(const QString &html)
+{
+    const QByteArray bytes = html.toUtf8();
+    GumboOutput *output = gumbo_parse_with_options(&kGumboDefaultOptions, bytes.constData(), size_t(bytes.size()));
+    QByteArray text;
+    QVector<const GumboNode *> pending{output->root};
+    while (!pending.isEmpty()) {
+        const GumboNode *node = pending.takeLast();
+        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE) {
+            text += node->v.text.text;
+        } else if (node->type == GUMBO_NODE_ELEMENT) {
+            const GumboTag tag = node->v.element.tag;
+            text += ' ';
+            if (tag == GUMBO_TAG_HEAD || tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE)
+                continue;
+            const GumboVector &children = node->v.element.children;
+            for (unsigned c = children.length; c > 0; --c)
+                pending.append(static_cast<const GumboNode *>(children.data[c - 1]));
+        }
+    }
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    return QString::fromUtf8(text);
+}
+
 const QString mark = "<a href=\"#_ftn%1\" name=\"_ftnref%1\">[%1]</a>";
 const QString back = "<a href=\"#_ftnref%1\" name=\"_ftn%1\">[%1]</a>";
 
@@ -88,13 +131,80 @@ QString shownInBox(const QString &text)
 
 } // namespace
 
-// What the helper's notes box says of an article: what the article or
-// chapter leaves out of the document, each named with the document's words.
+// What the helper's notes box says of an article: where a footnote stands
+// that no mark of its own puts back, and what the article or chapter leaves
+// out of the document, each named with the document's words.
 class ArticleNotesTest : public QObject
 {
     Q_OBJECT
 
 private slots:
+    // A note that no mark closed by its link's end puts back is written
+    // where its mark stands, or at the end of the body, and named: every
+    // word of the document (as an HTML5 reader sees it) stands in the
+    // article as often, and the article passes the check.
+    void footnotesWithoutTheirMark_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QStringList>("notes");
+        QTest::newRow("mark without its link's end")
+            << "<p>KQbody before the list.</p><div id=ftn2>KQBifurcated</div><p><a href=ftnref2></ax> KQbonds</p>"
+               "<p>KQEND</p>"
+            << QStringList{"Footnote 1, \"KQBifurcated\", has a mark whose link has no end: its text stands at that "
+                           "mark."};
+        QTest::newRow("mark whose link ends in a later paragraph")
+            << "<p>KQa<a href=\"#_ftn1\" name=\"_ftnref1\">[1]</p><p>KQb <a href=\"x\">KQlink</a> KQc</p><div "
+               "id=ftn1><p class=MsoFootnoteText>" +
+                   back.arg(1) + " KQnote one two three four five six seven eight</p></div>"
+            << QStringList{"Footnote 1, \"KQnote one two three four five six seven...\", has a mark whose link has no "
+                           "end: its text stands at that mark."};
+        QTest::newRow("note without a mark")
+            << "<p>KQtext</p><div id=ftn3><p class=MsoFootnoteText>KQlone note.</p></div>"
+            << QStringList{"Footnote 1, \"KQlone note.\", has no mark in the article's text: its text stands "
+                           "at the end of the body."};
+        QTest::newRow("two notes of one number")
+            << "<p>KQa" + mark.arg(1) + "</p><div id=ftn1>KQfirst</div><div id=ftn1>KQsecond</div>"
+            << QStringList{"Footnote 2, \"KQsecond\", has no mark in the article's text: its text stands "
+                           "at the end of the body."};
+        QTest::newRow("mark only in a paragraph the article gives no text")
+            << "<p class=journal>Zuna Cryst. Section C" + mark.arg(1) + "</p><p>KQa</p><div id=ftn1><p>" + back.arg(1) +
+                   " KQjournal note</p></div>"
+            << QStringList{"Footnote 1, \"KQjournal note\", has no mark in the article's text: its text stands at the "
+                           "end of the body."};
+        QTest::newRow("mark without its end in another note")
+            << "<p>KQa" + mark.arg(1) + "</p><div id=ftn1><p>" + back.arg(1) +
+                   " KQn1 <a href=\"#_ftn2\" name=\"_ftnref2\"></ax> KQafter</p></div><div id=ftn2><p>" + back.arg(2) +
+                   " KQn2</p></div>"
+            << QStringList{"Footnote 2 is referred to in footnote 1, which holds no footnote: its text stands there in "
+                           "parentheses."};
+        // A note's paragraph that its division cuts short ends with the
+        // note.
+        QTest::newRow("note whose paragraph its division cuts")
+            << "<p>KQa" + mark.arg(1) + "</p><div id=ftn1><p>" + back.arg(1) + " KQxi <div>KQin</div></p></div>"
+            << QStringList();
+        // A mark closed by its link's end puts its note back as before.
+        QTest::newRow("mark closed by its link's end")
+            << "<p>KQa" + mark.arg(1) + " KQb <a href=\"x\">KQlink</a></p><div id=ftn1><p>" + back.arg(1) +
+                   " KQnote</p></div>"
+            << QStringList();
+    }
+    void footnotesWithoutTheirMark()
+    {
+        QFETCH(QString, html);
+        QFETCH(QStringList, notes);
+        if (QStandardPaths::findExecutable("onsgmls").isEmpty())
+            QSKIP("onsgmls is not installed (Debian package opensp)");
+        QTemporaryDir folder;
+        trovHtmlDoc doc;
+        convert(&doc, folder, html, false);
+        const QString article = doc.getSgml(nullptr);
+        QString errors;
+        const QString text = articleText(article, &errors);
+        QCOMPARE(errors, QString());
+        QCOMPARE(markedWords(text), markedWords(documentText(html)));
+        QCOMPARE(doc.articleNotes, notes);
+    }
+
     // What the article leaves out of the document, the word processor's
     // equations and text boxes that it writes in comments for itself, and
     // in a book chapter the data-file paragraphs and the notes referred to
