@@ -6,10 +6,9 @@
 #include "trovauthors/trovdocumenthtml.h"
 
 #include <QHash>
+#include <QPair>
 #include <QSet>
 #include <QVector>
-
-#include <algorithm>
 
 namespace trovLeftOut
 {

@@ -1,6 +1,6 @@
+#include "answeringprompter.h"
 #include "testjob.h"
 #include "testrunner.h"
-#include "answeringprompter.h"
 #include "trovauthors/application.h"
 #include "trovauthors/trovhtmldoc.h"
 
