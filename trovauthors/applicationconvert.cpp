@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QTextDocument>
 
 #include <cstdio>
 
@@ -100,10 +101,16 @@ void Application::sayNotes(const QStringList &notes)
     QString said = QStringList(notes.mid(0, shown)).join(QLatin1Char('\n'));
     if (notes.size() > shown)
         said += QStringLiteral("\n... and %1 more.").arg(notes.size() - shown);
-    if (batchStore)
+    if (batchStore) {
         std::fprintf(stderr, "trovauthors: %s\n", said.toLocal8Bit().constData());
-    else
-        prompter::instance()->warning(authorsWindow, QStringLiteral("trovauthors"), said);
+        return;
+    }
+    // The notes are plain text that quotes the document. The box reads a
+    // text that looks like markup as markup: such a text goes to it as the
+    // markup that shows it as written.
+    if (Qt::mightBeRichText(said))
+        said = Qt::convertFromPlainText(said, Qt::WhiteSpaceNormal);
+    prompter::instance()->warning(authorsWindow, QStringLiteral("trovauthors"), said);
 }
 
 QString Application::getParsedReferences(const QString &options)

@@ -351,16 +351,8 @@ void appendStartTag(QString *out, const QString &html, const Token &tag, const r
 void appendCitation(QString *out, QStringView data)
 {
     int from = 0;
-    int to = data.size();
-    if (data.startsWith(QLatin1String("[if"))) {
-        const int close = data.indexOf(QLatin1String("]>"));
-        const QStringView condition = data.left(qMax(close, 0));
-        if (close > 0 && !condition.contains(QLatin1Char('<')) && !condition.contains(QLatin1Char('>')))
-            from = close + 2;
-    }
-    static const QLatin1String end("<![endif]");
-    if (data.endsWith(end) && to - end.size() >= from)
-        to -= end.size();
+    int to = 0;
+    conditionalContent(data, &from, &to);
     out->append(QLatin1String("<!--"));
     out->append(textEscape::htmlComment(data.left(from).toString() +
                                         converterMarkup(data.mid(from, to - from).toString()) +
@@ -369,6 +361,21 @@ void appendCitation(QString *out, QStringView data)
 }
 
 } // namespace
+
+void conditionalContent(QStringView data, int *from, int *to)
+{
+    *from = 0;
+    *to = data.size();
+    if (data.startsWith(QLatin1String("[if"))) {
+        const int close = data.indexOf(QLatin1String("]>"));
+        const QStringView condition = data.left(qMax(close, 0));
+        if (close > 0 && !condition.contains(QLatin1Char('<')) && !condition.contains(QLatin1Char('>')))
+            *from = close + 2;
+    }
+    static const QLatin1String end("<![endif]");
+    if (data.endsWith(end) && *to - end.size() >= *from)
+        *to -= end.size();
+}
 
 QString converterMarkup(const QString &html)
 {

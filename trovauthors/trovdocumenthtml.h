@@ -2,6 +2,7 @@
 #define KESTROW_TROVAUTHORS_TROVDOCUMENTHTML_H
 
 #include <QString>
+#include <QStringView>
 
 // The document's HTML as the converter's steps may read it. The steps after
 // this one look for tags and comments by patterns and remove what they do
@@ -26,6 +27,12 @@ namespace trovDocumentHtml
 {
 
 QString converterMarkup(const QString &html);
+
+// Where the markup of a conditional comment of the word processor stands in
+// the comment's text: from after its condition ("[if gte vml 1]>") to its
+// end ("<![endif]"), each where written; the whole text of any other
+// comment.
+void conditionalContent(QStringView data, int *from, int *to);
 
 } // namespace trovDocumentHtml
 
