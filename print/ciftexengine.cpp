@@ -4,6 +4,7 @@
 #include "common/procthread.h"
 #include "common/textescape.h"
 #include "services/cifeditsettings.h"
+#include "services/windowwork.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -230,7 +231,7 @@ QImage CifTexEngine::render(const QString &tex, const QString &jobName, int poll
         output = runner->getOutput().trimmed();
         if (output != QLatin1String(procThread::stillRunning))
             break;
-        QCoreApplication::processEvents();
+        windowWork::letEventsRun();
         if (++poll >= polls) {
             runner->stoprun();
             output = QStringLiteral("TeX did not finish within %1 s").arg(polls);
