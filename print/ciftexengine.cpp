@@ -379,8 +379,10 @@ void CifTexEngine::reportFailure(const QString &output, const QString &tex)
         reason = QStringLiteral("bash could not be started");
     else if (reason.isEmpty())
         reason = QStringLiteral("TeX made none");
-    lastFailure = reason;
-    emit logMessage(textEscape::htmlText(failureMessage(reason, tex)));
+    // TeX's own words echo the equation, which is CIF text or the author's
+    // typing: every message that says them shows its control characters.
+    lastFailure = textEscape::messageText(reason);
+    emit logMessage(textEscape::htmlText(failureMessage(lastFailure, tex)));
 }
 
 QString CifTexEngine::failureMessage(const QString &reason, const QString &tex)

@@ -5,6 +5,7 @@
 
 #include "common/articleentities.h"
 #include "common/filewrite.h"
+#include "common/textescape.h"
 #include "convert/pageguard.h"
 #include "services/prompter.h"
 #include "trovauthors/mathmlentitytable.h"
@@ -100,10 +101,16 @@ void Application::sayNotes(const QStringList &notes)
     QString said = QStringList(notes.mid(0, shown)).join(QLatin1Char('\n'));
     if (notes.size() > shown)
         said += QStringLiteral("\n... and %1 more.").arg(notes.size() - shown);
+    say(said);
+}
+
+void Application::say(const QString &text)
+{
+    const QString shown = textEscape::messageText(text);
     if (batchStore)
-        std::fprintf(stderr, "trovauthors: %s\n", said.toLocal8Bit().constData());
+        std::fprintf(stderr, "trovauthors: %s\n", shown.toLocal8Bit().constData());
     else
-        prompter::instance()->warning(authorsWindow, QStringLiteral("trovauthors"), said);
+        prompter::instance()->warning(authorsWindow, QStringLiteral("trovauthors"), shown);
 }
 
 QString Application::getParsedReferences(const QString &options)

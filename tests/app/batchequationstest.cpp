@@ -34,6 +34,8 @@ private slots:
     void identifiersPicturedOrNamed();
     void featuresPaperPicturedInEveryMode_data();
     void featuresPaperPicturedInEveryMode();
+    void controlCharactersShownEscaped_data();
+    void controlCharactersShownEscaped();
 
 private:
     QTemporaryDir folder;
@@ -391,6 +393,57 @@ void BatchEquationsTest::featuresPaperPicturedInEveryMode()
                  qPrintable(QStringLiteral("equation ") + id + QStringLiteral(" not printed:\n") + list));
     }
     QVERIFY2(images.contains(figureSize), qPrintable(list));
+}
+
+void BatchEquationsTest::controlCharactersShownEscaped_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("said"); // lines of the standard error, in part
+    const QString identifier = QStringLiteral("its identifier \"\\x1B[31mX\" cannot name a file");
+    const QString equation = QStringLiteral("; the equation: \\hbox{\\x1B]0;T\\x07\\x9B}\\undefinedcs");
+    const QString cut = QStringLiteral("the first beginning \"\\x1B]0;KQPWN\\x07\\x1B[31mWWW");
+    QTest::newRow("interactive page") << QStringList{"-htmcoX", "p.cif", "C"} << QStringList{identifier, equation};
+    QTest::newRow("print-ready PDF") << QStringList{"-htmcoPdf", "p.cif", "C"}
+                                     << QStringList{identifier, equation, cut};
+    // The reader leaves the control characters out of what it reads.
+    QTest::newRow("journal preprint") << QStringList{"-htmx", "p.cif"} << QStringList();
+}
+
+// A CIF's control characters, in a preformatted line too wide for the page,
+// in an equation's identifier and in a TeX body that TeX echoes when it
+// fails: the standard error shows each as "\x1B", and holds none of them,
+// so that no CIF can set a terminal's title or write its clipboard.
+void BatchEquationsTest::controlCharactersShownEscaped()
+{
+    REQUIRE_TEX();
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, said);
+    QFile fixture(testrunner::ownFixture(QStringLiteral("app/batch.cif")));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QByteArray cif = fixture.readAll();
+    cif.replace("_publ_section_abstract\n;\n", "_publ_section_abstract\n;\n<pre>\x1B]0;KQPWN\a\x1B[31m" +
+                                                  QByteArray(200, 'W') +
+                                                  "</pre>\nSee \\\\object_\x1B[31mX_tex and \\\\object_7_tex.\n");
+    cif += "loop_\n_vexa_publ_object.id\n_vexa_publ_object.type\n_vexa_publ_object.content\n"
+           "'\x1B[31mX' 'tex'\n;\nx_{1}\n;\n'7' 'tex'\n;\n\\hbox{\x1B]0;T\a\xC2\x9B}\\undefinedcs\n;\n";
+    QFile written(folder.filePath(QStringLiteral("p.cif")));
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    written.write(cif);
+    written.close();
+    QSettings(jobSettingsFile(), QSettings::IniFormat)
+        .setValue(QLatin1String(cifeditSettings::key::texequationtime), 600000);
+
+    const batchRun result = batchRun::of(folder.path(), arguments);
+    QCOMPARE(result.status, 0);
+    const QString err = QString::fromUtf8(result.err);
+    for (const QChar c : err) {
+        const ushort u = c.unicode();
+        const bool control = (u < 0x20 && u != '\t' && u != '\n') || (u >= 0x7F && u <= 0x9F);
+        QVERIFY2(!control, qPrintable(QStringLiteral("U+%1 in:\n").arg(u, 4, 16, QLatin1Char('0')) +
+                                      QString::fromLatin1(result.err.toPercentEncoding(" \n\"{}[];:"))));
+    }
+    for (const QString &part : said)
+        QVERIFY2(err.contains(part), qPrintable(part + QStringLiteral("\nnot in:\n") + err));
 }
 
 KESTROW_TEST(BatchEquationsTest)
