@@ -1,5 +1,6 @@
 #include "print/ciftexengine.h"
 
+#include "common/asciichars.h"
 #include "common/filewrite.h"
 #include "common/procthread.h"
 #include "common/textescape.h"
@@ -140,6 +141,22 @@ bool CifTexEngine::fitsFolder(const QString &jobName)
     // The length a name of a folder entry may have, in bytes.
     const int longestName = 255;
     return (jobName + QLatin1String(".texpng")).toUtf8().size() <= longestName;
+}
+
+bool CifTexEngine::fileableIdentifier(const QString &id)
+{
+    if (id.isEmpty())
+        return false;
+    for (const uint c : id.toUcs4()) {
+        const QChar ascii(c < 0x80 ? ushort(c) : ushort(0));
+        if (!asciiChars::isLetter(ascii) && !asciiChars::isDigit(ascii) && c != '_' && c != '-')
+            return false;
+    }
+    // Nor a device's name, in any case: systems that a paper's folder is
+    // sent to keep it for the device, as a file name's stem.
+    static const QRegularExpression device(QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9])$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return !device.match(id).hasMatch() && fitsFolder(jobNameFor(id));
 }
 
 QString CifTexEngine::newJobName() const
