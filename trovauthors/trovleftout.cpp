@@ -88,14 +88,16 @@ private:
     QHash<int, QString> read;
 };
 
-// The text as a note shows it: a character that text may not hold as its
-// code point, so that none reaches the notes as itself.
+// The text as a note shows it: a code point that names no character (a
+// surrogate, a noncharacter) as its number, so that none reaches the notes
+// as itself. A control character stays: every place that shows a note shows
+// it in the one escaped form of messages.
 QString shownCharacters(const QString &text)
 {
     QString shown;
     const QVector<uint> codes = text.toUcs4();
     for (const uint code : codes) {
-        if (uncodedCharacters::isCharacter(code))
+        if (uncodedCharacters::isCharacter(code) || QChar::category(code) == QChar::Other_Control)
             shown += QString::fromUcs4(&code, 1);
         else
             shown += QStringLiteral("[U+") + QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')) +

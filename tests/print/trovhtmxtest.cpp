@@ -1347,6 +1347,11 @@ void TrovHtmXTest::printNamesTextThatMissedThePage_data()
     QTest::newRow("paragraph") << QStringLiteral("<p>Kept paragraph.</p><p>Moved paragraph.</p>")
                                << QStringLiteral("15 of the 15 characters of paragraph 2 of the paper, which begins "
                                                  "\"Moved paragraph.\"");
+    // The beginning shows a control character as every message does.
+    QTest::newRow("paragraph with control characters")
+        << QStringLiteral("<p>Kept paragraph.</p><p>Moved \x1B]0;T\a para\x7F.</p>")
+        << QStringLiteral("14 of the 14 characters of paragraph 2 of the paper, which begins "
+                          "\"Moved \\x1B]0;T\\x07 para\\x7F.\"");
     QTest::newRow("cell of a ruled table")
         << QStringLiteral("<p>Kept paragraph.</p><table border=\"1\"><tr><td>Kept cell</td><td>Moved cell</td></tr>"
                           "</table>")

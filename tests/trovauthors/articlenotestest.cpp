@@ -242,7 +242,7 @@ private slots:
             << QStringList{leftOut("a text box, \"KQ" + QString(78, 'w') + "...\"")};
         QTest::newRow("text box whose words look like markup")
             << "<p>A" + box.arg("<p>KQ&lt;b&gt;bold&lt;/b&gt; a&#1;b</p>", "KQ") + "</p>" << false << "<p>A</p>"
-            << QStringList{leftOut("a text box, \"KQ<b>bold</b> a[U+0001]b\"")};
+            << QStringList{leftOut("a text box, \"KQ<b>bold</b> a" + QString(QChar(1)) + "b\"")};
         QTest::newRow("equation in a sentence")
             << "<p class=MsoNormal>The energy of the cell is " + equation.arg("E") +
                    " where KQE is the energy of the cell.</p>"

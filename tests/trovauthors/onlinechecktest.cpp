@@ -506,26 +506,42 @@ private slots:
                      qPrintable(note));
     }
 
+    void postProcessSaysWhatBecameOfIdentifiers_data()
+    {
+        QTest::addColumn<QString>("orcid");
+        QTest::addColumn<QString>("named"); // as the notes box names it
+        QTest::addColumn<QString>("kept");  // how the article's attribute begins
+        QTest::newRow("ORCID iD") << "0000-0002-1825-0097" << "0000-0002-1825-0097" << "0000-0002-1825-0097\"";
+        // A document's control characters are shown as every message shows
+        // them.
+        QTest::newRow("ORCID iD with control characters")
+            << "0000-0002-1825-0097\x1B]52;c;SGk=\a" << "0000-0002-1825-0097\\x1B]52;c;SGk=\\x07"
+            << "0000-0002-1825-0097";
+    }
+
     // The page's Post-process with no identifier service reached keeps the
     // ORCID and says it was not checked.
     void postProcessSaysWhatBecameOfIdentifiers()
     {
+        QFETCH(QString, orcid);
+        QFETCH(QString, named);
+        QFETCH(QString, kept);
         httpStub stub(404, QByteArray());
         trovAuthorsSettings::store().setValue(QLatin1String(trovAuthorsSettings::identifierCheckHost), stub.host());
         stub.close();
         helperFixture f;
         QVERIFY(f.application->addHtmlElement("FILE:" + f.folder.filePath("ab1234.docx")));
         QVERIFY(f.application->addAuthorElements("<author><forename>Al</forename><surname>Berg</surname>"
-                                                 "<orcid>0000-0002-1825-0097</orcid></author>",
+                                                 "<orcid>" + orcid + "</orcid></author>",
                                                  QString()));
         trovHtmlDoc *doc = f.application->converter();
-        QTRY_VERIFY(doc->orcidChecks.value("0000-0002-1825-0097") == trovHtmlDoc::CheckState::Unreached);
+        QTRY_VERIFY(doc->orcidChecks.value(orcid) == trovHtmlDoc::CheckState::Unreached);
         doc->sgmlText = doc->authorMarkup;
         answeringPrompter prompts;
         QVERIFY(f.application->addHtmlElement("POSTPROCESS"));
-        QCOMPARE(prompts.texts(), QStringList{"The ORCID iD 0000-0002-1825-0097 was not checked: the identifier service "
+        QCOMPARE(prompts.texts(), QStringList{"The ORCID iD " + named + " was not checked: the identifier service "
                                               "could not be reached, or gave no answer. It stays in the article."});
-        QVERIFY(fileText(f.folder.filePath("ab1234.sgml")).contains(" orcid=\"0000-0002-1825-0097\""));
+        QVERIFY(fileText(f.folder.filePath("ab1234.sgml")).contains(" orcid=\"" + kept));
     }
 };
 
