@@ -296,13 +296,17 @@ struct PlacedParagraph {
 };
 
 // The paragraphs of the cells of rows first to last of table (not those
-// of tables within them) that reach above top and down to it, where a
-// line of them may end: those of which the layout's draw within a clip
-// from top paints a line above it. Just at top, as the frames' rounding
-// may move it.
-QVector<PlacedParagraph> paragraphsAcross(QAbstractTextDocumentLayout *layout, QTextTable *table, int first, int last,
-                                          double top)
+// of tables within them) that the layout's draw within clip paints amiss:
+// those that reach above its top and down to it, where a line of them may
+// end, of which it paints a line above the top as well (just at top, as the
+// frames' rounding may move it), and those within it that reach past 2^22
+// device units, of which it paints no line below 2^23 (some 780 pages of
+// rows that a spanning cell ties together).
+QVector<PlacedParagraph> paragraphsDrawnAmiss(QAbstractTextDocumentLayout *layout, QTextTable *table, int first,
+                                              int last, const QRectF &clip)
 {
+    const double top = clip.top();
+    const double farDown = 4194304;
     QVector<PlacedParagraph> found;
     for (int r = first; r <= qMin(last, table->rows() - 1); ++r) {
         for (int c = 0; c < table->columns(); ++c) {
@@ -315,7 +319,8 @@ QVector<PlacedParagraph> paragraphsAcross(QAbstractTextDocumentLayout *layout, Q
                 if (!block.isValid() || !paintsLinesOnly(block))
                     continue;
                 const QRectF box = layout->blockBoundingRect(block);
-                if (box.top() < top && box.bottom() + 2 >= top)
+                if (box.bottom() + 2 >= top &&
+                    (box.top() < top || (box.bottom() >= farDown && box.top() <= clip.bottom())))
                     found.append({block, box.topLeft()});
             }
         }
@@ -556,10 +561,11 @@ void trovHtmX::TableRows::drawRow(QPainter *painter, int row, const QRectF &clip
         // The layout's draw of a paragraph within a clip paints the line
         // above the first it shows as well, out of sight but text of the
         // page all the same: the page before showed it. The paragraphs of
-        // the rows' cells that the clip's top cuts are drawn here instead,
-        // each line that reaches below that top, and hidden from the draw.
+        // the rows' cells that the clip's top cuts, and those far down the
+        // layout, are drawn here instead, each line that reaches below that
+        // top, and hidden from the draw.
         const QVector<PlacedParagraph> across =
-            rows.at(row).piece == 0 ? paragraphsAcross(piece.layout, table, qMax(0, row - 1), qMax(row, last), clip.top())
+            rows.at(row).piece == 0 ? paragraphsDrawnAmiss(piece.layout, table, qMax(0, row - 1), qMax(row, last), clip)
                                     : QVector<PlacedParagraph>();
         for (PlacedParagraph paragraph : across)
             paragraph.block.setVisible(false);

@@ -1162,6 +1162,15 @@ void TrovHtmXTest::rowsTallerThanAPageGoOn_data()
         << "<table border=\"1\"><tr><td width=\"1%\" rowspan=\"200\">" + cycle(1000, 1, 'a') +
                "</td><td width=\"99%\">0</td></tr>" + shortRow.repeated(199) + "</table>"
         << cycle(1000, 1, 'a') << QString();
+    // Rows beside a cell spanning them that begin past 2^23 device units,
+    // some 780 pages down the rows it ties together.
+    QString far;
+    for (int i = 0; i < 27; ++i)
+        far +=
+            QStringLiteral("<tr>%1<td width=\"1%\">%2</td><td width=\"98%\">0</td></tr>")
+                .arg(i == 0 ? QStringLiteral("<td rowspan=\"27\"></td>") : QString(), QString(2000, QLatin1Char('q')));
+    QTest::newRow("rows beside a cell spanning them past 2^23 units")
+        << "<table border=\"1\">" + far + "</table>" << QString(27 * 2000, QLatin1Char('q')) << QString();
     // More cells side by side than the page holds, each a word, in a table
     // and written outside one: they go on in rows below, in their order.
     const QString words = cycle(64 * 3, 1, 'a');
