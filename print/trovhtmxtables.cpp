@@ -302,9 +302,9 @@ struct PlacedParagraph {
 // frames' rounding may move it), and those within it that reach past 2^22
 // device units, of which it paints no line below 2^23 (some 780 pages of
 // rows that a spanning cell ties together).
-QVector<PlacedParagraph> paragraphsDrawnAmiss(QAbstractTextDocumentLayout *layout, QTextTable *table, int first,
-                                              int last, const QRectF &clip)
+QVector<PlacedParagraph> paragraphsDrawnAmiss(const trovHtmX::TableRows &rows, int first, int last, const QRectF &clip)
 {
+    QTextTable *table = rows.table;
     const double top = clip.top();
     const double farDown = 4194304;
     QVector<PlacedParagraph> found;
@@ -318,7 +318,7 @@ QVector<PlacedParagraph> paragraphsDrawnAmiss(QAbstractTextDocumentLayout *layou
                 const QTextBlock block = it.currentBlock();
                 if (!block.isValid() || !paintsLinesOnly(block))
                     continue;
-                const QRectF box = layout->blockBoundingRect(block);
+                const QRectF box = rows.paragraphBox(block);
                 if (box.bottom() + 2 >= top &&
                     (box.top() < top || (box.bottom() >= farDown && box.top() <= clip.bottom())))
                     found.append({block, box.topLeft()});
@@ -439,8 +439,9 @@ void drawLaidOutLines(QPainter *painter, QAbstractTextDocumentLayout *layout, QT
 // where a page ends in rows taller than the page. From where no place
 // between cuts none (a line taller than the room). Lines of tables in the
 // cells are not looked at, nor rows of a long table's other pieces.
-double lineEnd(QAbstractTextDocumentLayout *layout, QTextTable *table, int first, int last, double from, double limit)
+double lineEnd(const trovHtmX::TableRows &rows, int first, int last, double from, double limit)
 {
+    QTextTable *table = rows.table;
     QVector<QPair<double, double>> lines; // top and bottom
     QSet<int> seen;
     for (int r = first; r <= qMin(last, table->rows() - 1); ++r) {
@@ -453,7 +454,7 @@ double lineEnd(QAbstractTextDocumentLayout *layout, QTextTable *table, int first
                 const QTextBlock block = it.currentBlock();
                 if (!block.isValid())
                     continue;
-                const QRectF box = layout->blockBoundingRect(block);
+                const QRectF box = rows.paragraphBox(block);
                 if (box.bottom() <= from || box.top() >= limit)
                     continue;
                 const QTextLayout *text = block.layout();
@@ -565,7 +566,7 @@ void trovHtmX::TableRows::drawRow(QPainter *painter, int row, const QRectF &clip
         // layout, are drawn here instead, each line that reaches below that
         // top, and hidden from the draw.
         const QVector<PlacedParagraph> across =
-            rows.at(row).piece == 0 ? paragraphsDrawnAmiss(piece.layout, table, qMax(0, row - 1), qMax(row, last), clip)
+            rows.at(row).piece == 0 ? paragraphsDrawnAmiss(*this, qMax(0, row - 1), qMax(row, last), clip)
                                     : QVector<PlacedParagraph>();
         for (PlacedParagraph paragraph : across)
             paragraph.block.setVisible(false);
@@ -591,6 +592,16 @@ void trovHtmX::TableRows::drawRow(QPainter *painter, int row, const QRectF &clip
         for (int c = 0; c < columns; ++c)
             drawCellText(painter, cells.at(r * columns + c), clip, r == row);
     }
+}
+
+QRectF trovHtmX::TableRows::paragraphBox(const QTextBlock &block) const
+{
+    const auto found = paragraphBoxes.constFind(block.blockNumber());
+    if (found != paragraphBoxes.constEnd())
+        return *found;
+    const QRectF box = pieces.first().layout->blockBoundingRect(block);
+    paragraphBoxes.insert(block.blockNumber(), box);
+    return box;
 }
 
 QVector<QPair<double, double>> trovHtmX::TableRows::lines(int row) const
@@ -978,7 +989,7 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
         while (onPage(spannedTransform, spannedClip.bottom()) > state.H) {
             const double top = spannedClip.top();
             const double room = state.H - onPage(spannedTransform, top);
-            double cut = room > 0 ? lineEnd(layout, table, spannedFirst, spannedLast, top, top + room) : top;
+            double cut = room > 0 ? lineEnd(geometry, spannedFirst, spannedLast, top, top + room) : top;
             // A line taller than a whole page is cut where the page ends.
             if (cut <= top && (moved || onPage(spannedTransform, top) <= 0))
                 cut = top + qMax(room, 1.0);
@@ -1023,7 +1034,7 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
                 const double below = (contentTop >= 0 ? qMin(contentTop, row.top()) : row.top()) - 1;
                 if (below > spannedClip.bottom())
                     spannedClip.setBottom(below);
-                const double cut = lineEnd(layout, table, spannedFirst, spannedLast, spannedClip.top(), below + 1);
+                const double cut = lineEnd(geometry, spannedFirst, spannedLast, spannedClip.top(), below + 1);
                 if (cut > spannedClip.top() && cut < below + 1 && geometry.rows.at(spannedFirst).piece == 0) {
                     spannedClip.setBottom(cut - 1);
                     next = cut;
