@@ -458,8 +458,9 @@ double lineEnd(const trovHtmX::TableRows &rows, int first, int last, double from
                 if (box.bottom() <= from || box.top() >= limit)
                     continue;
                 const QTextLayout *text = block.layout();
-                // (The layout's bounding rect walks all its lines.)
-                const double origin = box.top() - text->boundingRect().top();
+                // The box's top is its first line's (whose place the
+                // layout's bounding rect finds walking all its lines).
+                const double origin = box.top() - (text->lineCount() > 0 ? text->lineAt(0).y() : 0);
                 for (int i = firstLineBelow(text, origin, from); i < text->lineCount(); ++i) {
                     const QTextLine line = text->lineAt(i);
                     const double top = origin + line.y();
