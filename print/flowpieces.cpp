@@ -22,6 +22,10 @@ namespace
 // after a table) says so.
 const int edgeProperty = QTextFormat::UserProperty + 0x511;
 
+// Where a piece's copy of a table whose rows tied together stay in one
+// piece names it.
+const char *const keptProperty = "keptwhole";
+
 // One paragraph, table or other frame of the root frame.
 struct Item {
     QTextBlock block;
@@ -187,6 +191,90 @@ bool cutRow(QTextDocument *doc, QTextTable *table, int row)
     return true;
 }
 
+// Whether each row of table is tied to the row above by a cell spanning
+// both, so that no cut may go between them: Qt's removal of rows shortens a
+// cell's span by one however many of its rows it takes away, and a cell left
+// spanning past its table's rows breaks the layout of its whole piece (the
+// paragraphs before the table set a letter or two a line, a draw that asks
+// for cells of no row and crashes), while the part of the table below the
+// cut would hold the cell's text again.
+QVector<bool> tiedToTheRowAbove(QTextTable *table)
+{
+    QVector<bool> tied(table->rows(), false);
+    int spannedTo = -1; // the last row a cell of the rows so far covers
+    for (int r = 0; r < table->rows(); ++r) {
+        tied[r] = r <= spannedTo;
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.isValid())
+                spannedTo = qMax(spannedTo, cell.row() + cell.rowSpan() - 1);
+        }
+    }
+    return tied;
+}
+
+// Whether the layout of table, in a piece of its own (cutsOf puts rows
+// bound to be taller than reach there), reaches past reach, or past the
+// reach of its positions, which wrap there: a paragraph or line of a cell
+// is then read above the one before it, or a row above the row before.
+bool pastReach(QAbstractTextDocumentLayout *layout, QTextTable *table)
+{
+    double rowTop = -1;
+    for (int r = 0; r < table->rows(); ++r) {
+        double top = -1;
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            double previous = -1;
+            for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                const QTextBlock block = it.currentBlock();
+                if (!block.isValid())
+                    continue;
+                const QRectF box = layout->blockBoundingRect(block);
+                if (box.top() < previous || box.bottom() < box.top() || box.bottom() > flowPieces::reach)
+                    return true;
+                previous = box.top();
+                top = top < 0 ? box.top() : qMin(top, box.top());
+                const QTextLayout *lines = block.layout();
+                for (int i = 1; i < lines->lineCount(); ++i) {
+                    if (lines->lineAt(i).y() < lines->lineAt(i - 1).y())
+                        return true;
+                }
+            }
+        }
+        if (top >= 0 && top < rowTop)
+            return true;
+        rowTop = qMax(rowTop, top);
+    }
+    return false;
+}
+
+// Makes each cell that begins in rows first to last of table and spans
+// rows a cell of its first row, the rows below it getting empty cells of
+// its format: its text is then printed above those rows rather than beside
+// them.
+void untie(QTextTable *table, int first, int last)
+{
+    for (int r = first; r <= last; ++r) {
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() == r && cell.column() == c && cell.rowSpan() > 1)
+                table->splitCell(r, c, 1, cell.columnSpan());
+        }
+    }
+}
+
+// Removes count rows of table from row on, which no cell ties to the rows
+// beside them. Qt's removal shortens a cell spanning rows by one instead of
+// removing it, which would leave its text in the table again: such a cell
+// is made a cell of its first row first.
+void removeRows(QTextTable *table, int row, int count)
+{
+    untie(table, row, row + count - 1);
+    table->removeRows(row, count);
+}
+
 // A cut of the flow: before the root frame's item, and where that is a
 // table, before its row (0: before the table).
 struct Cut {
@@ -197,7 +285,9 @@ struct Cut {
 // Where the flow is cut so that each piece's bound stays within reach.
 // The paragraphs of the root frame and the rows of its tables that are
 // taller than reach alone are cut first, until none is or none can be.
-QVector<Cut> cutsOf(QTextDocument *doc, double width)
+// Rows tied together by a cell that spans them stay in one piece: kept
+// receives the tables of which such rows are bound to be taller than reach.
+QVector<Cut> cutsOf(QTextDocument *doc, double width, QVector<QTextTable *> *kept)
 {
     const tallLayout::Bounds bounds(doc, width);
     QVector<Cut> cuts;
@@ -223,8 +313,16 @@ QVector<Cut> cutsOf(QTextDocument *doc, double width)
                 if (cut)
                     rows = bounds.ofRows(table);
             }
-            for (int r = 0; r < rows.size(); ++r)
-                add(rows.at(r), i, r);
+            const QVector<bool> tied = tiedToTheRowAbove(table);
+            for (int r = 0; r < rows.size();) {
+                const int first = r;
+                double group = rows.at(r);
+                for (++r; r < rows.size() && tied.value(r); ++r)
+                    group += rows.at(r);
+                if (r - first > 1 && group > flowPieces::reach && !kept->contains(table))
+                    kept->append(table);
+                add(group, i, first);
+            }
         } else if (QTextFrame *frame = items.at(i).frame) {
             add(bounds.ofFrame(frame), i, 0);
         } else {
@@ -328,12 +426,12 @@ QTextDocument *pieceOf(QTextDocument *doc, const QVector<Item> &items, const Cut
     const QVector<Item> own = itemsOf(piece);
     if (to.item >= 0 && to.row > 0) {
         QTextTable *table = own.last().table ? own.last().table : own.at(own.size() - 2).table;
-        table->removeRows(to.row, table->rows() - to.row);
+        removeRows(table, to.row, table->rows() - to.row);
         table->setProperty("continues", 1);
     }
     if (from.row > 0) {
         QTextTable *table = own.first().table ? own.first().table : own.at(1).table;
-        table->removeRows(0, from.row);
+        removeRows(table, 0, from.row);
         table->setProperty("continued", 1);
         table->setProperty("headrow", QVariant());
     }
@@ -377,24 +475,51 @@ QVector<QTextDocument *> flowPieces::split(QTextDocument *doc)
     const QSizeF page = doc->pageSize();
     // A document with a size is laid out at each change.
     doc->setPageSize(QSizeF(0, 0));
-    const QVector<Cut> cuts = cutsOf(doc, page.width());
-    if (cuts.isEmpty()) {
-        doc->setPageSize(page);
-        return {};
-    }
     QPaintDevice *device = doc->documentLayout()->paintDevice();
     const bool cached = doc->begin().isValid() && doc->begin().layout()->cacheEnabled();
-    const QVector<Item> items = itemsOf(doc);
-    QVector<QTextDocument *> pieces;
-    for (int k = 0; k <= cuts.size(); ++k) {
-        QTextDocument *piece = pieceOf(doc, items, k == 0 ? Cut{0, 0} : cuts.at(k - 1), k < cuts.size() ? cuts.at(k) : Cut{-1, 0});
-        piece->documentLayout()->setPaintDevice(device);
-        for (QTextBlock block = piece->begin(); block.isValid() && cached; block = block.next())
-            block.layout()->setCacheEnabled(true);
-        tallLayout::setWidth(piece, page.width());
-        pieces.append(piece);
+    for (;;) {
+        QVector<QTextTable *> kept;
+        const QVector<Cut> cuts = cutsOf(doc, page.width(), &kept);
+        if (cuts.isEmpty() && kept.isEmpty()) {
+            doc->setPageSize(page);
+            return {};
+        }
+        // The pieces' copies of the tables kept whole name them.
+        for (int t = 0; t < kept.size(); ++t)
+            kept.at(t)->setProperty(keptProperty, t);
+        const QVector<Item> items = itemsOf(doc);
+        QVector<QTextDocument *> pieces;
+        for (int k = 0; k <= cuts.size(); ++k) {
+            QTextDocument *piece =
+                pieceOf(doc, items, k == 0 ? Cut{0, 0} : cuts.at(k - 1), k < cuts.size() ? cuts.at(k) : Cut{-1, 0});
+            piece->documentLayout()->setPaintDevice(device);
+            for (QTextBlock block = piece->begin(); block.isValid() && cached; block = block.next())
+                block.layout()->setCacheEnabled(true);
+            tallLayout::setWidth(piece, page.width());
+            pieces.append(piece);
+        }
+        // Rows tied together that are taller than a piece may be, as laid
+        // out: their cells span no more, and the pieces are cut anew.
+        QVector<QTextTable *> past;
+        for (QTextDocument *piece : qAsConst(pieces)) {
+            for (QTextFrame *frame : piece->rootFrame()->childFrames()) {
+                auto *table = qobject_cast<QTextTable *>(frame);
+                const QVariant index = frame->property(keptProperty);
+                if (table && index.isValid() && !past.contains(kept.at(index.toInt())) &&
+                    pastReach(piece->documentLayout(), table))
+                    past.append(kept.at(index.toInt()));
+            }
+        }
+        for (QTextTable *table : qAsConst(kept))
+            table->setProperty(keptProperty, QVariant());
+        if (past.isEmpty())
+            return pieces;
+        qDeleteAll(pieces);
+        // Their text then stands above the rows they spanned, which may go
+        // into pieces of their own.
+        for (QTextTable *table : qAsConst(past))
+            untie(table, 0, table->rows() - 1);
     }
-    return pieces;
 }
 
 bool flowPieces::isEdge(const QTextBlock &block)

@@ -14,10 +14,13 @@ class QTextDocument;
 // document of its own that stays within reach, cut between the paragraphs
 // and tables of its root frame, between the rows of a table there, within a
 // row whose cells are taller than that (its cells' text goes on in a row of
-// its own below), and within a paragraph that is. The paginator prints the
-// pieces one after the other as one flow; the parts of a table cut between
-// pieces carry "continued" (all but the first) and "continues" (all but the
-// last), so that it draws the table's rules once, around the whole.
+// its own below), and within a paragraph that is. Rows that a cell spans stay
+// in one piece; where they are laid out taller than a piece may be, the cell
+// becomes a cell of its first row, its text above the rows it spanned, and
+// they are cut as any others. The paginator prints the pieces one after the
+// other as one flow; the parts of a table cut between pieces carry
+// "continued" (all but the first) and "continues" (all but the last), so
+// that it draws the table's rules once, around the whole.
 namespace flowPieces {
 
 // The height, in device units, that the bound of each piece's layout is

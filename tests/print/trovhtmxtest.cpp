@@ -1162,6 +1162,15 @@ void TrovHtmXTest::rowsTallerThanAPageGoOn_data()
         << "<table border=\"1\"><tr><td width=\"1%\" rowspan=\"200\">" + cycle(1000, 1, 'a') +
                "</td><td width=\"99%\">0</td></tr>" + shortRow.repeated(199) + "</table>"
         << cycle(1000, 1, 'a') << QString();
+    // Rows beside a cell spanning them that begin past 2^23 device units,
+    // some 780 pages down the rows it ties together.
+    QString far;
+    for (int i = 0; i < 27; ++i)
+        far +=
+            QStringLiteral("<tr>%1<td width=\"1%\">%2</td><td width=\"98%\">0</td></tr>")
+                .arg(i == 0 ? QStringLiteral("<td rowspan=\"27\"></td>") : QString(), QString(2000, QLatin1Char('q')));
+    QTest::newRow("rows beside a cell spanning them past 2^23 units")
+        << "<table border=\"1\">" + far + "</table>" << QString(27 * 2000, QLatin1Char('q')) << QString();
     // More cells side by side than the page holds, each a word, in a table
     // and written outside one: they go on in rows below, in their order.
     const QString words = cycle(64 * 3, 1, 'a');
@@ -1441,10 +1450,44 @@ void TrovHtmXTest::longFlowPrintsEveryLetterOnce_data()
     QTest::newRow("line breaks") << "<p>" + lines(cycle(3000, 7)) + "</p>" << 150000.0 << false << 0;
     QTest::newRow("line breaks in a cell")
         << "<table border=\"1\">" + narrow.arg(lines(cycle(3000, 3))) + "</table>" << 150000.0 << false << 0;
+    // Rows beside a cell that spans them all, which tie them together:
+    // short words beside it, which the bound of their height takes for far
+    // taller than a piece (they stay in one, as they fit it), and long words
+    // in a narrow column, taller than a piece (the cell spans them no more).
+    const auto spanned = [&](int count, int words, int letters, const QString &cell, const QString &spanning) {
+        QString table = QStringLiteral("<table border=\"1\">");
+        for (int i = 0; i < count; ++i) {
+            QString row;
+            const QString text = cycle(words * letters, i + 1);
+            for (int w = 0; w < words; ++w)
+                row += text.mid(w * letters, letters) + QLatin1Char(' ');
+            table += "<tr>" + cell.arg(row, i == 0 ? spanning.arg(count) : QString()) + "</tr>";
+        }
+        return table + QStringLiteral("</table>");
+    };
+    const QString besideSpanning = QStringLiteral("<td>%1</td><td>0</td>%2");
+    QTest::newRow("rows of short words beside a cell spanning them")
+        << spanned(10, 300, 1, besideSpanning, QStringLiteral("<td rowspan=\"%1\">0</td>")) << 150000.0 << false << 0;
+    QTest::newRow("many rows of short words beside a cell spanning them")
+        << spanned(100, 30, 1, besideSpanning, QStringLiteral("<td rowspan=\"%1\">0</td>")) << 150000.0 << false << 0;
+    QTest::newRow("rows of long words in a narrow column beside a cell spanning them")
+        << spanned(20, 1, 300, QStringLiteral("<td width=\"1%\">%1</td>%2"),
+                   QStringLiteral("<td rowspan=\"%1\">0</td>"))
+        << 150000.0 << false << 0;
+    // The rows below those a cell spans go on in further pieces: the cell
+    // stays in the first.
+    QTest::newRow("rows cut below a cell spanning rows")
+        << "<table border=\"1\"><tr><td rowspan=\"2\">z</td><td>a</td></tr><tr><td>b</td></tr>" + rows + "</table>"
+        << 150000.0 << false << 0;
+    QTest::newRow("rows of long words in a narrow column after a cell spanning them")
+        << spanned(20, 1, 300, QStringLiteral("%2<td width=\"1%\">%1</td>"),
+                   QStringLiteral("<td width=\"50%\" rowspan=\"%1\">0</td>"))
+        << 150000.0 << false << 0;
 }
 
 // A flow taller than the layout's positions reach is laid out in pieces
-// that each stay within it: every letter is printed once, in order.
+// that each stay within it: every letter is printed once, in order, and the
+// text around it is set as ever.
 void TrovHtmXTest::longFlowPrintsEveryLetterOnce()
 {
     QFETCH(QString, html);
@@ -1463,7 +1506,12 @@ void TrovHtmXTest::longFlowPrintsEveryLetterOnce()
     if (rowsPerPiece > 0)
         trovHtmX::rowsPerPiece = rowsPerPiece;
     const QString marker = twoColumns ? QStringLiteral("<!-- Kestrow two column output -->") : QString();
-    trovHtmX dialog({QStringLiteral("<p>1.</p>") + html + QStringLiteral("<p>2.</p>") + marker},
+    // Capitals, which the letters read below leave out.
+    const QString before =
+        QStringLiteral("THE TEXT BEFORE THE FLOW, LONG ENOUGH FOR TWO LINES OF THE COLUMN IN WHICH IT "
+                       "STANDS, SET AS EVER WHATEVER THE FLOW AFTER IT HOLDS");
+    const QString after = QStringLiteral("THE TEXT AFTER THE FLOW");
+    trovHtmX dialog({"<p>1.</p><p>" + before + "</p>" + html + "<p>" + after + "</p><p>2.</p>" + marker},
                     QStringLiteral("Kestrow"), QString());
     dialog.layoutColumns = twoColumns ? 2 : 1;
     QTemporaryDir dir;
@@ -1473,6 +1521,13 @@ void TrovHtmXTest::longFlowPrintsEveryLetterOnce()
     flowPieces::reach = earlier;
     trovHtmX::rowsPerPiece = earlierRows;
     QVERIFY(dialog.readiedDocs.value(dialog.printedDocs().first())->flow.size() >= 2);
+    // The text before and after the flow set as ever: every word whole.
+    const QStringList printedWords =
+        programOutput(QStringLiteral("pdftotext"), {dir.path() + QStringLiteral("/printed.pdf"), QStringLiteral("-")})
+            .split(QRegularExpression(QStringLiteral("\\s+")));
+    for (const QString &whole : (before + QLatin1Char(' ') + after).split(QLatin1Char(' ')))
+        QVERIFY2(printedWords.contains(whole),
+                 qPrintable(whole + QStringLiteral(": ") + printedWords.mid(0, 30).join(QLatin1Char(' '))));
     const QString boxes = programOutput(QStringLiteral("pdftotext"),
                                         {QStringLiteral("-bbox"), dir.path() + QStringLiteral("/printed.pdf"), QStringLiteral("-")})
                               .remove(zeroWidthSpace);
