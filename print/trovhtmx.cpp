@@ -591,7 +591,10 @@ void trovHtmX::addDocuments(const QString &given, int index)
     if (!sheet.isNull())
         readSheet(sheet, &twoColumnSheet);
     doc->setDefaultStyleSheet(sheetOf(twoColumnSheet));
-    readLater(doc, html);
+    // Its tables within its narrower columns; what that changes is noted
+    // as the document is read, when it is first printed.
+    QStringList twoColumnNotes;
+    readLater(doc, markupBounds::forPrint(given, &twoColumnNotes, 2), twoColumnNotes);
     doc->setProperty("doctype", type);
     twoColumnDocs.append(doc);
 

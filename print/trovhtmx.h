@@ -268,12 +268,15 @@ private:
     struct PendingRead {
         QTextDocument *doc;
         QString html;
+        // What the print's bounds changed in html, for the log.
+        QStringList notes;
     };
     // A print document, which reads its pictures named by a relative name
     // from pictureFolder (printdocument.h).
     QTextDocument *newDocument() const;
-    // Queues doc to be read from html by readDocuments.
-    void readLater(QTextDocument *doc, const QString &html);
+    // Queues doc to be read from html by readDocuments, which adds notes to
+    // boundedNotes.
+    void readLater(QTextDocument *doc, const QString &html, const QStringList &notes = QStringList());
     // The pages of the supporting information carry its name as their
     // running head: a first line of such a document ("doctype" "sup") that
     // says the same is taken out once the document is read.
