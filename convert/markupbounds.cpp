@@ -263,6 +263,9 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens, in
         // Its start tag's token; -1 for a table that Qt's reader makes of
         // rows or cells outside one.
         int token = -1;
+        // The pixels of the print's column it has: a table in a cell has
+        // the room of the column less what the cells around it take.
+        double room = 0;
     };
     QVector<table> open; // the tables open, the innermost last
     qint64 characters = 0; // of the page's text so far
@@ -533,13 +536,7 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens, in
             for (const cell &one : set.at(r))
                 placed[r].append({one.token, one.span, qMin(one.rowSpan, rowSpan)});
         }
-        // A table in a cell has the room of the column less what the cells
-        // around it take.
-        double widthRoom = columnPixels;
-        for (int k = 0; k + 1 < open.size(); ++k)
-            widthRoom -= tableWidths::cellInset(page, tokens, open.at(k).token);
-        const QHash<int, QString> widths =
-            tableWidths::fitted(page, tokens, each.token, placed, widthRoom, open.size() > 1);
+        const QHash<int, QString> widths = tableWidths::fitted(page, tokens, each.token, placed, each.room, open.size() > 1);
         if (!widths.isEmpty()) {
             if (changes.tablesScaled++ == 0)
                 changes.firstScaled = each.token >= 0 ? each.token : set.value(0).value(0).token;
@@ -555,6 +552,13 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens, in
             last.characters = characters - innermost.cellFrom;
             last.tokenTo = at;
         }
+    };
+    const auto openTable = [&](int at) {
+        table opened;
+        opened.token = at;
+        opened.room = open.isEmpty() ? columnPixels
+                                     : open.last().room - tableWidths::cellInset(page, tokens, open.last().token);
+        open.append(opened);
     };
     const auto endTable = [&](int at) {
         endCell(at);
@@ -572,8 +576,7 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens, in
         const QString name = nameOf(page, token);
         if (name == QLatin1String("table")) {
             if (token.kind == Token::StartTag) {
-                open.append(table());
-                open.last().token = i;
+                openTable(i);
             } else if (!open.isEmpty()) {
                 endTable(i);
             }
@@ -584,7 +587,7 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens, in
             // one, which the rows and cells after them join up to the end of
             // a table: counted so here, or to the end of the page.
             if (open.isEmpty() && (isRow || isCell))
-                open.append(table());
+                openTable(-1);
             if (isRow) {
                 endCell(i);
                 open.last().rows.append({page.mid(token.from, token.to - token.from), {}});

@@ -8,12 +8,14 @@
 #include "convert/htmltokens.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QLatin1String>
 #include <QVector>
 
 #include <gumbo.h>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace
@@ -27,23 +29,37 @@ bool isBlank(QChar c)
            c == QLatin1Char('\r');
 }
 
-// Whether the page may hold such text, as its tags are written: text that
-// is not blank, or the start tag of an element that is no part of a table,
-// inside a table but outside its cells. Only then is it read as a browser
-// reads it.
-bool mayHoldTextOutsideCells(const QString &page, const QVector<Token> &tokens)
+// The HTML5 parser looks through the elements open for the table at each
+// piece it sets before one: the pieces times the elements open, as the
+// page's tags say, within which it is read as a browser reads it. A page
+// of no more elements open than the program's pages, whose filter of CIF
+// text keeps elements within markupBounds' depths, is far within it; one
+// of thousands nested, and thousands of such pieces, is read as Qt's
+// reader reads it.
+const qint64 parserSteps = qint64(1) << 24;
+
+QString nameOf(const QString &page, const Token &token)
 {
+    return htmlTokens::normalName(page.midRef(token.nameFrom, token.nameTo - token.nameFrom));
+}
+
+// How many pieces the page may hold of such text, as its tags are written:
+// text that is not blank, or start tags of elements that are no part of a
+// table, inside a table but outside its cells.
+qint64 piecesOutsideCells(const QString &page, const QVector<Token> &tokens)
+{
+    qint64 pieces = 0;
     QVector<bool> inCell; // for each table open, the innermost last
     for (const Token &token : tokens) {
         if (token.kind == Token::Text) {
             if (!inCell.isEmpty() && !inCell.last() &&
                 std::any_of(page.begin() + token.from, page.begin() + token.to, [](QChar c) { return !isBlank(c); }))
-                return true;
+                ++pieces;
             continue;
         }
         if (token.kind != Token::StartTag && token.kind != Token::EndTag)
             continue;
-        const QString name = htmlTokens::normalName(page.midRef(token.nameFrom, token.nameTo - token.nameFrom));
+        const QString name = nameOf(page, token);
         const bool start = token.kind == Token::StartTag;
         if (name == QLatin1String("table")) {
             if (start)
@@ -58,10 +74,77 @@ bool mayHoldTextOutsideCells(const QString &page, const QVector<Token> &tokens)
             inCell.last() = false;
         } else if (start && !inCell.last() && name != QLatin1String("tbody") && name != QLatin1String("thead") &&
                    name != QLatin1String("tfoot") && name != QLatin1String("colgroup") && name != QLatin1String("col")) {
-            return true;
+            ++pieces;
         }
     }
-    return false;
+    return pieces;
+}
+
+bool isVoidName(const QString &name)
+{
+    static const char *const voids[] = {"br",  "img", "hr",    "col",   "wbr",    "input", "area",
+                                        "base", "link", "meta", "param", "source", "track", "embed"};
+    return std::any_of(std::begin(voids), std::end(voids), [&name](const char *each) { return name == QLatin1String(each); });
+}
+
+// The most elements the page holds open at once, as its tags say: each
+// start tag of an element with content opens one, which its end tag ends;
+// a paragraph or list entry ends one of its name, a cell the cell open in
+// its table and a row the row. (The parser ends more: so many are the most
+// it has open but for the few it adds, such as a table's body.)
+int deepestNest(const QString &page, const QVector<Token> &tokens)
+{
+    QHash<QString, int> open;
+    int depth = 0;
+    int deepest = 0;
+    struct tableOpen {
+        bool cell = false;
+        bool row = false;
+    };
+    QVector<tableOpen> tables; // the innermost last
+    const auto end = [&](const QString &name) {
+        auto found = open.find(name);
+        if (found != open.end() && found.value() > 0) {
+            --found.value();
+            --depth;
+        }
+    };
+    const QString cell = QStringLiteral("td"), header = QStringLiteral("th"), row = QStringLiteral("tr");
+    for (const Token &token : tokens) {
+        if (token.kind != Token::StartTag && token.kind != Token::EndTag)
+            continue;
+        const QString name = nameOf(page, token);
+        const bool isCell = name == cell || name == header;
+        const bool isRow = name == row;
+        if (token.kind == Token::EndTag) {
+            end(name);
+            if (name == QLatin1String("table") && !tables.isEmpty())
+                tables.removeLast();
+            else if ((isCell || isRow) && !tables.isEmpty())
+                (isCell ? tables.last().cell : tables.last().row) = false;
+            continue;
+        }
+        if (isVoidName(name))
+            continue;
+        if (name == QLatin1String("p") || name == QLatin1String("li"))
+            end(name);
+        if ((isCell || isRow) && !tables.isEmpty()) {
+            tableOpen &innermost = tables.last();
+            if (innermost.cell) {
+                end(cell);
+                end(header);
+            }
+            if (isRow && innermost.row)
+                end(row);
+            innermost.cell = isCell;
+            innermost.row = innermost.row || isRow;
+        }
+        if (name == QLatin1String("table"))
+            tables.append(tableOpen());
+        ++open[name];
+        deepest = std::max(deepest, ++depth);
+    }
+    return deepest;
 }
 
 // The page in UTF-8 for the parser, and the place in the page of each of
@@ -249,7 +332,8 @@ private:
 
 QString markupBounds::withTextBeforeTables(const QString &page, const QVector<htmlTokens::Token> &tokens)
 {
-    if (!mayHoldTextOutsideCells(page, tokens))
+    const qint64 pieces = piecesOutsideCells(page, tokens);
+    if (pieces == 0 || pieces * (deepestNest(page, tokens) + 16) > parserSteps)
         return page;
     const Encoded encoded(page);
     GumboOptions options = kGumboDefaultOptions;

@@ -591,10 +591,9 @@ void trovHtmX::addDocuments(const QString &given, int index)
     if (!sheet.isNull())
         readSheet(sheet, &twoColumnSheet);
     doc->setDefaultStyleSheet(sheetOf(twoColumnSheet));
-    // Its tables within its narrower columns; what that changes is noted
-    // as the document is read, when it is first printed.
-    QStringList twoColumnNotes;
-    readLater(doc, markupBounds::forPrint(given, &twoColumnNotes, 2), twoColumnNotes);
+    // Its tables within its narrower columns (the notes, as those of the
+    // one-column text, of the dialog's documents).
+    readLater(doc, markupBounds::forPrint(given, &boundedNotes, 2));
     doc->setProperty("doctype", type);
     twoColumnDocs.append(doc);
 

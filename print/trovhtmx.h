@@ -189,10 +189,11 @@ public:
     QStringList paperImages;
     QString journalCode;
     // What the documents' texts and tables were changed in to stay within
-    // the print's bounds (markupBounds::forPrint, and forLayout as each
-    // document is read), one line for the log each; the caller logs them
-    // once the dialog is made, which has read the one-column documents (the
-    // two-column ones, read when first printed, are of the same texts).
+    // the print's bounds (markupBounds::forPrint, for one column and for
+    // two, and forLayout as each document is read), one line for the log
+    // each; the caller logs them once the dialog is made, which has read the
+    // one-column documents (the two-column ones, read when first printed,
+    // are of the same texts).
     // htmlTexts keeps the texts as given.
     QStringList boundedNotes;
     // The paper's title and authors, from the HTML title and "author" meta
@@ -268,15 +269,12 @@ private:
     struct PendingRead {
         QTextDocument *doc;
         QString html;
-        // What the print's bounds changed in html, for the log.
-        QStringList notes;
     };
     // A print document, which reads its pictures named by a relative name
     // from pictureFolder (printdocument.h).
     QTextDocument *newDocument() const;
-    // Queues doc to be read from html by readDocuments, which adds notes to
-    // boundedNotes.
-    void readLater(QTextDocument *doc, const QString &html, const QStringList &notes = QStringList());
+    // Queues doc to be read from html by readDocuments.
+    void readLater(QTextDocument *doc, const QString &html);
     // The pages of the supporting information carry its name as their
     // running head: a first line of such a document ("doctype" "sup") that
     // says the same is taken out once the document is read.

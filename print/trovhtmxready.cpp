@@ -351,9 +351,9 @@ trovHtmX::Readied::~Readied()
         qDeleteAll(table);
 }
 
-void trovHtmX::readLater(QTextDocument *doc, const QString &html, const QStringList &notes)
+void trovHtmX::readLater(QTextDocument *doc, const QString &html)
 {
-    pendingReads.append({doc, html, notes});
+    pendingReads.append({doc, html});
 }
 
 void trovHtmX::readDocuments(const QList<QTextDocument *> &docs)
@@ -367,10 +367,6 @@ void trovHtmX::readDocuments(const QList<QTextDocument *> &docs)
     }
     if (reads.isEmpty())
         return;
-    for (const PendingRead &read : qAsConst(reads)) {
-        for (const QString &line : read.notes)
-            markupBounds::note(&boundedNotes, line);
-    }
     QVector<PrintWorkers::Task> tasks;
     // The notes of each task, in their order: the log's lines come in the
     // same order however the threads share the tasks.
