@@ -381,6 +381,12 @@ void MarkupBoundsTest::textBeforeTablesAsABrowserSetsIt_data()
                                        << QStringLiteral("qxz") << QStringLiteral("qxz") << QString();
     QTest::newRow("blanks between the cells")
         << QStringLiteral("<table>\n <tr> <td>x</td>\n<td>y</td> </tr>\n</table>") << QString() << QString() << QString();
+    // The parser would take the square of its length (it looks through the
+    // elements open for the table at each piece): no page of the print nests
+    // so deep. It is read as Qt's reader reads it.
+    QTest::newRow("thousands of elements nesting, and text outside the cells")
+        << "<table>" + QStringLiteral("<font color=\"red\">q<tr><td>x</td></tr>").repeated(5000) + "</table>" << QString()
+        << QString() << QString();
 }
 
 // The text a table holds in none of its cells stands before the table, as
