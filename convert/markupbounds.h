@@ -150,7 +150,9 @@ public:
     // browser shows it, as the HTML5 parser places it: in its order, with
     // the elements it stands in. Qt's reader would leave it out, or add it
     // to the cell before it. The rest stays as written; tokens are the
-    // page's (htmlTokens::readPage). forPrint does this first.
+    // page's (htmlTokens::readPage). A page nesting thousands of elements,
+    // which the parser would take the square of its length to read, stays
+    // as it is. forPrint does this first.
     static QString withTextBeforeTables(const QString &page, const QVector<htmlTokens::Token> &tokens);
 
     // A document that Qt's reader made of a page of the print, before it is
