@@ -351,9 +351,18 @@ trovHtmX::Readied::~Readied()
         qDeleteAll(table);
 }
 
-void trovHtmX::readLater(QTextDocument *doc, const QString &html)
+void trovHtmX::readLater(QTextDocument *doc, const QString &html, const QStringList &notes)
 {
-    pendingReads.append({doc, html});
+    pendingReads.append({doc, html, notes});
+}
+
+void trovHtmX::addBoundedNote(const QString &line)
+{
+    if (boundedNotes.contains(line))
+        return;
+    boundedNotes.append(line);
+    if (notesHandedOn)
+        emit boundedNote(line);
 }
 
 void trovHtmX::readDocuments(const QList<QTextDocument *> &docs)
@@ -367,6 +376,10 @@ void trovHtmX::readDocuments(const QList<QTextDocument *> &docs)
     }
     if (reads.isEmpty())
         return;
+    for (const PendingRead &read : qAsConst(reads)) {
+        for (const QString &line : read.notes)
+            addBoundedNote(line);
+    }
     QVector<PrintWorkers::Task> tasks;
     // The notes of each task, in their order: the log's lines come in the
     // same order however the threads share the tasks.
@@ -419,14 +432,17 @@ void trovHtmX::readDocuments(const QList<QTextDocument *> &docs)
     workers->run(tasks);
     for (const QStringList &notes : readNotes) {
         for (const QString &line : notes)
-            markupBounds::note(&boundedNotes, line);
+            addBoundedNote(line);
     }
 
     for (const PendingRead &read : qAsConst(reads)) {
         const std::shared_ptr<Pieces> cut = pieces.value(read.doc);
         if (cut && !readAlike(read.doc, *cut)) {
             pieces.remove(read.doc);
-            readHtml(read.doc, read.html, &boundedNotes);
+            QStringList notes;
+            readHtml(read.doc, read.html, &notes);
+            for (const QString &line : qAsConst(notes))
+                addBoundedNote(line);
         }
         dropRepeatedHead(read.doc);
     }
@@ -465,7 +481,10 @@ void trovHtmX::wholeAgain(QTextDocument *doc)
     const std::shared_ptr<Pieces> cut = pieces.take(doc);
     readiedDocs.remove(doc);
     if (cut) {
-        readHtml(doc, cut->html, &boundedNotes);
+        QStringList notes;
+        readHtml(doc, cut->html, &notes);
+        for (const QString &line : qAsConst(notes))
+            addBoundedNote(line);
         dropRepeatedHead(doc);
     }
 }

@@ -1875,17 +1875,20 @@ void TrovHtmXTest::tableTextPrintsWithinItsColumn()
     QFETCH(int, lines);
     QFETCH(QString, note);
     QFETCH(bool, twoColumns);
-    const QString marker = twoColumns ? QStringLiteral("<!-- Kestrow two column output -->") : QString();
-    trovHtmX dialog({QStringLiteral("<p>1.</p>") + table + QStringLiteral("<p>2.</p>") + marker}, QStringLiteral("Kestrow"),
-                    QString());
+    // A text with a two-column form, printed in one column or in two: what
+    // the print says is of the form printed.
+    trovHtmX dialog({QStringLiteral("<p>1.</p>") + table + QStringLiteral("<p>2.</p><!-- Kestrow two column output -->")},
+                    QStringLiteral("Kestrow"), QString());
     dialog.layoutColumns = twoColumns ? 2 : 1;
-    QStringList notes;
+    // What the log is given: the dialog's notes as it is made, and then
+    // what it says.
+    QStringList notes = dialog.boundedNotes;
     connect(&dialog, &trovHtmX::printNote, this, [&notes](const QString &line) { notes << line; });
+    connect(&dialog, &trovHtmX::boundedNote, this, [&notes](const QString &line) { notes << line; });
     QTemporaryDir dir;
     dialog.printer->setOutputFormat(QPrinter::PdfFormat);
     dialog.printer->setOutputFileName(dir.path() + QStringLiteral("/printed.pdf"));
     dialog.printdocs(dialog.printedDocs(), dialog.printer);
-    notes += dialog.boundedNotes;
 
     // The text area lies 60 pt from either side of the 609.7 by 793.7 pt
     // page, its two columns 12 pt apart, between the running head and foot,
