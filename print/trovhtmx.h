@@ -192,8 +192,8 @@ public:
     // the print's bounds (markupBounds::forPrint, for one column and for
     // two, and forLayout as each document is read), one line for the log
     // each; the caller logs them once the dialog is made, which has read the
-    // one-column documents (the two-column ones, read when first printed,
-    // are of the same texts).
+    // one-column documents, and boundedNote says what the two-column ones,
+    // read when first printed, add.
     // htmlTexts keeps the texts as given.
     QStringList boundedNotes;
     // The paper's title and authors, from the HTML title and "author" meta
