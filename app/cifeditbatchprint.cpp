@@ -47,6 +47,7 @@ void cifedit::batchPrintReady(const QString &option)
         auto *preview = new trovHtmX(parts, QStringLiteral("Kestrow"), page, this, batchCifFolder);
         logBoundedPrint(preview->boundedNotes);
         connect(preview, &trovHtmX::printNote, this, [this](const QString &note) { logBoundedPrint({note}); });
+        connect(preview, &trovHtmX::boundedNote, this, [this](const QString &note) { logBoundedPrint({note}); });
         // The printed files have names of the program's beside the CIF.
         preview->namesOfTheProgram = true;
         if (arguments.contains(QStringLiteral("linenos")))

@@ -152,6 +152,7 @@ trovHtmX *cifedit::makePrintPreview()
                                 QFileInfo(currentFile).absolutePath());
     logBoundedPrint(dialog->boundedNotes);
     connect(dialog, &trovHtmX::printNote, this, [this](const QString &note) { logBoundedPrint({note}); });
+    connect(dialog, &trovHtmX::boundedNote, this, [this](const QString &note) { logBoundedPrint({note}); });
     dialog->paperImages = paperImageFiles() + equationImageFiles();
     connect(dialog, &trovHtmX::exportNote, this, [this](const QString &note) { logmsg(note.toHtmlEscaped(), 2); });
     nameThePaper(dialog, documents.value(0));

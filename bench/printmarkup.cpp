@@ -530,6 +530,45 @@ QByteArray spanningRowsText(const SpanningRows &shape)
     return text + "</table>";
 }
 
+// Tables whose text stood where the print left it out or past the sheet's
+// edge, written with letters letters "q" (once each, as the page shows
+// them), printed by both jobs beside the plain word of as many letters in
+// the abstract: text in a table but in no cell (two "<th>" that CIF text
+// shows as written), cells of 150 % in a table of 80 %, a table 8 000
+// wide, and 24 narrow cells in one row. The print left out the text of
+// the "<th>" (all 40 000 letters) and the two last cells of the wide
+// table (26 666). Target: every letter printed once, within 3 times the
+// plain word by the same job.
+struct TableText {
+    const char *name;
+    int letters;
+};
+
+const TableText tableTexts[] = {
+    {"two <th> of 20000 letters in a row", 40000},
+    {"three cells of 50 % of 13333 letters in a table of 80 %", 39999},
+    {"three cells of 13333 letters in a table 8000 wide", 39999},
+    {"24 cells of three letters in one row", 72},
+};
+const double tableTextTimesThePlainWord = 3;
+
+QByteArray tableTextCif(int shape)
+{
+    const QByteArray third(13333, 'q');
+    switch (shape) {
+    case 0:
+        return "<table border=\"1\"><tr><th>" + QByteArray(20000, 'q') + "</th><th>" + QByteArray(20000, 'q') +
+               "</th><td>x</td></tr></table>";
+    case 1:
+        return "<table border=\"1\" width=\"80%\"><tr>" + ("<td width=\"50%\">" + third + "</td>").repeated(3) +
+               "</tr></table>";
+    case 2:
+        return "<table border=\"1\" width=\"8000\"><tr>" + ("<td>" + third + "</td>").repeated(3) + "</tr></table>";
+    default:
+        return "<table border=\"1\"><tr>" + QByteArray("<td>qqq</td>").repeated(24) + "</tr></table>";
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -630,6 +669,20 @@ int main(int argc, char **argv)
     const int plainWordOf100000 = jobs.size();
     const TallCell plainWord{"a word of 100000 letters in a narrow column", "qq", 100000, 0};
     addOnceByBoth(plainWord.name, tallCellText(plainWord));
+
+    // Each table beside the plain word of as many letters, by each job.
+    const int firstTableText = jobs.size();
+    for (int s = 0; s < int(sizeof tableTexts / sizeof tableTexts[0]); ++s) {
+        for (bool accepted : {false, true}) {
+            const QString job = accepted ? QStringLiteral("-acceptedpdf") : QStringLiteral("-htmcoPdf");
+            add(QStringLiteral("kestrow %1, the sample with %2").arg(job, QLatin1String(tableTexts[s].name)),
+                sampleWithText(tableTextCif(s)), accepted, QString());
+            jobs.last().rounds = 2;
+            add(QStringLiteral("kestrow %1, the sample with a word of %2 letters").arg(job).arg(tableTexts[s].letters),
+                sampleWithText(QByteArray(tableTexts[s].letters, 'q')), accepted, QString());
+            jobs.last().rounds = 2;
+        }
+    }
 
     // Round after round, so that a busy moment of the machine falls on
     // every job; one that failed or was stopped is not run again.
@@ -759,5 +812,19 @@ int main(int argc, char **argv)
                   .arg(QLatin1String(tallCells[target.job].name))
                   .arg(QLatin1String(tallCells[target.beside].name)),
               target.ratio);
+    // Every letter of each table once, besides those of the sample's print
+    // by its job, and its time beside the plain word's.
+    for (int k = firstTableText; k + 1 < jobs.size(); k += 2) {
+        const Job &table = jobs.at(k);
+        const Job &sample = jobs.at((k - firstTableText) / 2 % 2 ? acceptedSample : 0);
+        if (!table.failure.isEmpty() || !sample.failure.isEmpty())
+            continue;
+        const int letters = tableTexts[(k - firstTableText) / 4].letters;
+        const int printed = benchFiles::pdfText(table.pdf).count(QLatin1Char('q')) -
+                            benchFiles::pdfText(sample.pdf).count(QLatin1Char('q'));
+        report.check(table.label + QStringLiteral(": every letter printed once"), printed == letters,
+                     QStringLiteral("%1 of %2").arg(printed).arg(letters));
+        ratio(k + 1, k, table.label + QStringLiteral(" beside the word of as many letters"), tableTextTimesThePlainWord);
+    }
     return report.exitCode();
 }

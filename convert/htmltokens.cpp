@@ -473,6 +473,17 @@ QString normalName(const QStringRef &written)
     return name;
 }
 
+QString attributeValue(const QString &html, const Token &tag, QLatin1String name)
+{
+    for (const Attribute &each : tag.attributes) {
+        // (a name of another length is another name: nothing to copy)
+        if (each.nameTo - each.nameFrom == name.size() &&
+            normalName(html.midRef(each.nameFrom, each.nameTo - each.nameFrom)) == name)
+            return each.valueFrom < 0 ? QString(QLatin1String("")) : html.mid(each.valueFrom, each.valueTo - each.valueFrom);
+    }
+    return QString();
+}
+
 QVector<Token> read(const QString &html)
 {
     return tokens(html, false);

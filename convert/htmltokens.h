@@ -1,6 +1,7 @@
 #ifndef KESTROW_CONVERT_HTMLTOKENS_H
 #define KESTROW_CONVERT_HTMLTOKENS_H
 
+#include <QLatin1String>
 #include <QString>
 #include <QVector>
 
@@ -76,6 +77,11 @@ QVector<Token> readPage(const QString &page, const std::function<bool(const Toke
 // A tag or attribute name as the tokenizer makes it: ASCII letters in
 // lower case, a NUL character as U+FFFD.
 QString normalName(const QStringRef &written);
+
+// The value of the tag's first attribute of that name (in lower case), as
+// written: a null string where it has none, an empty one where it is
+// written without a value.
+QString attributeValue(const QString &html, const Token &tag, QLatin1String name);
 
 } // namespace htmlTokens
 

@@ -1,13 +1,21 @@
 #include "convert/markupbounds.h"
 
+#include "convert/cellwords.h"
 #include "convert/htmltokens.h"
+#include "convert/showntext.h"
 #include "convert/structuredocument.h"
+#include "convert/tablewidths.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLatin1String>
+#include <QScreen>
 #include <QTextBlock>
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <numeric>
 
 namespace
 {
@@ -199,6 +207,12 @@ struct TableChanges {
     QHash<int, int> spans;
     QHash<int, int> rowSpans;
     QHash<int, QString> folds;
+    // The widths written anew of tables wider than the print's column, by
+    // the index of their tags' tokens; how many tables, and the first's
+    // start tag.
+    QHash<int, QString> widths;
+    int tablesScaled = 0;
+    int firstScaled = -1;
     bool spansBeyondWidest = false;
     bool spansBeyondRoom = false;
     bool rowSpansPushing = false;
@@ -222,8 +236,12 @@ struct TableChanges {
 // cells laid out again than are left of the page's
 // markupBounds::rowSpanCharacters, the row spans are read as no longer
 // than the longest that keeps them within both. A table's own rows are
-// counted apart from those of tables in its cells.
-TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
+// counted apart from those of tables in its cells. A row of more than
+// markupBounds::rowColumns cells whose cells cannot stand side by side in
+// the print's column, each as narrow as its widest word, goes on in rows of
+// no more cells than that (fewer where those do not stand side by side); a
+// table wider than the column gets widths that fit it (tablewidths.h).
+TableChanges boundedTables(const QString &page, const QVector<Token> &tokens, int printColumns)
 {
     struct cell {
         int token;
@@ -231,6 +249,8 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
         int rowSpan;
         // The characters of its text, those of tables in it among them.
         qint64 characters;
+        // The token after its last.
+        int tokenTo = -1;
     };
     struct row {
         QString startTag; // as written, or empty where the cells begin a row
@@ -240,6 +260,12 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
         QVector<row> rows;
         // The characters of the page before the last cell began.
         qint64 cellFrom = 0;
+        // Its start tag's token; -1 for a table that Qt's reader makes of
+        // rows or cells outside one.
+        int token = -1;
+        // The pixels of the print's column it has: a table in a cell has
+        // the room of the column less what the cells around it take.
+        double room = 0;
     };
     QVector<table> open; // the tables open, the innermost last
     qint64 characters = 0; // of the page's text so far
@@ -311,7 +337,103 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
         }
         return again;
     };
-    const auto finish = [&](const QVector<row> &rows) {
+    // The longest a row span of the table set so is read as, within
+    // markupBounds::rowSpanPlaces and what is left of
+    // markupBounds::rowSpanCharacters.
+    const auto rowSpansWithin = [&](const QVector<QVector<cell>> &set) {
+        int longest = 1;
+        for (const QVector<cell> &each : set) {
+            for (const cell &one : each)
+                longest = qMax(longest, qMin(one.rowSpan, int(set.size())));
+        }
+        if (longest == 1)
+            return longest;
+        // The longest row span, up to longest, for which holds holds: it
+        // holds for spans of one row, which are the rows without them.
+        const auto longestWhere = [longest](const auto &holds) {
+            if (holds(longest))
+                return longest;
+            int low = 1;
+            int high = longest;
+            while (high - low > 1) {
+                const int middle = low + (high - low) / 2;
+                if (holds(middle))
+                    low = middle;
+                else
+                    high = middle;
+            }
+            return low;
+        };
+        // What the row spans add to the places of the rows without them.
+        const qint64 limit = rowSpanPadding(set, 1, markupBounds::tablePadding) + markupBounds::rowSpanPlaces;
+        const int byPlaces = longestWhere([&](int rowSpan) { return rowSpanPadding(set, rowSpan, limit) <= limit; });
+        const int byText = longestWhere([&](int rowSpan) { return relaid(set, rowSpan) <= relayoutRoom; });
+        const int rowSpan = qMin(byPlaces, byText);
+        relayoutRoom -= relaid(set, rowSpan);
+        if (rowSpan == longest)
+            return longest;
+        changes.rowSpansPushing = changes.rowSpansPushing || byPlaces == rowSpan;
+        changes.rowSpansRelaid = changes.rowSpansRelaid || byText == rowSpan;
+        for (const QVector<cell> &each : set) {
+            for (const cell &one : each) {
+                if (one.rowSpan > rowSpan)
+                    changes.rowSpans.insert(one.token, rowSpan);
+            }
+        }
+        return rowSpan;
+    };
+    // The print's column, in points and in the layout's pixels, less the
+    // margin of the document (4 pixels on either side).
+    const int pixelDpi = markupBounds::layoutPixelDpi();
+    const double columnPixels = markupBounds::printColumnWidth(printColumns) * pixelDpi / 72 - 2 * 4;
+    const double columnPoints = columnPixels * 72 / pixelDpi;
+    std::unique_ptr<cellWords> words; // made for the first table it measures
+    // The width of each cell of the table's rows at its narrowest, in
+    // points: its widest word (no wider than the column: a longer word the
+    // print breaks at the column's width) and its padding. None for a table
+    // in a cell, one with row spans, or one whose words are not all
+    // measured from their tags alone.
+    const auto narrowestOf = [&](const table &each) {
+        QVector<QVector<double>> narrowest;
+        if (open.size() > 1)
+            return narrowest;
+        if (!words)
+            words = std::make_unique<cellWords>(pixelDpi);
+        const double padding =
+            each.token < 0 ? 0 : 2 * tableWidths::cellPadding(page, tokens.at(each.token)) * 72 / pixelDpi;
+        for (const row &one : each.rows) {
+            narrowest.append(QVector<double>());
+            for (const cell &measured : one.cells) {
+                const int to = measured.tokenTo < 0 ? tokens.size() : measured.tokenTo;
+                const double widestWord = measured.rowSpan > 1 ? -1 : words->widest(page, tokens, measured.token + 1, to);
+                if (widestWord < 0)
+                    return QVector<QVector<double>>();
+                narrowest.last().append(qMin(columnPoints, widestWord + padding));
+            }
+        }
+        return narrowest;
+    };
+    // Whether the rows set at most width columns wide, as laidOut sets them,
+    // stand side by side in the print's column, each cell at its narrowest,
+    // a spanning cell's width shared by its columns.
+    const auto standSideBySide = [columnPoints](const QVector<QVector<double>> &narrowest,
+                                                const QVector<QVector<int>> &spans, int width) {
+        QVector<double> columns(width, 0.0);
+        for (int r = 0; r < narrowest.size(); ++r) {
+            int column = 0;
+            for (int k = 0; k < narrowest.at(r).size(); ++k) {
+                const int span = qMin(spans.at(r).at(k), width);
+                if (column > 0 && column + span > width)
+                    column = 0;
+                for (int c = column; c < column + span; ++c)
+                    columns[c] = qMax(columns.at(c), narrowest.at(r).at(k) / span);
+                column += span;
+            }
+        }
+        return std::accumulate(columns.begin(), columns.end(), 0.0) <= columnPoints;
+    };
+    const auto finish = [&](const table &each) {
+        const QVector<row> &rows = each.rows;
         int widest = 0;
         qint64 cells = 0;
         // Rows of one heading each: their spans are read as written, within
@@ -385,68 +507,62 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
             }
             width = low;
         }
-        // A row of more cells than the print's column can set side by side,
-        // each at least a character wide, goes on in rows of rowColumns
-        // (where that keeps the empty cells within the bound).
+        // A row of more than rowColumns cells that do not stand side by
+        // side in the print's column goes on in rows of rowColumns, or of
+        // fewer where those do not either; where their widths are not
+        // measured, in rows of rowColumns (where that keeps the empty cells
+        // within the bound).
         int mostCells = 0;
-        for (const row &each : rows)
-            mostCells = qMax(mostCells, int(each.cells.size()));
-        if (mostCells > markupBounds::rowColumns && width > markupBounds::rowColumns &&
-            laidOut(markupBounds::rowColumns, false) - written <= markupBounds::tablePadding) {
-            width = markupBounds::rowColumns;
-            changes.rowsBeyondColumns = true;
+        for (const row &one : rows)
+            mostCells = qMax(mostCells, int(one.cells.size()));
+        if (mostCells > markupBounds::rowColumns && width > markupBounds::rowColumns) {
+            const QVector<QVector<double>> narrowest = narrowestOf(each);
+            int folded = markupBounds::rowColumns;
+            if (!narrowest.isEmpty() && standSideBySide(narrowest, spans, width))
+                folded = width;
+            while (!narrowest.isEmpty() && folded > 1 && folded < width && !standSideBySide(narrowest, spans, folded))
+                --folded;
+            if (folded < width && laidOut(folded, false) - written <= markupBounds::tablePadding) {
+                width = folded;
+                changes.rowsBeyondColumns = true;
+            }
         }
         laidOut(width, true);
+        const int rowSpan = rowSpansWithin(set);
 
-        int longest = 1;
-        for (const QVector<cell> &each : set) {
-            for (const cell &one : each)
-                longest = qMax(longest, qMin(one.rowSpan, int(set.size())));
+        // Widths that fit the print's column.
+        QVector<QVector<tableWidths::placed>> placed(set.size());
+        for (int r = 0; r < set.size(); ++r) {
+            for (const cell &one : set.at(r))
+                placed[r].append({one.token, one.span, qMin(one.rowSpan, rowSpan)});
         }
-        if (longest == 1)
-            return;
-        // The longest row span, up to longest, for which holds holds: it
-        // holds for spans of one row, which are the rows without them.
-        const auto longestWhere = [longest](const auto &holds) {
-            if (holds(longest))
-                return longest;
-            int low = 1;
-            int high = longest;
-            while (high - low > 1) {
-                const int middle = low + (high - low) / 2;
-                if (holds(middle))
-                    low = middle;
-                else
-                    high = middle;
-            }
-            return low;
-        };
-        // What the row spans add to the places of the rows without them.
-        const qint64 limit = rowSpanPadding(set, 1, markupBounds::tablePadding) + markupBounds::rowSpanPlaces;
-        const int byPlaces = longestWhere([&](int rowSpan) { return rowSpanPadding(set, rowSpan, limit) <= limit; });
-        const int byText = longestWhere([&](int rowSpan) { return relaid(set, rowSpan) <= relayoutRoom; });
-        const int rowSpan = qMin(byPlaces, byText);
-        relayoutRoom -= relaid(set, rowSpan);
-        if (rowSpan == longest)
-            return;
-        changes.rowSpansPushing = changes.rowSpansPushing || byPlaces == rowSpan;
-        changes.rowSpansRelaid = changes.rowSpansRelaid || byText == rowSpan;
-        for (const QVector<cell> &each : set) {
-            for (const cell &one : each) {
-                if (one.rowSpan > rowSpan)
-                    changes.rowSpans.insert(one.token, rowSpan);
-            }
+        const QHash<int, QString> widths = tableWidths::fitted(page, tokens, each.token, placed, each.room, open.size() > 1);
+        if (!widths.isEmpty()) {
+            if (changes.tablesScaled++ == 0)
+                changes.firstScaled = each.token >= 0 ? each.token : set.value(0).value(0).token;
+            for (auto it = widths.constBegin(); it != widths.constEnd(); ++it)
+                changes.widths.insert(it.key(), it.value());
         }
     };
     // The last cell of the innermost table has its characters.
-    const auto endCell = [&open, &characters] {
+    const auto endCell = [&open, &characters](int at) {
         table &innermost = open.last();
-        if (!innermost.rows.isEmpty() && !innermost.rows.last().cells.isEmpty())
-            innermost.rows.last().cells.last().characters = characters - innermost.cellFrom;
+        if (!innermost.rows.isEmpty() && !innermost.rows.last().cells.isEmpty()) {
+            cell &last = innermost.rows.last().cells.last();
+            last.characters = characters - innermost.cellFrom;
+            last.tokenTo = at;
+        }
     };
-    const auto endTable = [&] {
-        endCell();
-        finish(open.last().rows);
+    const auto openTable = [&](int at) {
+        table opened;
+        opened.token = at;
+        opened.room = open.isEmpty() ? columnPixels
+                                     : open.last().room - tableWidths::cellInset(page, tokens, open.last().token);
+        open.append(opened);
+    };
+    const auto endTable = [&](int at) {
+        endCell(at);
+        finish(open.last());
         open.removeLast();
     };
     for (int i = 0; i < tokens.size(); ++i) {
@@ -459,10 +575,11 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
             continue;
         const QString name = nameOf(page, token);
         if (name == QLatin1String("table")) {
-            if (token.kind == Token::StartTag)
-                open.append(table());
-            else if (!open.isEmpty())
-                endTable();
+            if (token.kind == Token::StartTag) {
+                openTable(i);
+            } else if (!open.isEmpty()) {
+                endTable(i);
+            }
         } else if (token.kind == Token::StartTag) {
             const bool isRow = name == QLatin1String("tr");
             const bool isCell = name == QLatin1String("td") || name == QLatin1String("th");
@@ -470,12 +587,12 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
             // one, which the rows and cells after them join up to the end of
             // a table: counted so here, or to the end of the page.
             if (open.isEmpty() && (isRow || isCell))
-                open.append(table());
+                openTable(-1);
             if (isRow) {
-                endCell();
+                endCell(i);
                 open.last().rows.append({page.mid(token.from, token.to - token.from), {}});
             } else if (isCell) {
-                endCell();
+                endCell(i);
                 QVector<row> &rows = open.last().rows;
                 if (rows.isEmpty())
                     rows.append(row());
@@ -488,8 +605,27 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens)
         }
     }
     while (!open.isEmpty())
-        endTable();
+        endTable(tokens.size());
     return changes;
+}
+
+// The beginning of the text of the table or cell whose start tag is
+// tokens[from], as a browser shows it, for the log.
+QString beginningOf(const QString &page, const QVector<Token> &tokens, int from)
+{
+    QString written;
+    for (int i = from; i < tokens.size() && written.size() < 400; ++i) {
+        const Token &token = tokens.at(i);
+        if (token.kind == Token::Text)
+            written += page.midRef(token.from, token.to - token.from);
+        else if (token.kind == Token::StartTag || token.kind == Token::EndTag)
+            written += QLatin1Char(' ');
+        if (token.kind == Token::EndTag && nameOf(page, token) == QLatin1String("table"))
+            break;
+    }
+    const QString shown = shownText::of(written).simplified();
+    const int most = 40;
+    return shown.size() > most ? shown.left(most) + QLatin1String("...") : shown;
 }
 
 // The page with its tables written anew as tables says.
@@ -509,10 +645,9 @@ QString withTables(const QString &page, const QVector<Token> &tokens, const Tabl
         QString text;
     };
     QVector<edit> edits;
-    const auto editValue = [&](const Token &token, QLatin1String name, int value) {
-        int at;
-        spanOf(page, token, name, &at);
-        edits.append({token.attributes.at(at).valueFrom, token.attributes.at(at).valueTo, QString::number(value)});
+    const auto editValue = [&](const Token &token, QLatin1String name, const QString &value) {
+        const int at = attributeAt(page, token, name);
+        edits.append({token.attributes.at(at).valueFrom, token.attributes.at(at).valueTo, value});
     };
     for (int i = 0; i < tokens.size(); ++i) {
         const Token &token = tokens.at(i);
@@ -525,10 +660,13 @@ QString withTables(const QString &page, const QVector<Token> &tokens, const Tabl
         }
         const auto span = tables.spans.constFind(i);
         if (span != tables.spans.constEnd())
-            editValue(token, QLatin1String("colspan"), span.value());
+            editValue(token, QLatin1String("colspan"), QString::number(span.value()));
         const auto rowSpan = tables.rowSpans.constFind(i);
         if (rowSpan != tables.rowSpans.constEnd())
-            editValue(token, QLatin1String("rowspan"), rowSpan.value());
+            editValue(token, QLatin1String("rowspan"), QString::number(rowSpan.value()));
+        const auto width = tables.widths.constFind(i);
+        if (width != tables.widths.constEnd())
+            editValue(token, QLatin1String("width"), width.value());
         if (!edits.isEmpty()) {
             std::sort(edits.begin(), edits.end(), [](const edit &a, const edit &b) { return a.from < b.from; });
             for (const edit &each : qAsConst(edits)) {
@@ -613,11 +751,29 @@ void markupBounds::note(QStringList *notes, const QString &line)
         notes->append(line);
 }
 
-QString markupBounds::forPrint(const QString &page, QStringList *notes)
+double markupBounds::printColumnWidth(int columns)
 {
-    const QVector<Token> tokens = htmlTokens::readPage(page);
-    const TableChanges tables = boundedTables(page, tokens);
-    const bool tablesWritten = !tables.spans.isEmpty() || !tables.rowSpans.isEmpty() || !tables.folds.isEmpty();
+    const double page = 609.7 - 2 * 60;
+    return columns == 2 ? (page - 200 * 72.0 / 1200) / 2 : page;
+}
+
+int markupBounds::layoutPixelDpi()
+{
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+        return 96;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        return qRound(screen->logicalDotsPerInchY());
+    return 100;
+}
+
+QString markupBounds::forPrint(const QString &given, QStringList *notes, int columns)
+{
+    const QVector<Token> givenTokens = htmlTokens::readPage(given);
+    const QString page = withTextBeforeTables(given, givenTokens);
+    const QVector<Token> tokens = page == given ? givenTokens : htmlTokens::readPage(page);
+    const TableChanges tables = boundedTables(page, tokens, columns);
+    const bool tablesWritten =
+        !tables.spans.isEmpty() || !tables.rowSpans.isEmpty() || !tables.folds.isEmpty() || !tables.widths.isEmpty();
     QString printed = tablesWritten ? withTables(page, tokens, tables) : page;
     // The pictures' paragraphs are those of the tables as printed.
     const QVector<Token> printedTokens = tablesWritten ? htmlTokens::readPage(printed) : tokens;
@@ -646,9 +802,16 @@ QString markupBounds::forPrint(const QString &page, QStringList *notes)
                                    "places to its rows as spanning fewer columns.")
                         .arg(tablePadding));
     if (tables.rowsBeyondColumns && !tables.rowsDiffering)
-        note(notes, QStringLiteral("The print sets the rows of a table wider than %1 columns as several rows each, in the "
-                                   "order of their cells.")
+        note(notes, QStringLiteral("The print sets the rows of a table of more than %1 cells side by side that do not stand "
+                                   "side by side in its column, each as narrow as its widest word, as several rows each, "
+                                   "in the order of their cells.")
                         .arg(rowColumns));
+    if (tables.tablesScaled > 0)
+        note(notes, QStringLiteral("The print scales the widths of a table wider than its column (its own width, or its "
+                                   "cells' together, beyond the column or 100 %) to fit the column: %1 of them, the first "
+                                   "beginning \"%2\".")
+                        .arg(tables.tablesScaled)
+                        .arg(beginningOf(page, tokens, tables.firstScaled)));
     if (tables.rowsDiffering)
         note(notes, QStringLiteral("The print sets the rows of a table whose rows differ by more than %1 cells in all as "
                                    "several rows each, in the order of their cells.")

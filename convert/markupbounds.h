@@ -1,6 +1,8 @@
 #ifndef KESTROW_CONVERT_MARKUPBOUNDS_H
 #define KESTROW_CONVERT_MARKUPBOUNDS_H
 
+#include "convert/htmltokens.h"
+
 #include <QHash>
 #include <QLatin1String>
 #include <QSizeF>
@@ -92,10 +94,13 @@ public:
     // less (some 5 microseconds each), but as many in every row: the spans
     // of a table add no more places than its cells and this many again.
     static constexpr int tablePadding = 10000;
-    // The print's column (half the page's width in two columns) sets no
-    // more cells side by side than this, each a character of its text wide
-    // with its padding: a row of more columns goes on in rows of this many
-    // (where that keeps the empty cells within tablePadding).
+    // A row of more cells than this whose cells do not stand side by side
+    // in the print's column (half the page's width in two columns), each as
+    // narrow as its widest word, goes on in rows of this many, or of fewer
+    // where those do not either (where that keeps the empty cells within
+    // tablePadding): its columns would run past the sheet's edge. (A row of
+    // fewer cells, each a character wide with its padding, stands within the
+    // column, its words broken by the layout where they must.)
     static constexpr int rowColumns = 20;
     // Each place of a table's grid that a row span pushes a cell past costs
     // the layout more than an empty cell: row spans that add more such
@@ -115,16 +120,40 @@ public:
     // 1/96 inch as Qt reads a picture's size, less a tenth of its height for
     // the line the picture stands in.
     static QSizeF printPictureRoom() { return QSizeF(652, 780); }
+    // The width of the print's column in points: the text area's (609.7
+    // points less margins of 60), or one of two columns 200 of the
+    // printer's 1 200 dots apart.
+    static double printColumnWidth(int columns);
+    // The resolution at which Qt's layout reads a length in pixels, by its
+    // own rule: 96 where the program asks for it, else the primary screen's.
+    static int layoutPixelDpi();
 
     // A page of the print (its HTML) within the columns and rows of its
     // tables: a column span is read as no more than the cells of its
     // table's widest row (the spans of a table adding no more places than
     // tablePadding beyond twice its cells), or as the columns of the rows
     // it goes on in, and a row span within rowSpanPlaces and
-    // rowSpanCharacters. The text stays whole and in its order. Each kind
-    // of change made is appended to *notes once, as the line the log gives
-    // it, where notes does not hold it yet.
-    static QString forPrint(const QString &page, QStringList *notes);
+    // rowSpanCharacters; its tables within the column of a print in that
+    // many columns (a row of more than rowColumns cells that do not stand
+    // side by side there goes on in further rows, a table wider than the
+    // column, by its own width or by its cells' together, beyond the column
+    // or 100 %, gets widths that fit it); and the text a table holds in none
+    // of its cells stands before the table (withTextBeforeTables). The text
+    // stays whole and in its order. Each kind of change made is appended to
+    // *notes once, as the line the log gives it, where notes does not hold
+    // it yet.
+    static QString forPrint(const QString &page, QStringList *notes, int columns = 1);
+
+    // The page with the text that stands in a table but in none of its
+    // cells (written after "<table>" or "<tr>" or between cells, as a
+    // "<th>" that CIF text shows as written) set before the table, where a
+    // browser shows it, as the HTML5 parser places it: in its order, with
+    // the elements it stands in. Qt's reader would leave it out, or add it
+    // to the cell before it. The rest stays as written; tokens are the
+    // page's (htmlTokens::readPage). A page nesting thousands of elements,
+    // which the parser would take the square of its length to read, stays
+    // as it is. forPrint does this first.
+    static QString withTextBeforeTables(const QString &page, const QVector<htmlTokens::Token> &tokens);
 
     // A document that Qt's reader made of a page of the print, before it is
     // laid out, within the bounds of its paragraphs, its pictures no larger

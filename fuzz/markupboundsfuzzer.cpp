@@ -10,13 +10,15 @@
 // together holding at most 2^20 characters.
 //
 // Findings: a crash, a hang, a sanitizer report; and a page whose text, as
-// Qt's reader reads it (the text of its document), does not keep its words
-// in their order once bounded: the bounds may begin a paragraph where a
-// blank stood and let a line break inside a word, never lose, add or join
-// a word, nor part one but where it runs on to twice the longest
-// paragraph. A line break let inside a word (a zero-width space) is no
-// part of the word; each picture is a word of its own, as a paragraph may
-// begin before it. A page nesting deeper than the filter of CIF text lets
+// Qt's reader reads it (the text of its document) once the text a table
+// holds in none of its cells stands before the table, where a browser sets
+// it, does not keep its words in their order once bounded: the bounds may
+// begin a paragraph where a blank stood and let a line break inside a
+// word, never lose, add or join a word, nor part one but where it runs on
+// to twice the longest paragraph. A line break let inside a word (a
+// zero-width space) is no part of the word; each picture is a word of its
+// own, as a paragraph may begin before it. A page nesting deeper than the
+// filter of CIF text lets
 // any (see printedPages::nestsAsPrinted) is bounded but not read; one whose text Qt's
 // reader would take minutes to read (see readInTime) is bounded, and the
 // bounded page read, but not compared; one of more style sheets than the
@@ -123,7 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList after = wordsOf(bounded);
     if (!readInTime(tokens, page))
         return 0;
-    const QStringList before = wordsOf(page);
+    // The text a table holds in none of its cells is read where a browser
+    // sets it, before the table (what the bounds do first, checked against
+    // the HTML5 parser by MarkupBoundsTest).
+    const QStringList before = wordsOf(markupBounds::withTextBeforeTables(page, tokens));
     // A word is parted only where it runs on to twice the longest
     // paragraph (as the bounds count its characters: the parts Qt's reader
     // reads may be a little shorter).

@@ -283,6 +283,7 @@ void trovHtm::writeDocuments(Job &job)
     auto *preview = new trovHtmX({paper, cover, support}, job.baseName, QString(), this, job.inputFolder);
     jobNotes = preview->boundedNotes;
     connect(preview, &trovHtmX::printNote, this, [this](const QString &note) { jobNotes << note; });
+    connect(preview, &trovHtmX::boundedNote, this, [this](const QString &note) { jobNotes << note; });
     // Only exported, on one printer: its documents need no clones.
     preview->printOriginals = true;
     // The files are named after the page beside the CIF, by the program.

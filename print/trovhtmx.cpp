@@ -395,6 +395,9 @@ trovHtmX::trovHtmX(const QStringList &htmlTexts, const QString &file, const QStr
         if (!cuts.isEmpty())
             markupBounds::note(&boundedNotes, cuts);
     }
+    // The caller logs boundedNotes now; those of documents read later are
+    // said by boundedNote.
+    notesHandedOn = true;
     ownPrinter = true;
     initialized = false;
 
@@ -591,7 +594,11 @@ void trovHtmX::addDocuments(const QString &given, int index)
     if (!sheet.isNull())
         readSheet(sheet, &twoColumnSheet);
     doc->setDefaultStyleSheet(sheetOf(twoColumnSheet));
-    readLater(doc, html);
+    // Its tables within its narrower columns; what that changes is said
+    // when the document is read, as it is first printed.
+    QStringList twoColumnNotes;
+    const QString twoColumnHtml = markupBounds::forPrint(given, &twoColumnNotes, 2);
+    readLater(doc, twoColumnHtml, twoColumnNotes);
     doc->setProperty("doctype", type);
     twoColumnDocs.append(doc);
 

@@ -189,10 +189,11 @@ public:
     QStringList paperImages;
     QString journalCode;
     // What the documents' texts and tables were changed in to stay within
-    // the print's bounds (markupBounds::forPrint, and forLayout as each
-    // document is read), one line for the log each; the caller logs them
-    // once the dialog is made, which has read the one-column documents (the
-    // two-column ones, read when first printed, are of the same texts).
+    // the print's bounds (markupBounds::forPrint, for one column and for
+    // two, and forLayout as each document is read), one line for the log
+    // each; the caller logs them once the dialog is made, which has read the
+    // one-column documents, and boundedNote says what the two-column ones,
+    // read when first printed, add.
     // htmlTexts keeps the texts as given.
     QStringList boundedNotes;
     // The paper's title and authors, from the HTML title and "author" meta
@@ -208,6 +209,10 @@ signals:
     // of which fewer characters reached the page than it holds (the
     // dialog's printer counts them). Each is said once a dialog.
     void printNote(const QString &note);
+    // A line for the log about a document read after the dialog was made (a
+    // two-column one, read when it is first printed): what the print's
+    // bounds changed in it, as boundedNotes holds those of the others.
+    void boundedNote(const QString &note);
 
 private slots:
     void _q_fit(QAction *action);
@@ -268,12 +273,15 @@ private:
     struct PendingRead {
         QTextDocument *doc;
         QString html;
+        // What the print's bounds changed in html, for the log.
+        QStringList notes;
     };
     // A print document, which reads its pictures named by a relative name
     // from pictureFolder (printdocument.h).
     QTextDocument *newDocument() const;
-    // Queues doc to be read from html by readDocuments.
-    void readLater(QTextDocument *doc, const QString &html);
+    // Queues doc to be read from html by readDocuments, which adds notes to
+    // boundedNotes.
+    void readLater(QTextDocument *doc, const QString &html, const QStringList &notes = QStringList());
     // The pages of the supporting information carry its name as their
     // running head: a first line of such a document ("doctype" "sup") that
     // says the same is taken out once the document is read.
@@ -312,6 +320,10 @@ private:
     // Emits printNote once for each note.
     void printNoteOnce(const QString &note);
     QSet<QString> printNotesSaid;
+    // Adds a line to boundedNotes, once, and emits boundedNote for it once
+    // the caller has taken the notes of the dialog's making.
+    void addBoundedNote(const QString &line);
+    bool notesHandedOn = false;
 
     QString oneColumnSheet;
     QString twoColumnSheet;

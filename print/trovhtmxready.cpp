@@ -18,10 +18,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
-#include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -33,17 +31,6 @@
 
 namespace
 {
-
-// The resolution at which the text layout takes lengths in pixels, by Qt's
-// own rule: 96 where the program asks for it, else the primary screen's.
-int pixelDpi()
-{
-    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
-        return 96;
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        return qRound(screen->logicalDotsPerInchY());
-    return 100;
-}
 
 bool hasPictures(const QTextDocument *doc)
 {
@@ -137,7 +124,7 @@ void measureCell(QTextDocument *doc, const QTextTableCell &cell, double *least, 
 {
     *least = 0;
     *most = 0;
-    const double scale = doc->documentLayout()->paintDevice()->logicalDpiY() / double(pixelDpi());
+    const double scale = doc->documentLayout()->paintDevice()->logicalDpiY() / double(markupBounds::layoutPixelDpi());
     for (auto it = cell.begin(); !it.atEnd(); ++it) {
         const QTextBlock block = it.currentBlock();
         if (!block.isValid())
@@ -262,7 +249,7 @@ QVector<QRectF> cellPlaces(QTextDocument *doc, QTextTable *table)
 // them; empty when a column has no paragraph to tell.
 QVector<QTextLength> fixedWidths(QTextDocument *doc, QTextTable *table)
 {
-    const double scale = doc->documentLayout()->paintDevice()->logicalDpiY() / double(pixelDpi());
+    const double scale = doc->documentLayout()->paintDevice()->logicalDpiY() / double(markupBounds::layoutPixelDpi());
     const QTextTableFormat tableFormat = table->format();
     QVector<QTextLength> widths;
     for (int c = 0; c < table->columns(); ++c) {
@@ -364,9 +351,18 @@ trovHtmX::Readied::~Readied()
         qDeleteAll(table);
 }
 
-void trovHtmX::readLater(QTextDocument *doc, const QString &html)
+void trovHtmX::readLater(QTextDocument *doc, const QString &html, const QStringList &notes)
 {
-    pendingReads.append({doc, html});
+    pendingReads.append({doc, html, notes});
+}
+
+void trovHtmX::addBoundedNote(const QString &line)
+{
+    if (boundedNotes.contains(line))
+        return;
+    boundedNotes.append(line);
+    if (notesHandedOn)
+        emit boundedNote(line);
 }
 
 void trovHtmX::readDocuments(const QList<QTextDocument *> &docs)
@@ -380,6 +376,10 @@ void trovHtmX::readDocuments(const QList<QTextDocument *> &docs)
     }
     if (reads.isEmpty())
         return;
+    for (const PendingRead &read : qAsConst(reads)) {
+        for (const QString &line : read.notes)
+            addBoundedNote(line);
+    }
     QVector<PrintWorkers::Task> tasks;
     // The notes of each task, in their order: the log's lines come in the
     // same order however the threads share the tasks.
@@ -432,14 +432,17 @@ void trovHtmX::readDocuments(const QList<QTextDocument *> &docs)
     workers->run(tasks);
     for (const QStringList &notes : readNotes) {
         for (const QString &line : notes)
-            markupBounds::note(&boundedNotes, line);
+            addBoundedNote(line);
     }
 
     for (const PendingRead &read : qAsConst(reads)) {
         const std::shared_ptr<Pieces> cut = pieces.value(read.doc);
         if (cut && !readAlike(read.doc, *cut)) {
             pieces.remove(read.doc);
-            readHtml(read.doc, read.html, &boundedNotes);
+            QStringList notes;
+            readHtml(read.doc, read.html, &notes);
+            for (const QString &line : qAsConst(notes))
+                addBoundedNote(line);
         }
         dropRepeatedHead(read.doc);
     }
@@ -478,7 +481,10 @@ void trovHtmX::wholeAgain(QTextDocument *doc)
     const std::shared_ptr<Pieces> cut = pieces.take(doc);
     readiedDocs.remove(doc);
     if (cut) {
-        readHtml(doc, cut->html, &boundedNotes);
+        QStringList notes;
+        readHtml(doc, cut->html, &notes);
+        for (const QString &line : qAsConst(notes))
+            addBoundedNote(line);
         dropRepeatedHead(doc);
     }
 }

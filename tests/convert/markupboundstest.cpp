@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 
 class MarkupBoundsTest : public QObject
 {
@@ -23,6 +24,10 @@ class MarkupBoundsTest : public QObject
 private slots:
     void printWithinBounds_data();
     void printWithinBounds();
+    void textBeforeTablesAsABrowserSetsIt_data();
+    void textBeforeTablesAsABrowserSetsIt();
+    void tablesFitThePrintsColumn_data();
+    void tablesFitThePrintsColumn();
 };
 
 namespace
@@ -156,7 +161,7 @@ void MarkupBoundsTest::printWithinBounds_data()
     QTest::newRow("a row of a thousand spans of a thousand")
         << "<table><tr>" + QStringLiteral("<td colspan=\"1000\">s</td>").repeated(1000) + "</tr></table>" << -1
         << 2 * 1000 + markupBounds::tablePadding
-        << spans + QStringLiteral("|wider than %1 columns").arg(markupBounds::rowColumns);
+        << spans + QStringLiteral("|more than %1 cells side by side").arg(markupBounds::rowColumns);
     QTest::newRow("a table in a cell counted apart")
         << QStringLiteral("<table><tr><td>a</td><td>b</td><td><table><tr><td colspan=\"5000\">x</td></tr></table></td></tr>"
                           "<tr><td colspan=\"5000\">y</td></tr></table>")
@@ -202,14 +207,26 @@ void MarkupBoundsTest::printWithinBounds_data()
         << "<table>" + QStringLiteral("<tr><td rowspan=\"80\">x</td><td colspan=\"1\" rowspan=\" 80\">y</td></tr>").repeated(80) + "</table>"
         << -1 << 160 + markupBounds::rowSpanPlaces << rowSpans;
     // More cells side by side than the print's column holds, in a table
-    // or outside one.
-    const QString wideRow = QStringLiteral("<td>x</td>").repeated(2 * markupBounds::rowColumns + 5);
+    // or outside one; as many narrow ones stand side by side.
+    const int manyCells = 2 * markupBounds::rowColumns + 5;
+    const QString wideRow = QStringLiteral("<td>word</td>").repeated(manyCells);
+    const QString rowGoesOn = QStringLiteral("more than %1 cells side by side").arg(markupBounds::rowColumns);
     QTest::newRow("a row wider than the print's columns")
         << "<table><tr>" + wideRow + "</tr></table>" << markupBounds::rowColumns << 3 * markupBounds::rowColumns
-        << QStringLiteral("wider than %1 columns").arg(markupBounds::rowColumns);
+        << rowGoesOn;
     QTest::newRow("cells outside a table wider than the print's columns")
-        << "<p>" + wideRow + "</p>" << markupBounds::rowColumns << 3 * markupBounds::rowColumns
-        << QStringLiteral("wider than %1 columns").arg(markupBounds::rowColumns);
+        << "<p>" + wideRow + "</p>" << markupBounds::rowColumns << 3 * markupBounds::rowColumns << rowGoesOn;
+    QTest::newRow("a row of narrow cells") << "<table><tr>" + QStringLiteral("<td>x</td>").repeated(manyCells) + "</tr></table>"
+                                           << manyCells << manyCells << QString();
+    QTest::newRow("a row of narrow cells written as references")
+        << "<table><tr>" + QStringLiteral("<td>&#120;</td><td>&amp;</td><td>&#x2014;</td>").repeated(manyCells / 3) +
+               "</tr></table>"
+        << manyCells << manyCells << QString();
+    // Pictures of no given width: as wide as their files, which the page
+    // does not tell.
+    QTest::newRow("a row of pictures of no given width")
+        << "<table><tr>" + QStringLiteral("<td><img src=\"f.png\"></td>").repeated(manyCells) + "</tr></table>"
+        << markupBounds::rowColumns << 3 * markupBounds::rowColumns << rowGoesOn;
     // Qt's reader makes a table of them, as of rows a CIF text may hold.
     QTest::newRow("row spans of rows outside a table")
         << "<p>" + QStringLiteral("<tr><td rowspan=\"150\">x</td></tr>").repeated(150) + "</p>" << -1
@@ -326,6 +343,181 @@ void MarkupBoundsTest::printWithinBounds()
     QTextDocument again;
     readForPrint(&again, page, &notes);
     QCOMPARE(notes.size(), 1 + expected.size());
+}
+
+void MarkupBoundsTest::textBeforeTablesAsABrowserSetsIt_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("letters"); // as a browser shows them, in order; empty: the page stays as it is
+    QTest::addColumn<QString>("bold");    // those of them set in bold, in order
+    QTest::addColumn<QString>("italic");  // and in italics
+    // What the HTML5 parser makes of each, set before the table (whose
+    // cells then follow).
+    QTest::newRow("header cells shown as written")
+        << QStringLiteral("<p>a<table><tr>&lt;th&gt;T1&lt;/th&gt;&lt;th&gt;T2&lt;/th&gt;<td>x</td></tr></table>z</p>")
+        << QStringLiteral("a<th>T1</th><th>T2</th>xz") << QString() << QString();
+    QTest::newRow("text before, between and after the cells")
+        << QStringLiteral("<table border=\"1\">FA<tr>FB<td>CA</td>FC<td>CB</td>FE</tr>FD</table>")
+        << QStringLiteral("FAFBFCFEFDCACB") << QString() << QString();
+    // The italics end with the table's part that ends them, and do not
+    // reach into the cell; a bold ended by a row goes on in a bold of its
+    // own for the text after it.
+    QTest::newRow("markup before the cells")
+        << QStringLiteral("<table>A<b>B</b><tr>C<i>D<td>x</td></tr></table>") << QStringLiteral("ABCDx")
+        << QStringLiteral("B") << QStringLiteral("D");
+    QTest::newRow("a bold going on past a row")
+        << QStringLiteral("<table><b>B1<tr>B2<td>x</td></tr></table>") << QStringLiteral("B1B2x") << QStringLiteral("B1B2")
+        << QString();
+    QTest::newRow("a font as written") << QStringLiteral("<table><font color=\"red\">R</font><tr><td>x</td></tr></table>")
+                                       << QStringLiteral("Rx") << QString() << QString();
+    QTest::newRow("references") << QStringLiteral("<table>&amp;&#8212;&lt;<tr><td>x</td></tr></table>")
+                                << QString::fromUtf8("&\u2014<x") << QString() << QString();
+    QTest::newRow("in a table in a cell")
+        << QStringLiteral("<table><tr><td>x<table>INNER<tr><td>y</td></tr></table></td></tr></table>")
+        << QStringLiteral("xINNERy") << QString() << QString();
+    QTest::newRow("a table without its end") << QStringLiteral("<table><tr><td>a</td></tr>tail")
+                                             << QStringLiteral("taila") << QString() << QString();
+    QTest::newRow("a table in a bold") << QStringLiteral("<b><table>q<tr><td>x</td></tr></table>z</b>")
+                                       << QStringLiteral("qxz") << QStringLiteral("qxz") << QString();
+    QTest::newRow("blanks between the cells")
+        << QStringLiteral("<table>\n <tr> <td>x</td>\n<td>y</td> </tr>\n</table>") << QString() << QString() << QString();
+    // The parser would take the square of its length (it looks through the
+    // elements open for the table at each piece): no page of the print nests
+    // so deep. It is read as Qt's reader reads it.
+    QTest::newRow("thousands of elements nesting, and text outside the cells")
+        << "<table>" + QStringLiteral("<font color=\"red\">q<tr><td>x</td></tr>").repeated(5000) + "</table>" << QString()
+        << QString() << QString();
+}
+
+// The text a table holds in none of its cells stands before the table, as
+// a browser sets it: Qt's reader, which leaves such text out or adds it to
+// a cell, reads it there.
+void MarkupBoundsTest::textBeforeTablesAsABrowserSetsIt()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, letters);
+    QFETCH(QString, bold);
+    QFETCH(QString, italic);
+    const QString page = "<html><body>" + body + "</body></html>";
+    const QString moved = markupBounds::withTextBeforeTables(page, htmlTokens::readPage(page));
+    if (letters.isEmpty()) {
+        QCOMPARE(moved, page);
+        return;
+    }
+    QTextDocument doc;
+    doc.setHtml(moved);
+    QCOMPARE(lettersOf(doc), letters);
+    QString inBold;
+    QString inItalics;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.fontWeight() > QFont::Normal)
+                inBold += it.fragment().text();
+            if (format.fontItalic())
+                inItalics += it.fragment().text();
+        }
+    }
+    QCOMPARE(inBold, bold);
+    QCOMPARE(inItalics, italic);
+    // The print reads it so.
+    QTextDocument printed;
+    printed.setHtml(markupBounds::forPrint(page, nullptr));
+    QCOMPARE(lettersOf(printed), letters);
+}
+
+void MarkupBoundsTest::tablesFitThePrintsColumn_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("columns"); // of the print
+    QTest::addColumn<bool>("scaled");
+    const QString cells = QStringLiteral("<tr><td%1>a</td><td%1>b</td><td%1>c</td></tr></table>");
+    QTest::newRow("cells of 150 % in a table of 80 %")
+        << "<table width=\"80%\">" + cells.arg(QStringLiteral(" width=\"50%\"")) << 1 << true;
+    QTest::newRow("a table 8000 wide") << "<table width=\"8000\">" + cells.arg(QString()) << 1 << true;
+    QTest::newRow("a table of 400 %") << "<table width=\"400%\">" + cells.arg(QString()) << 1 << true;
+    QTest::newRow("a table of no number's width") << "<table width=\"nan\">" + cells.arg(QString()) << 1 << true;
+    QTest::newRow("cells of fixed widths beyond the column")
+        << "<table>" + cells.arg(QStringLiteral(" width=\"300\"")) << 1 << true;
+    QTest::newRow("fixed cells in a table of fixed width")
+        << "<table width=\"6000\">" + cells.arg(QStringLiteral(" width=\"2000\"")) << 1 << true;
+    QTest::newRow("a table 400 wide in two columns") << "<table width=\"400\">" + cells.arg(QString()) << 2 << true;
+    // Qt's reader gives a column the width of its first cell that has one,
+    // a spanning cell's shared by its columns.
+    QTest::newRow("the first width of each column")
+        << QStringLiteral("<table><tr><td width=\"60%\">a</td><td>b</td></tr><tr><td width=\"90%\">c</td>"
+                          "<td width=\"60%\">d</td></tr></table>")
+        << 1 << true;
+    QTest::newRow("a spanning cell's share")
+        << QStringLiteral("<table><tr><td colspan=\"2\" width=\"120%\">a</td></tr><tr><td>b</td><td>c</td></tr></table>")
+        << 1 << true;
+    QTest::newRow("cells of fixed widths in a table in a cell")
+        << "<table><tr><td><table>" + cells.arg(QStringLiteral(" width=\"3000\"")) + "</td></tr></table>" << 1 << true;
+    // Those that fit keep their widths as written.
+    QTest::newRow("cells of 100 % in a table of 80 %")
+        << "<table width=\"80%\"><tr><td width=\"50%\">a</td><td width=\"50%\">b</td></tr></table>" << 1 << false;
+    QTest::newRow("a table 400 wide") << "<table width=\"400\">" + cells.arg(QString()) << 1 << false;
+    // Qt's layout sets a table in a cell within the cell.
+    QTest::newRow("a table of 400 % in a cell")
+        << "<table><tr><td><table width=\"400%\">" + cells.arg(QString()) + "</td><td>d</td></tr></table>" << 1 << false;
+    QTest::newRow("later widths of a column")
+        << QStringLiteral("<table><tr><td width=\"60%\">a</td><td width=\"40%\">b</td></tr><tr><td width=\"90%\">c</td>"
+                          "<td width=\"60%\">d</td></tr></table>")
+        << 1 << false;
+}
+
+// A table that asks for more room than the print's column has, by its own
+// width or by its cells' together, gets widths that fit it: Qt's layout
+// then sets it within the column. The log names the first such table.
+void MarkupBoundsTest::tablesFitThePrintsColumn()
+{
+    QFETCH(QString, body);
+    QFETCH(int, columns);
+    QFETCH(bool, scaled);
+    const QString page = "<html><body>" + body + "</body></html>";
+    QStringList notes;
+    const QString printed = markupBounds::forPrint(page, &notes, columns);
+    QTextDocument doc;
+    doc.setHtml(printed);
+    const double column = markupBounds::printColumnWidth(columns) * markupBounds::layoutPixelDpi() / 72;
+    doc.setTextWidth(column);
+    QAbstractTextDocumentLayout *layout = doc.documentLayout();
+    layout->documentSize();
+    std::function<void(QTextFrame *)> check = [&](QTextFrame *frame) {
+        for (QTextFrame *child : frame->childFrames()) {
+            const QRectF box = layout->frameBoundingRect(child);
+            QVERIFY2(box.left() >= 0 && box.right() <= column,
+                     qPrintable(QStringLiteral("from %1 to %2 of %3").arg(box.left()).arg(box.right()).arg(column)));
+            // The cells' shares as Qt's reader read them.
+            if (auto *table = qobject_cast<QTextTable *>(child)) {
+                double shares = 0;
+                for (const QTextLength &width : table->format().columnWidthConstraints()) {
+                    if (width.type() == QTextLength::PercentageLength)
+                        shares += width.rawValue();
+                }
+                QVERIFY2(shares <= 100 + 1e-6, qPrintable(QString::number(shares)));
+                for (int r = 0; r < table->rows(); ++r) {
+                    for (int c = 0; c < table->columns(); ++c) {
+                        const QTextBlock first = doc.findBlock(table->cellAt(r, c).firstPosition());
+                        const QRectF cell = layout->blockBoundingRect(first);
+                        QVERIFY2(cell.left() >= 0 && cell.right() <= column,
+                                 qPrintable(QStringLiteral("cell %1, %2 from %3 to %4 of %5")
+                                                .arg(r)
+                                                .arg(c)
+                                                .arg(cell.left())
+                                                .arg(cell.right())
+                                                .arg(column)));
+                    }
+                }
+            }
+            check(child);
+        }
+    };
+    check(doc.rootFrame());
+    QCOMPARE(printed != page, scaled);
+    QCOMPARE(notes.size(), scaled ? 1 : 0);
+    if (scaled)
+        QVERIFY2(notes.first().contains(QLatin1String("first beginning \"a")), qPrintable(notes.first()));
 }
 
 KESTROW_TEST(MarkupBoundsTest)

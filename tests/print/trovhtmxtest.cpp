@@ -40,7 +40,9 @@
 #include <QTextTable>
 
 #include <memory>
+#include <set>
 #include <tuple>
+#include <utility>
 
 // The print preview's documents, its paginated PDF and PostScript exports
 // (read back with pdftotext) and its RTF export.
@@ -102,6 +104,8 @@ private slots:
     void picturesLargerThanThePageKeepTheirText();
     void preformattedLinesCutAreNamed_data();
     void preformattedLinesCutAreNamed();
+    void tableTextPrintsWithinItsColumn_data();
+    void tableTextPrintsWithinItsColumn();
     void equationStandsOnItsBaseLine_data();
     void equationStandsOnItsBaseLine();
     void listTableIsBalanced();
@@ -155,6 +159,38 @@ int pdfPages(const QString &pdf)
 }
 
 const QString paperHtml = QStringLiteral("<html><body><p>Paper text</p></body></html>");
+
+// A word of a PDF's text where pdftotext finds it: its page (from 0) and
+// its box, in points from the page's top left corner.
+struct PrintedWord {
+    int page;
+    QRectF box;
+    QString text;
+};
+
+QVector<PrintedWord> printedWords(const QString &pdf)
+{
+    const QString boxes = programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QVector<PrintedWord> words;
+    const QStringList pages = boxes.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1);
+    for (int p = 0; p < pages.size(); ++p) {
+        for (auto it = word.globalMatch(pages.at(p)); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
+            const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
+            QString text = match.captured(5);
+            text.replace(QLatin1String("&lt;"), QLatin1String("<"))
+                .replace(QLatin1String("&gt;"), QLatin1String(">"))
+                .replace(QLatin1String("&quot;"), QLatin1String("\""))
+                .replace(QLatin1String("&apos;"), QLatin1String("'"))
+                .replace(QLatin1String("&amp;"), QLatin1String("&"));
+            words.append({p, QRectF(topLeft, bottomRight), text});
+        }
+    }
+    return words;
+}
 
 // A place a line may break, which the print puts into words too long for
 // any column.
@@ -1829,6 +1865,126 @@ void TrovHtmXTest::preformattedLinesCutAreNamed()
     QCOMPARE(named.captured(1).toInt(), cut);
     QVERIFY2(printed < written && written - printed <= named.captured(2).toInt(),
              qPrintable(QStringLiteral("%1 of %2 printed: ").arg(printed).arg(written) + notes.first()));
+}
+
+void TrovHtmXTest::tableTextPrintsWithinItsColumn_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("letters"); // as a browser shows them, in reading order
+    QTest::addColumn<int>("lines");       // that the letters stand on; -1: any number
+    QTest::addColumn<QString>("note");    // what the log says of the table; empty: nothing
+    QTest::addColumn<bool>("twoColumns");
+    // Text in a table but in none of its cells, as CIF text shows a "<th>"
+    // (as written) or writes words between its cells, stands before the
+    // table, in its order, as a browser shows it.
+    QTest::newRow("header cells shown as written")
+        << QStringLiteral("<table border=\"1\"><tr>&lt;th&gt;abc&lt;/th&gt;&lt;th&gt;def&lt;/th&gt;<td>ghi</td></tr></table>")
+        << QStringLiteral("thabcththdefthghi") << -1 << QString() << false;
+    QTest::newRow("text before, between and after the cells")
+        << QStringLiteral("<table border=\"1\">jkl<tr>mno<td>pqr</td>stu<td>vwx</td>yza</tr>bcd</table>")
+        << QStringLiteral("jklmnostuyzabcdpqrvwx") << -1 << QString() << false;
+    QTest::newRow("text and markup before the cells")
+        << QStringLiteral("<table border=\"1\">e<b>f</b><tr>g<i>h</i><td>ijk</td></tr></table>")
+        << QStringLiteral("efghijk") << -1 << QString() << false;
+    // Widths beyond the column are scaled to fit it.
+    const QString threeCells = QStringLiteral("<tr><td%1>abcdefghij klmnopq</td><td%1>rstuvwxyza bcdefgh</td>"
+                                              "<td%1>ijklmnopqr stuvwxy</td></tr></table>");
+    const QString threeCellsLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxy");
+    const QString scaled = QStringLiteral("scales the widths of a table wider than its column");
+    QTest::newRow("cells of 150 % in a table of 80 %")
+        << "<table border=\"1\" width=\"80%\">" + threeCells.arg(QStringLiteral(" width=\"50%\"")) << threeCellsLetters
+        << 1 << scaled << false;
+    QTest::newRow("a table 8000 wide") << "<table border=\"1\" width=\"8000\">" + threeCells.arg(QString())
+                                       << threeCellsLetters << 1 << scaled << false;
+    QTest::newRow("a table of 400 %") << "<table border=\"1\" width=\"400%\">" + threeCells.arg(QString())
+                                      << threeCellsLetters << 1 << scaled << false;
+    QTest::newRow("cells of fixed widths beyond the column")
+        << "<table border=\"1\">" + threeCells.arg(QStringLiteral(" width=\"300\"")) << threeCellsLetters << 1 << scaled
+        << false;
+    QTest::newRow("a table of 400 in two columns")
+        << "<table border=\"1\" width=\"400\">" + threeCells.arg(QString()) << threeCellsLetters << 1 << scaled << true;
+    // Narrow cells stand side by side in one row; those that cannot go on
+    // in further rows, in the order of their cells.
+    const auto cells = [](int count, int letters) {
+        QString html = QStringLiteral("<table border=\"1\"><tr>");
+        QString written;
+        for (int i = 0; i < count; ++i) {
+            QString cell;
+            for (int k = 0; k < letters; ++k)
+                cell += QLatin1Char(char('a' + (i * letters + k) % 26));
+            html += QStringLiteral("<td>%1</td>").arg(cell);
+            written += cell;
+        }
+        return std::make_pair(html + QStringLiteral("</tr></table>"), written);
+    };
+    const QString rows = QStringLiteral("as several rows each");
+    QTest::newRow("24 cells of three letters") << cells(24, 3).first << cells(24, 3).second << 1 << QString() << false;
+    QTest::newRow("48 cells of a letter") << cells(48, 1).first << cells(48, 1).second << 1 << QString() << false;
+    QTest::newRow("64 cells of three letters") << cells(64, 3).first << cells(64, 3).second << 4 << rows << false;
+    QTest::newRow("24 cells of three letters in two columns")
+        << cells(24, 3).first << cells(24, 3).second << 2 << rows << true;
+}
+
+// The text of a table prints once, within the column the table stands in,
+// as a browser shows it: the text in none of its cells before it, its cells
+// side by side where they fit.
+void TrovHtmXTest::tableTextPrintsWithinItsColumn()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, letters);
+    QFETCH(int, lines);
+    QFETCH(QString, note);
+    QFETCH(bool, twoColumns);
+    // A text with a two-column form, printed in one column or in two: what
+    // the print says is of the form printed.
+    trovHtmX dialog({QStringLiteral("<p>1.</p>") + table + QStringLiteral("<p>2.</p><!-- Kestrow two column output -->")},
+                    QStringLiteral("Kestrow"), QString());
+    dialog.layoutColumns = twoColumns ? 2 : 1;
+    // What the log is given: the dialog's notes as it is made, and then
+    // what it says.
+    QStringList notes = dialog.boundedNotes;
+    connect(&dialog, &trovHtmX::printNote, this, [&notes](const QString &line) { notes << line; });
+    connect(&dialog, &trovHtmX::boundedNote, this, [&notes](const QString &line) { notes << line; });
+    QTemporaryDir dir;
+    dialog.printer->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer->setOutputFileName(dir.path() + QStringLiteral("/printed.pdf"));
+    dialog.printdocs(dialog.printedDocs(), dialog.printer);
+
+    // The text area lies 60 pt from either side of the 609.7 by 793.7 pt
+    // page, its two columns 12 pt apart, between the running head and foot,
+    // 72 pt from the top and the foot.
+    const double left = 60, right = 609.7 - 60, gap = (right - left - 12) / 2;
+    QMap<std::tuple<int, bool, double, double>, QString> read; // by page, column, line and place in it
+    for (const PrintedWord &word : printedWords(dir.path() + QStringLiteral("/printed.pdf"))) {
+        if (word.box.bottom() < 58 || word.box.top() > 793.7 - 72)
+            continue;
+        const bool second = twoColumns && word.box.left() > left + gap + 6;
+        const double from = second ? right - gap : left;
+        const double to = twoColumns && !second ? left + gap : right;
+        QVERIFY2(word.box.left() >= from - 1 && word.box.right() <= to + 1,
+                 qPrintable(word.text + QStringLiteral(" from %1 to %2 pt on page %3")
+                                            .arg(word.box.left())
+                                            .arg(word.box.right())
+                                            .arg(word.page + 1)));
+        QString wordLetters;
+        for (const QChar c : word.text) {
+            if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                wordLetters += c;
+        }
+        if (!wordLetters.isEmpty())
+            read.insert({word.page, second, word.box.top(), word.box.left()}, wordLetters);
+    }
+    QString printed;
+    std::set<std::tuple<int, bool, double>> lineTops;
+    for (auto it = read.constBegin(); it != read.constEnd(); ++it) {
+        printed += it.value();
+        lineTops.insert(std::make_tuple(std::get<0>(it.key()), std::get<1>(it.key()), std::get<2>(it.key())));
+    }
+    QCOMPARE(printed, letters);
+    if (lines >= 0)
+        QCOMPARE(int(lineTops.size()), lines);
+    const QStringList named = notes.filter(note);
+    QVERIFY2(note.isEmpty() ? notes.isEmpty() : named.size() == 1, qPrintable(notes.join(QLatin1Char('\n'))));
 }
 
 void TrovHtmXTest::equationStandsOnItsBaseLine_data()
