@@ -67,6 +67,7 @@
 //   data-file paragraphs; those too once the converter told that it cut a
 //   data file's caption at its limit.
 
+#include "fuzz/articletext.h"
 #include "fuzz/gumboread.h"
 #include "trovauthors/trovhtmldoc.h"
 
@@ -826,37 +827,8 @@ QHash<QString, int> articleWords(const QString &article, const QString &html)
         std::fprintf(stderr, "onsgmls did not end\n--- document:\n%s\n", html.toUtf8().constData());
         std::abort();
     }
-    static const QSet<QString> inlineElements{"IT",     "B",         "SUP",       "INF",      "UNL",  "NOBREAK",
-                                              "FI",     "INTER-REF", "INTRA-REF", "CHEMFORM", "BBR",  "FIGR",
-                                              "TABLER", "FDR",       "SCHEMER",   "FNR",      "TFNR", "STYLED-CONTENT"};
-    QString text;
-    QString values;
-    const QList<QByteArray> lines = parser.readAllStandardOutput().split('\n');
-    for (const QByteArray &line : lines) {
-        if (line.isEmpty())
-            continue;
-        const char kind = line.at(0);
-        const QString rest = QString::fromUtf8(line.mid(1));
-        if (kind == '-') {
-            // Escapes: "\\" a backslash, "\n" a record end, "\|" around
-            // the text of an entity, "\#n;" and "\nnn" characters.
-            for (int i = 0; i < rest.size(); ++i) {
-                if (rest.at(i) != QLatin1Char('\\')) {
-                    text += rest.at(i);
-                } else {
-                    text += QLatin1Char(' ');
-                    ++i;
-                }
-            }
-        } else if (kind == '(' || kind == ')') {
-            if (!inlineElements.contains(rest))
-                text += QLatin1Char(' ');
-        } else if (kind == 'A') {
-            values += QLatin1Char(' ') + rest.section(QLatin1Char(' '), 2);
-        }
-    }
     QHash<QString, int> counts;
-    for (const Word &word : wordsOf(text + QLatin1Char(' ') + values))
+    for (const Word &word : wordsOf(articleText::of(parser.readAllStandardOutput())))
         ++counts[word.text];
     return counts;
 }
