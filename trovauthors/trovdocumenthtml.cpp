@@ -331,9 +331,10 @@ void appendCitation(QString *out, QStringView data)
 
 // Where the writing stands among the paragraphs, so that a word of the
 // document stays a word and a paragraph ends where a browser ends it.
-// A list item's end and a line break part the text before them from the
-// text after them with a blank, unless one stands already: the tidy deletes
-// their tags without one. The blank is owed until more text is written,
+// A list item's end, a line break and the bounds of a block (in a list or a
+// heading, say) part the text before them from the text after them with a
+// blank, unless one stands already: the tidy deletes their tags without
+// one. The blank is owed until more text is written,
 // and forgiven where the converter's paragraph ends (outside tables: a
 // journal table's cell keeps no paragraphs), so that no paragraph begins
 // or ends with it.
@@ -358,37 +359,43 @@ public:
     {
         static const QSet<QString> paragraphs{"p", "h1", "h2", "h3", "h4", "h5", "h6", "pre", "ul", "ol"};
         static const QSet<QString> structure{"table", "tr", "td", "th"};
-        if (name == QLatin1String("br") || name == QLatin1String("li"))
+        const blockElement *block = findBlock(name);
+        const bool bound = block || name == QLatin1String("div");
+        if (bound || name == QLatin1String("br") || name == QLatin1String("li"))
             owed = true;
         // (A browser reads the structure of a table only inside one.)
         if (name == QLatin1String("table") && start) {
-            paragraphOpen.append(false);
+            levels.append(level());
             ended();
             return;
         }
-        if (structure.contains(name) && inTable()) {
+        if (structure.contains(name)) {
+            if (!inTable())
+                return;
             if (name == QLatin1String("table"))
-                paragraphOpen.removeLast();
+                levels.removeLast();
+            else
+                levels.last() = level();
             ended();
             return;
         }
-        if (structure.contains(name))
-            return;
         const bool paragraph = paragraphs.contains(name);
-        const blockElement *block = findBlock(name);
-        if (start && !paragraph && paragraphOpen.last() &&
+        if (start && !paragraph && levels.last().paragraphOpen &&
             (name == QLatin1String("div") || name == QLatin1String("li") || (block && block->endsParagraph))) {
             out->append(QLatin1String("</p>"));
-            paragraphOpen.last() = false;
+            levels.last() = level();
             endedOutsideTables();
         }
         if (paragraph) {
-            paragraphOpen.last() = start && name == QLatin1String("p");
+            levels.last() = level{start && name == QLatin1String("p"), start};
+            endedOutsideTables();
+        } else if (bound && !levels.last().inParagraph) {
+            // A run of text that stands in no paragraph ends there.
             endedOutsideTables();
         }
     }
 
-    bool inTable() const { return paragraphOpen.size() > 1; }
+    bool inTable() const { return levels.size() > 1; }
 
 private:
     void ended()
@@ -399,11 +406,16 @@ private:
 
     void endedOutsideTables()
     {
-        if (paragraphOpen.size() == 1)
+        if (!inTable())
             ended();
     }
 
-    QVector<bool> paragraphOpen{false}; // for the page and each table open in it: a "p" open
+    // For the page and for each table open in it (each cell anew).
+    struct level {
+        bool paragraphOpen = false; // a "p"
+        bool inParagraph = false;   // of the converter's: the last paragraph tag a start
+    };
+    QVector<level> levels{level()};
     bool written = false;               // text of the converter's paragraph written
     bool owed = false;                  // a blank owed before more text
 };
@@ -432,7 +444,7 @@ QString converterMarkup(const QString &html)
         case Token::Text:
             writing.text(&out, source, appendTextRead);
             break;
-        case Token::RawText:
+        case Token::RawText: // a script's, a style's or a title's
             break;
         case Token::StartTag:
         case Token::EndTag: {

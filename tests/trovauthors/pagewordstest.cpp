@@ -106,6 +106,9 @@ private slots:
             << "<ul><li>KQalpha</li><li>KQbeta</li></ul><ol><li>KQgamma<li><b>KQdelta</b></ol>"
                "<p>KQline1<br>KQline2<br/><i>KQline3</i></p>"
             << QStringList();
+        QTest::newRow("blocks inside a heading and a list item")
+            << "<h1>KQhead<div>KQdiv</div>KQafter</h1><ul><li><div>KQx</div>KQy</li><li>KQz<dl><dd>KQdd</dl></li></ul>"
+            << QStringList();
         QTest::newRow("line breaks in cells")
             << "<table border=1><tr><td>KQa<br>KQb</td></tr></table>"
                "<table class=Vexatable><tr><td>KQc<br>KQd</td><td>KQe</td></tr></table>"
