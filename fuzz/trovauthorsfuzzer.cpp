@@ -13,26 +13,31 @@
 // check (onsgmls, with the build's catalog, run on each article), whose
 // output gives the article's text and attribute values. A word is a run of
 // ASCII letters and digits, in any case. The document's words are those of
-// its paragraphs (p, headings, pre, lists) and of the cells of its tables,
-// and of each footnote referred to from them (from a data file's caption
-// and from another footnote too), each footnote once. A word is not
-// counted where the article may write what touches it otherwise than the
-// document: a character beyond ASCII (an entity name in the article), a
-// tag the converter may delete without a blank between two words, the end
-// of a paragraph, after which the converter's paragraph may run on.
+// its body as a browser shows it: of its paragraphs (p, headings, pre,
+// lists), of the cells of its tables and of the text that stands in none
+// (in divisions, captions, definition lists, bare between blocks: each run
+// of it up to a block's bounds a paragraph of the converter's own, and so
+// is the rest of a paragraph after a paragraph or table in it), and of each
+// footnote referred to from them (from a data file's caption and from
+// another footnote too), each footnote once. A list item's end and a line
+// break part words. A word is not counted where the article may write what
+// touches it otherwise than the document: a character beyond ASCII (an
+// entity name in the article), a tag the converter may delete without a
+// blank between two words, the end of a paragraph, after which the
+// converter's paragraph may run on (in a journal table's cell, in a note),
+// an end tag of a paragraph or block that a browser reads as none and the
+// converter as an end.
 //
 // Left out, each as the converter's own rules say:
-// - text outside paragraphs and table cells: the converter keeps only its
-//   paragraphs, each from its start tag to the paragraph end that balances
-//   it. So the rest of a paragraph is not counted after a paragraph in it,
-//   a table in it, or an end tag of a paragraph, heading, preformatted
-//   block or list that a browser reads as none or as an empty paragraph;
 // - of a journal table (of the class "Vexatable..." as a browser reads the
 //   class or as the converter finds it in the tag): its header cells, for
 //   only "td" cells become entries; its text outside its cells, which a
 //   browser may move out of the table; all its cells where a row or cell
 //   has no start or end tag, for the converter reads each from its start
 //   tag to its end tag;
+// - of any other table, its text outside its cells and caption, which a
+//   browser moves before the table, beside the text there, and the
+//   converter reads where it stands;
 // - the mark of a footnote reference, and the mark back to it in the
 //   footnote: the article numbers its notes anew. The converter takes the
 //   notes out first, each from its start tag to the first division end
@@ -284,6 +289,25 @@ QStringList classesOf(const GumboElement &element)
     return classes;
 }
 
+// The blocks of HTML whose bounds end the converter's run of text that
+// stands in no paragraph: a division, the bibliography's control, and those
+// a browser lays out as blocks.
+const QStringList &blockNames()
+{
+    static const QStringList names{"div",    "w:sdt",   "address", "article",    "aside",      "blockquote", "caption",
+                                   "center", "dd",      "details", "dialog",     "dir",        "dl",         "dt",
+                                   "fieldset", "figcaption", "figure", "footer", "form",       "header",     "hgroup",
+                                   "hr",     "legend",  "listing", "main",       "menu",       "nav",        "search",
+                                   "section", "summary", "xmp"};
+    return names;
+}
+
+bool isBlock(const GumboElement &element)
+{
+    static const QSet<QString> blocks(blockNames().begin(), blockNames().end());
+    return element.tag_namespace == GUMBO_NAMESPACE_HTML && blocks.contains(gumboRead::nameOf(element));
+}
+
 // The document as a browser reads it.
 class documentReading
 {
@@ -367,8 +391,9 @@ private:
         QStringList notes; // the footnotes referred to, by their numbers
         bool cell = false; // a table cell's text
         int from = 0;      // where its start tag stands in the source
-        // The converter's paragraph has ended: the rest is not counted.
-        bool closed = false;
+        // The paragraph of the converter's own that the rest of it went to,
+        // after a paragraph end that the converter makes in it.
+        int restIn = -1;
     };
     struct Stream {
         QString text;
@@ -405,17 +430,70 @@ private:
                });
     }
 
+    // The unit that takes the text of the one given now: the last of the
+    // rests it went on in.
+    int resolved(int unit) const
+    {
+        while (unit >= 0 && units.at(unit).restIn >= 0)
+            unit = units.at(unit).restIn;
+        return unit;
+    }
+
     Unit *current()
     {
         if (owner < 0)
             return nullptr;
-        return inNote ? &noteRead->unit : &units[owner];
+        return inNote ? &noteRead->unit : &units[resolved(owner)];
     }
 
     void put(QChar c)
     {
         out->text += c;
-        out->owner.append(owner);
+        out->owner.append(inNote ? owner : resolved(owner));
+    }
+
+    // The text after a paragraph end that the converter makes inside a
+    // paragraph is a paragraph of the converter's own, without a class: it
+    // is read in both classes, and a word counts as often as both keep it.
+    // A cell's text has no class to lose.
+    void beginRest(int from)
+    {
+        if (owner < 0 || inNote)
+            return;
+        const int tail = resolved(owner);
+        if (units.at(tail).cell)
+            return;
+        Unit rest{units.at(tail).classes, units.at(tail).counted, {}};
+        if (!rest.classes.contains(QString()))
+            rest.classes.append(QString());
+        rest.from = from;
+        units.append(rest);
+        units[tail].restIn = units.size() - 1;
+    }
+
+    // The text that stands in no paragraph or cell is a paragraph of the
+    // converter's own, from a block's bounds to the next.
+    int looseUnit(int from)
+    {
+        if (loose < 0)
+            loose = newUnit({QString()}, true, from);
+        return loose;
+    }
+
+    // Words that a paragraph or block end parts for the converter and not
+    // for a browser, which reads the end tag as none: they touch it; and
+    // the text after the end of a paragraph is the converter's own.
+    void strayEndsBefore(int from)
+    {
+        const auto first = std::lower_bound(strayEnds.begin(), strayEnds.end(), qMax(lastTextEnd, 0),
+                                            [](const StrayEnd &end, int at) { return end.at < at; });
+        for (auto it = first; it != strayEnds.end() && it->at < from; ++it) {
+            put(openEdge);
+            if (owner < 0)
+                loose = -1;
+            else if (it->paragraph)
+                beginRest(it->at);
+        }
     }
 
     // A text: white space and ASCII punctuation part words; a control
@@ -470,6 +548,9 @@ private:
             const GumboText &text = node->v.text;
             const int from = int(text.start_pos.offset);
             const QString read = QString::fromUtf8(text.text);
+            if (!inNote)
+                strayEndsBefore(from);
+            lastTextEnd = qMax(lastTextEnd, from + int(text.original_text.length));
             // An old title may hold the escaped head of an article.
             const Unit *unit = current();
             const bool head =
@@ -480,14 +561,16 @@ private:
             // Markup a browser drops within a text ("</>") may stay as text
             // for the converter.
             const bool dropped = std::memchr(text.original_text.data, '<', text.original_text.length) != nullptr;
-            const bool ended = unit && !inNote &&
-                               (unit->closed || std::any_of(strayEnds.begin(), strayEnds.end(),
-                                                            [&](int end) { return end > unit->from && end < from; }));
-            if (lost || dropped || ended || markOpen || outsideJournalCells(from) ||
-                inFormula(from, from + int(text.original_text.length)) || head)
+            if (lost || dropped || markOpen || outsideJournalCells(from) || (!inNote && movedOutOfTable(from)) ||
+                inFormula(from, from + int(text.original_text.length)) || head) {
                 put(openEdge);
-            else
-                putText(read);
+                return;
+            }
+            const int before = owner;
+            if (owner < 0 && !inNote)
+                owner = looseUnit(from);
+            putText(read);
+            owner = before;
             return;
         }
         if (node->type == GUMBO_NODE_COMMENT) {
@@ -525,7 +608,9 @@ private:
         if (note.hasMatch() && !inNote && !cleanNote(node)) {
             put(openEdge);
             if (lowerSource.indexOf("</div", tagFrom) < 0) {
+                loose = -1;
                 children(node, owner);
+                loose = -1;
                 put(openEdge);
             }
             return;
@@ -575,6 +660,8 @@ private:
                 const bool refers = number.hasMatch() && !markOpen && !endInNote &&
                                     noteNumbers.contains(number.captured(1)) &&
                                     !(inNote && number.captured(1) == noteNumberRead);
+                if (refers && !unit && !inNote)
+                    unit = &units[looseUnit(markFrom)];
                 if (unit && refers)
                     unit->notes.append(number.captured(1));
                 // A mark runs to the first end tag of a link after it: one
@@ -590,22 +677,22 @@ private:
         // their start tags to their end tags, and keeps the text of its
         // "td" cells alone (a table in it is read as part of it); the text
         // a browser moves out of the table is inside it for the converter.
-        // The cells of other tables are paragraphs. A table in a paragraph
-        // takes the rest of that paragraph where the converter may not keep
-        // it.
+        // The cells of other tables are paragraphs, and so is the text
+        // outside their cells (a caption). The rest of a paragraph that holds
+        // a table is a paragraph of the converter's own. Only a note's tidy
+        // and a journal table's cells keep no paragraph ends.
         if (name == QLatin1String("table")) {
             const bool journal = journalTable(element) || (!tables.isEmpty() && tables.last().journal);
-            put(softEdge);
+            const QChar edge = inNote || journalCells > 0 ? softEdge : QChar(' ');
+            loose = -1;
+            put(edge);
             const int outer = owner;
-            tables.append({journal, outer >= 0 && !inNote, journal && endsWritten(node)});
-            children(node, journal && !inNote ? -1 : owner);
+            tables.append({journal, outer >= 0 && !inNote, journal && endsWritten(node), tagFrom});
+            children(node, inNote ? owner : -1);
             tables.removeLast();
-            put(softEdge);
-            // The rest of a paragraph that holds a table is not counted.
-            if (outer >= 0 && !inNote) {
-                units[outer].closed = true;
-                put(openEdge);
-            }
+            loose = -1;
+            put(edge);
+            beginRest(tagFrom);
             return;
         }
         if ((name == QLatin1String("td") || name == QLatin1String("th")) && !tables.isEmpty() && !inNote) {
@@ -618,41 +705,67 @@ private:
             put(edge);
             const int cell = newUnit({QString()}, headerCell == 0, tagFrom);
             units[cell].cell = true;
+            cellTables.append(table.from);
             children(node, cell);
+            cellTables.removeLast();
             put(edge);
             journalCells -= table.journal;
             headerCell = before;
             return;
         }
         // A paragraph end that a browser reads as an empty paragraph ends the
-        // converter's paragraph: the rest of the one it stands in is not
-        // counted.
+        // converter's paragraph: the rest of the one it stands in is the
+        // converter's own.
         if (name == QLatin1String("p") && !explicitStart) {
-            put(openEdge);
-            if (owner >= 0 && !inNote)
-                units[owner].closed = true;
+            loose = -1;
+            put(inNote || journalCells > 0 ? softEdge : QChar(' '));
+            beginRest(tagFrom);
             return;
         }
         static const QSet<QString> paragraphs{"p", "h1", "h2", "h3", "h4", "h5", "h6", "pre", "ul", "ol"};
         if (paragraphs.contains(name) && explicitStart) {
             // Its start parts its words from the text before it, but in a
             // paragraph or cell, which the converter's paragraphs may run
-            // over; its end parts them from the text after it only where
-            // that is not the converter's paragraph run on.
+            // over; its end parts them from the text after it where the
+            // converter reads it, outside a journal table's cells and a note.
             const bool nested = owner >= 0 && !inNote;
+            loose = -1;
             put(nested ? softEdge : QChar(' '));
             // A paragraph begun inside a formula belongs to none of its own.
             children(node, newUnit(classesOf(element),
                                    !inFormula(tagFrom, tagFrom + 1) && headerCell == 0 && !outsideJournalCells(tagFrom),
                                    tagFrom));
-            put(softEdge);
-            // The converter keeps no text between a paragraph's end and the
-            // next start: the rest of a paragraph that holds one is not
-            // counted (a cell's is).
-            if (nested && !units.at(owner).cell) {
-                units[owner].closed = true;
-                put(openEdge);
-            }
+            loose = -1;
+            put(endTagWritten(node) && !inNote && journalCells == 0 ? QChar(' ') : softEdge);
+            // The converter keeps the text between a paragraph's end and the
+            // next start as a paragraph of its own.
+            if (nested)
+                beginRest(tagFrom);
+            return;
+        }
+        // A list item's end, a line break and the bounds of a block part
+        // words (the bibliography's control is no block for a browser); a
+        // block that stands in no paragraph is a paragraph of the
+        // converter's own.
+        if (name == QLatin1String("li") || name == QLatin1String("br") ||
+            (isBlock(element) && name != QLatin1String("w:sdt") && (owner >= 0 || inNote))) {
+            put(QLatin1Char(' '));
+            children(node, owner);
+            put(QLatin1Char(' '));
+            return;
+        }
+        if (isBlock(element) && owner < 0 && !inNote) {
+            // A table's caption is its text as a cell's is.
+            const bool caption = name == QLatin1String("caption") && !tables.isEmpty();
+            loose = -1;
+            put(QLatin1Char(' '));
+            if (caption)
+                cellTables.append(tables.last().from);
+            children(node, owner);
+            if (caption)
+                cellTables.removeLast();
+            loose = -1;
+            put(QLatin1Char(' '));
             return;
         }
         // The elements a browser shows within a line part no words, and
@@ -678,6 +791,7 @@ private:
         bool journal;
         bool inParagraph;
         bool complete; // every row and cell of it ends with its end tag
+        int from;      // where its start tag stands in the source
     };
 
     // A journal table, of the class "Vexatable..." in any case, as a
@@ -725,13 +839,37 @@ private:
     {
         QSet<int> usedEnds;
         findSources(root, &usedEnds);
-        static const QRegularExpression end(QStringLiteral("</(p|h[1-6]|pre|ul|ol)[\\s/>]"));
+        static const QRegularExpression end(QStringLiteral("</((p|h[1-6]|pre|ul|ol)|") + blockNames().join('|') +
+                                            QStringLiteral(")[\\s/>]"));
         // (The whole source: a NUL in it ends no text here.)
         const QString source = QString::fromLatin1(lowerSource.constData(), lowerSource.size());
         for (QRegularExpressionMatchIterator it = end.globalMatch(source); it.hasNext();) {
-            const int at = it.next().capturedStart();
-            if (!usedEnds.contains(at))
-                strayEnds.append(at);
+            const QRegularExpressionMatch m = it.next();
+            if (!usedEnds.contains(m.capturedStart()))
+                strayEnds.append({m.capturedStart(), m.capturedLength(2) > 0});
+        }
+        // A journal table as the converter finds it in the text: from its
+        // start tag to the first table end, or, with a table start in
+        // that, to the first table end that balances the starts and ends;
+        // a browser may read a table in it as one of its own.
+        static const QRegularExpression journalStart(QStringLiteral("<table[^>]*class=[\"']?vexatable[^>]*>"));
+        static const QRegularExpression tableStart(QStringLiteral("<table[\\s/>]"));
+        static const QRegularExpression tableEnd(QStringLiteral("</table[^>]*>"));
+        for (int from = 0;;) {
+            const QRegularExpressionMatch m = journalStart.match(source, from);
+            if (!m.hasMatch())
+                break;
+            from = m.capturedEnd();
+            for (QRegularExpressionMatchIterator it = tableEnd.globalMatch(source, m.capturedEnd()); it.hasNext();) {
+                const QRegularExpressionMatch close = it.next();
+                const QString segment = source.mid(m.capturedStart(), close.capturedEnd() - m.capturedStart());
+                const int starts = segment.count(tableStart);
+                if (starts <= 1 || starts == segment.count(tableEnd)) {
+                    journalSources.append({m.capturedStart(), close.capturedEnd()});
+                    from = close.capturedEnd();
+                    break;
+                }
+            }
         }
     }
 
@@ -751,13 +889,16 @@ private:
                 if (lowerSource.indexOf("</div", int(element.start_pos.offset)) >= 0)
                     noteNumbers.insert(note.captured(1));
             }
+            const Span source{int(element.start_pos.offset),
+                              int(element.end_pos.offset + element.original_end_tag.length)};
+            if (element.tag == GUMBO_TAG_TABLE)
+                tableSources.append(source);
             if (element.tag == GUMBO_TAG_TABLE && journalTable(element))
-                journalSources.append(
-                    {int(element.start_pos.offset), int(element.end_pos.offset + element.original_end_tag.length)});
+                journalSources.append(source);
             static const QSet<GumboTag> paragraphs{GUMBO_TAG_P,  GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3,
                                                    GUMBO_TAG_H4, GUMBO_TAG_H5, GUMBO_TAG_H6, GUMBO_TAG_PRE,
                                                    GUMBO_TAG_UL, GUMBO_TAG_OL};
-            if (paragraphs.contains(element.tag) && endTagWritten(node))
+            if ((paragraphs.contains(element.tag) || isBlock(element)) && endTagWritten(node))
                 usedEnds->insert(int(element.end_pos.offset));
         }
         for (unsigned i = 0; i < nodes.length; ++i)
@@ -773,6 +914,19 @@ private:
                lowerSource.indexOf("</div", int(element.start_pos.offset)) == int(element.end_pos.offset);
     }
 
+    // Text of a table outside its cells and caption, which a browser moves
+    // before the table, beside the text there: the converter reads it where
+    // it was written.
+    bool movedOutOfTable(int offset) const
+    {
+        int innermost = -1;
+        for (const Span &each : tableSources) {
+            if (offset >= each.from && offset < each.to)
+                innermost = qMax(innermost, each.from);
+        }
+        return innermost >= 0 && (cellTables.isEmpty() || cellTables.last() != innermost);
+    }
+
     bool outsideJournalCells(int offset) const
     {
         return journalCells == 0 && std::any_of(journalSources.begin(), journalSources.end(), [&](const Span &each) {
@@ -785,9 +939,17 @@ private:
     const bool captionCut;
     QVector<Span> formulas;
     QVector<Span> journalSources;
+    QVector<Span> tableSources;
+    QVector<int> cellTables; // of each cell or caption open, where its table begins
     QVector<int> noteStarts;   // of the notes' divisions
     QSet<QString> noteNumbers; // of the notes the converter takes
-    QVector<int> strayEnds;
+    struct StrayEnd {
+        int at;
+        bool paragraph; // of a paragraph, heading, preformatted block or list, not of another block
+    };
+    QVector<StrayEnd> strayEnds; // in the order of the source
+    int lastTextEnd = 0;         // the furthest end of a text read in the source
+    int loose = -1;              // the unit of the text in no paragraph read last, until a block's bound
     QVector<Unit> units;
     QHash<QString, Note> notes; // by the word processor's number
     Stream main;
