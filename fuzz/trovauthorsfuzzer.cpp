@@ -394,6 +394,7 @@ private:
         // The paragraph of the converter's own that the rest of it went to,
         // after a paragraph end that the converter makes in it.
         int restIn = -1;
+        bool rest = false; // itself such a rest
     };
     struct Stream {
         QString text;
@@ -467,6 +468,7 @@ private:
         if (!rest.classes.contains(QString()))
             rest.classes.append(QString());
         rest.from = from;
+        rest.rest = true;
         units.append(rest);
         units[tail].restIn = units.size() - 1;
     }
@@ -749,9 +751,16 @@ private:
         // converter's own.
         if (name == QLatin1String("li") || name == QLatin1String("br") ||
             (isBlock(element) && name != QLatin1String("w:sdt") && (owner >= 0 || inNote))) {
+            // A rest is a run of text in no paragraph for the converter.
+            const auto bound = [&] {
+                if (isBlock(element) && !inNote && units.at(resolved(owner)).rest)
+                    beginRest(tagFrom);
+            };
+            bound();
             put(QLatin1Char(' '));
             children(node, owner);
             put(QLatin1Char(' '));
+            bound();
             return;
         }
         if (isBlock(element) && owner < 0 && !inNote) {
