@@ -11,7 +11,8 @@
 #include <QSet>
 #include <QString>
 
-namespace articleText {
+namespace articleText
+{
 
 // The article's text and then its attribute values, from the parser's
 // output: the data lines ("-"), each escape ("\\", "\n", "\|" around an

@@ -294,11 +294,11 @@ QStringList classesOf(const GumboElement &element)
 // a browser lays out as blocks.
 const QStringList &blockNames()
 {
-    static const QStringList names{"div",    "w:sdt",   "address", "article",    "aside",      "blockquote", "caption",
-                                   "center", "dd",      "details", "dialog",     "dir",        "dl",         "dt",
-                                   "fieldset", "figcaption", "figure", "footer", "form",       "header",     "hgroup",
-                                   "hr",     "legend",  "listing", "main",       "menu",       "nav",        "search",
-                                   "section", "summary", "xmp"};
+    static const QStringList names{"div",      "w:sdt",      "address", "article", "aside", "blockquote", "caption",
+                                   "center",   "dd",         "details", "dialog",  "dir",   "dl",         "dt",
+                                   "fieldset", "figcaption", "figure",  "footer",  "form",  "header",     "hgroup",
+                                   "hr",       "legend",     "listing", "main",    "menu",  "nav",        "search",
+                                   "section",  "summary",    "xmp"};
     return names;
 }
 
@@ -949,7 +949,7 @@ private:
     QVector<Span> formulas;
     QVector<Span> journalSources;
     QVector<Span> tableSources;
-    QVector<int> cellTables; // of each cell or caption open, where its table begins
+    QVector<int> cellTables;   // of each cell or caption open, where its table begins
     QVector<int> noteStarts;   // of the notes' divisions
     QSet<QString> noteNumbers; // of the notes the converter takes
     struct StrayEnd {

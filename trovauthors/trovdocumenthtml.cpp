@@ -72,12 +72,12 @@ struct blockElement {
 };
 
 const blockElement blocks[] = {
-    {"address", true},  {"article", true}, {"aside", true},      {"blockquote", true}, {"caption", false},
-    {"center", true},   {"dd", true},      {"details", true},    {"dialog", true},     {"dir", true},
-    {"dl", true},       {"dt", true},      {"fieldset", true},   {"figcaption", true}, {"figure", true},
-    {"footer", true},   {"form", true},    {"header", true},     {"hgroup", true},     {"hr", true},
-    {"legend", false},  {"listing", true}, {"main", true},       {"menu", true},       {"nav", true},
-    {"search", true},   {"section", true}, {"summary", true},    {"xmp", true},
+    {"address", true}, {"article", true}, {"aside", true},    {"blockquote", true}, {"caption", false},
+    {"center", true},  {"dd", true},      {"details", true},  {"dialog", true},     {"dir", true},
+    {"dl", true},      {"dt", true},      {"fieldset", true}, {"figcaption", true}, {"figure", true},
+    {"footer", true},  {"form", true},    {"header", true},   {"hgroup", true},     {"hr", true},
+    {"legend", false}, {"listing", true}, {"main", true},     {"menu", true},       {"nav", true},
+    {"search", true},  {"section", true}, {"summary", true},  {"xmp", true},
 };
 
 const blockElement *findBlock(const QString &name)
@@ -334,10 +334,9 @@ void appendCitation(QString *out, QStringView data)
 // A list item's end, a line break and the bounds of a block (in a list or a
 // heading, say) part the text before them from the text after them with a
 // blank, unless one stands already: the tidy deletes their tags without
-// one. The blank is owed until more text is written,
-// and forgiven where the converter's paragraph ends (outside tables: a
-// journal table's cell keeps no paragraphs), so that no paragraph begins
-// or ends with it.
+// one. The blank is owed until more text is written, and forgiven where the
+// converter's paragraph ends (outside tables: a journal table's cell keeps
+// no paragraphs), so that no paragraph begins or ends with it.
 class paragraphWriting
 {
 public:
@@ -416,8 +415,8 @@ private:
         bool inParagraph = false;   // of the converter's: the last paragraph tag a start
     };
     QVector<level> levels{level()};
-    bool written = false;               // text of the converter's paragraph written
-    bool owed = false;                  // a blank owed before more text
+    bool written = false; // text of the converter's paragraph written
+    bool owed = false;    // a blank owed before more text
 };
 
 } // namespace

@@ -14,7 +14,8 @@
 
 #include <gumbo.h>
 
-namespace {
+namespace
+{
 
 using WordCounts = QHash<QString, int>;
 
@@ -124,10 +125,10 @@ private slots:
                "</table><figure><img src=\"f.png\"><figcaption>KQfigcaption The molecule</figcaption></figure>"
                "<p>line one<br>line two</p><p>Smith&#146;s range 1&#150;2 KQC1</p><div id=ftn2>KQBifurcated</div>"
                "<p><a href=ftnref2></ax> bonds</p><p>KQEND</p>"
-            << QStringList({"kqbody", "before", "the", "list", "alpha", "beta", "gamma", "delta", "kqterm",
-                            "kqdefinition", "kqquoted", "words", "kqdivision", "kqcaption", "ni", "n", "bond",
-                            "lengths", "kqcell", "kqfigcaption", "molecule", "line", "one", "two", "range", "kqc1",
-                            "bonds", "kqend"});
+            << QStringList({"kqbody", "before", "the",          "list",     "alpha",  "beta",         "gamma",
+                            "delta",  "kqterm", "kqdefinition", "kqquoted", "words",  "kqdivision",   "kqcaption",
+                            "ni",     "n",      "bond",         "lengths",  "kqcell", "kqfigcaption", "molecule",
+                            "line",   "one",    "two",          "range",    "kqc1",   "bonds",        "kqend"});
     }
     void everyWordKept()
     {
@@ -154,8 +155,12 @@ private slots:
         for (auto it = shown.constBegin(); it != shown.constEnd(); ++it) {
             const bool marked = it.key().startsWith(QLatin1String("kq"));
             const int times = held.value(it.key());
-            if ((checked.isEmpty() || checked.contains(it.key())) && (marked ? times != it.value() : times < it.value()))
-                wrong << QStringLiteral("%1 (%2 times shown, %3 in the article)").arg(it.key()).arg(it.value()).arg(times);
+            if ((checked.isEmpty() || checked.contains(it.key())) &&
+                (marked ? times != it.value() : times < it.value()))
+                wrong << QStringLiteral("%1 (%2 times shown, %3 in the article)")
+                             .arg(it.key())
+                             .arg(it.value())
+                             .arg(times);
         }
         for (auto it = held.constBegin(); it != held.constEnd(); ++it) {
             if (it.key().startsWith(QLatin1String("kq")) && !shown.contains(it.key()))
