@@ -478,7 +478,7 @@ private:
     int looseUnit(int from)
     {
         if (loose < 0)
-            loose = newUnit({QString()}, true, from);
+            loose = newUnit(runOn + QStringList(QString()), true, from);
         return loose;
     }
 
@@ -491,6 +491,8 @@ private:
                                             [](const StrayEnd &end, int at) { return end.at < at; });
         for (auto it = first; it != strayEnds.end() && it->at < from; ++it) {
             put(openEdge);
+            if (it->paragraph)
+                runOn.clear();
             if (owner < 0)
                 loose = -1;
             else if (it->paragraph)
@@ -687,6 +689,7 @@ private:
             const bool journal = journalTable(element) || (!tables.isEmpty() && tables.last().journal);
             const QChar edge = inNote || journalCells > 0 ? softEdge : QChar(' ');
             loose = -1;
+            runOn.clear();
             put(edge);
             const int outer = owner;
             tables.append({journal, outer >= 0 && !inNote, journal && endsWritten(node), tagFrom});
@@ -720,6 +723,7 @@ private:
         // converter's own.
         if (name == QLatin1String("p") && !explicitStart) {
             loose = -1;
+            runOn.clear();
             put(inNote || journalCells > 0 ? softEdge : QChar(' '));
             beginRest(tagFrom);
             return;
@@ -732,17 +736,23 @@ private:
             // converter reads it, outside a journal table's cells and a note.
             const bool nested = owner >= 0 && !inNote;
             loose = -1;
+            runOn.clear();
             put(nested ? softEdge : QChar(' '));
             // A paragraph begun inside a formula belongs to none of its own.
-            children(node, newUnit(classesOf(element),
-                                   !inFormula(tagFrom, tagFrom + 1) && headerCell == 0 && !outsideJournalCells(tagFrom),
-                                   tagFrom));
+            const int unit =
+                newUnit(classesOf(element),
+                        !inFormula(tagFrom, tagFrom + 1) && headerCell == 0 && !outsideJournalCells(tagFrom), tagFrom);
+            children(node, unit);
             loose = -1;
             put(endTagWritten(node) && !inNote && journalCells == 0 ? QChar(' ') : softEdge);
             // The converter keeps the text between a paragraph's end and the
-            // next start as a paragraph of its own.
+            // next start as a paragraph of its own; where a browser ends the
+            // paragraph without its end tag, the converter's runs on over
+            // the text after it, up to its next paragraph tag.
             if (nested)
                 beginRest(tagFrom);
+            else if (!endTagWritten(node) && !inNote)
+                runOn = units.at(unit).classes;
             return;
         }
         // A list item's end, a line break and the bounds of a block part
@@ -773,6 +783,13 @@ private:
             children(node, owner);
             if (caption)
                 cellTables.removeLast();
+            // The parser ends an element of a name it does not know at the
+            // end tag of any other such name; the converter, at its own.
+            const QByteArray endTag(element.original_end_tag.data, int(element.original_end_tag.length));
+            if (name == QLatin1String("w:sdt") && !endTag.toLower().startsWith("</w:sdt")) {
+                put(softEdge);
+                return;
+            }
             loose = -1;
             put(QLatin1Char(' '));
             return;
@@ -959,6 +976,7 @@ private:
     QVector<StrayEnd> strayEnds; // in the order of the source
     int lastTextEnd = 0;         // the furthest end of a text read in the source
     int loose = -1;              // the unit of the text in no paragraph read last, until a block's bound
+    QStringList runOn;           // the classes of the paragraph that the converter's runs on in, if any
     QVector<Unit> units;
     QHash<QString, Note> notes; // by the word processor's number
     Stream main;
