@@ -31,10 +31,10 @@
 // Left out, each as the converter's own rules say:
 // - of a journal table (of the class "Vexatable..." as a browser reads the
 //   class or as the converter finds it in the tag): its header cells, for
-//   only "td" cells become entries; its text outside its cells, which a
-//   browser may move out of the table; all its cells where a row or cell
-//   has no start or end tag, for the converter reads each from its start
-//   tag to its end tag;
+//   only "td" cells become entries; its text outside its cells and
+//   caption, which a browser may move out of the table; all its cells
+//   where a row or cell has no start or end tag, for the converter reads
+//   each from its start tag to its end tag;
 // - of any other table, its text outside its cells and caption, which a
 //   browser moves before the table, beside the text there, and the
 //   converter reads where it stands;
@@ -774,13 +774,17 @@ private:
             return;
         }
         if (isBlock(element) && owner < 0 && !inNote) {
-            // A table's caption is its text as a cell's is.
+            // A table's caption is its text as a cell's is; the converter
+            // writes a journal table's before the table.
             const bool caption = name == QLatin1String("caption") && !tables.isEmpty();
+            const bool journalCaption = caption && tables.last().journal;
             loose = -1;
             put(QLatin1Char(' '));
             if (caption)
                 cellTables.append(tables.last().from);
+            journalCells += journalCaption;
             children(node, owner);
+            journalCells -= journalCaption;
             if (caption)
                 cellTables.removeLast();
             // The parser ends an element of a name it does not know at the

@@ -235,9 +235,18 @@ void trovHtmlDoc::parseHtml(const QString &html, const QString &cls)
             from = m.capturedEnd();
             continue;
         }
-        tableList << parseTable(text.mid(pos, length));
+        // A caption written in the table, as a web page writes one, stands
+        // before it as a paragraph: only the cells become entries.
+        static const QRegularExpression caption(QStringLiteral("<caption>(.*?)</caption>"), anyLine);
+        QString table = text.mid(pos, length);
+        QString captions;
+        for (QRegularExpressionMatchIterator it = caption.globalMatch(table); it.hasNext();)
+            captions += QStringLiteral("<p>") + it.next().captured(1) + QStringLiteral("</p>");
+        if (!captions.isEmpty())
+            table.remove(caption);
+        tableList << parseTable(table);
         const QString placeholder =
-            QStringLiteral("<p class=\"Vexatableplaceholder\">TABLE%1</p>").arg(tableList.size());
+            captions + QStringLiteral("<p class=\"Vexatableplaceholder\">TABLE%1</p>").arg(tableList.size());
         text.replace(pos, length, placeholder);
         from = pos + placeholder.size();
     }

@@ -110,6 +110,9 @@ private slots:
         QTest::newRow("blocks inside a heading and a list item")
             << "<h1>KQhead<div>KQdiv</div>KQafter</h1><ul><li><div>KQx</div>KQy</li><li>KQz<dl><dd>KQdd</dl></li></ul>"
             << QStringList();
+        QTest::newRow("caption of a journal table")
+            << "<table class=Vexatable><caption>KQjournal caption</caption><tr><td>KQj1</td><td>KQj2</td></tr></table>"
+            << QStringList();
         QTest::newRow("line breaks in cells")
             << "<table border=1><tr><td>KQa<br>KQb</td></tr></table>"
                "<table class=Vexatable><tr><td>KQc<br>KQd</td><td>KQe</td></tr></table>"
