@@ -72,6 +72,7 @@
 //   data-file paragraphs; those too once the converter told that it cut a
 //   data file's caption at its limit.
 
+#include "convert/htmltokens.h"
 #include "fuzz/articletext.h"
 #include "fuzz/gumboread.h"
 #include "trovauthors/trovhtmldoc.h"
@@ -755,31 +756,24 @@ private:
                 runOn = units.at(unit).classes;
             return;
         }
-        // A list item's end, a line break and the bounds of a block part
-        // words (the bibliography's control is no block for a browser); a
-        // block that stands in no paragraph is a paragraph of the
-        // converter's own.
-        if (name == QLatin1String("li") || name == QLatin1String("br") ||
-            (isBlock(element) && name != QLatin1String("w:sdt") && (owner >= 0 || inNote))) {
-            // A rest is a run of text in no paragraph for the converter.
+        // A block that stands in a run of text in no paragraph of the
+        // converter's (outside paragraphs, or in a rest) bounds that run:
+        // the text in it and after it are paragraphs of the converter's own.
+        const bool block = isBlock(element);
+        const bool sdt = name == QLatin1String("w:sdt");
+        if (block && !inNote && (owner < 0 || units.at(resolved(owner)).rest)) {
             const auto bound = [&] {
-                if (isBlock(element) && !inNote && units.at(resolved(owner)).rest)
+                if (owner < 0)
+                    loose = -1;
+                else
                     beginRest(tagFrom);
+                put(QLatin1Char(' '));
             };
-            bound();
-            put(QLatin1Char(' '));
-            children(node, owner);
-            put(QLatin1Char(' '));
-            bound();
-            return;
-        }
-        if (isBlock(element) && owner < 0 && !inNote) {
             // A table's caption is its text as a cell's is; the converter
             // writes a journal table's before the table.
             const bool caption = name == QLatin1String("caption") && !tables.isEmpty();
             const bool journalCaption = caption && tables.last().journal;
-            loose = -1;
-            put(QLatin1Char(' '));
+            bound();
             if (caption)
                 cellTables.append(tables.last().from);
             journalCells += journalCaption;
@@ -790,11 +784,17 @@ private:
             // The parser ends an element of a name it does not know at the
             // end tag of any other such name; the converter, at its own.
             const QByteArray endTag(element.original_end_tag.data, int(element.original_end_tag.length));
-            if (name == QLatin1String("w:sdt") && !endTag.toLower().startsWith("</w:sdt")) {
+            if (sdt && !endTag.toLower().startsWith("</w:sdt"))
                 put(softEdge);
-                return;
-            }
-            loose = -1;
+            else
+                bound();
+            return;
+        }
+        // A list item's end, a line break and the bounds of a block part
+        // words (the bibliography's control is no block for a browser).
+        if (name == QLatin1String("li") || name == QLatin1String("br") || (block && !sdt)) {
+            put(QLatin1Char(' '));
+            children(node, owner);
             put(QLatin1Char(' '));
             return;
         }
@@ -878,25 +878,41 @@ private:
             if (!usedEnds.contains(m.capturedStart()))
                 strayEnds.append({m.capturedStart(), m.capturedLength(2) > 0});
         }
-        // A journal table as the converter finds it in the text: from its
-        // start tag to the first table end, or, with a table start in
+        // A journal table as the converter finds it in the text it writes:
+        // from its start tag (the first class it reads beginning
+        // "Vexatable") to the first table end, or, with a table start in
         // that, to the first table end that balances the starts and ends;
         // a browser may read a table in it as one of its own.
-        static const QRegularExpression journalStart(QStringLiteral("<table[^>]*class=[\"']?vexatable[^>]*>"));
-        static const QRegularExpression tableStart(QStringLiteral("<table[\\s/>]"));
-        static const QRegularExpression tableEnd(QStringLiteral("</table[^>]*>"));
-        for (int from = 0;;) {
-            const QRegularExpressionMatch m = journalStart.match(source, from);
-            if (!m.hasMatch())
-                break;
-            from = m.capturedEnd();
-            for (QRegularExpressionMatchIterator it = tableEnd.globalMatch(source, m.capturedEnd()); it.hasNext();) {
-                const QRegularExpressionMatch close = it.next();
-                const QString segment = source.mid(m.capturedStart(), close.capturedEnd() - m.capturedStart());
-                const int starts = segment.count(tableStart);
-                if (starts <= 1 || starts == segment.count(tableEnd)) {
-                    journalSources.append({m.capturedStart(), close.capturedEnd()});
-                    from = close.capturedEnd();
+        const QVector<htmlTokens::Token> tokens = htmlTokens::read(source);
+        const auto isTable = [&](const htmlTokens::Token &token) {
+            return (token.kind == htmlTokens::Token::StartTag || token.kind == htmlTokens::Token::EndTag) &&
+                   source.midRef(token.nameFrom, token.nameTo - token.nameFrom) == QLatin1String("table");
+        };
+        const auto isJournal = [&](const htmlTokens::Token &token) {
+            for (const htmlTokens::Attribute &attribute : token.attributes) {
+                if (source.midRef(attribute.nameFrom, attribute.nameTo - attribute.nameFrom) == QLatin1String("class"))
+                    return attribute.valueFrom >= 0 &&
+                           source.midRef(attribute.valueFrom, attribute.valueTo - attribute.valueFrom)
+                               .startsWith(QLatin1String("vexatable"));
+            }
+            return false;
+        };
+        for (int i = 0; i < tokens.size(); ++i) {
+            if (!isTable(tokens.at(i)) || tokens.at(i).kind != htmlTokens::Token::StartTag || !isJournal(tokens.at(i)))
+                continue;
+            int starts = 1;
+            int ends = 0;
+            for (int j = i + 1; j < tokens.size(); ++j) {
+                if (!isTable(tokens.at(j)))
+                    continue;
+                if (tokens.at(j).kind == htmlTokens::Token::StartTag) {
+                    ++starts;
+                    continue;
+                }
+                ++ends;
+                if (ends == 1 ? starts <= 1 : starts == ends) {
+                    journalSources.append({tokens.at(i).from, tokens.at(j).to});
+                    i = j;
                     break;
                 }
             }
