@@ -37,9 +37,16 @@ inline QString of(const QByteArray &parserOutput)
             for (int i = 0; i < rest.size(); ++i) {
                 if (rest.at(i) != QLatin1Char('\\')) {
                     text += rest.at(i);
-                } else {
-                    text += QLatin1Char(' ');
-                    ++i;
+                    continue;
+                }
+                text += QLatin1Char(' ');
+                ++i;
+                // A character's number or octal code is no word of the text.
+                if (i < rest.size() && rest.at(i) == QLatin1Char('#')) {
+                    while (i < rest.size() && rest.at(i) != QLatin1Char(';'))
+                        ++i;
+                } else if (i < rest.size() && rest.at(i).isDigit()) {
+                    i = qMin(i + 2, rest.size() - 1); // its three digits
                 }
             }
         } else if (kind == '(' || kind == ')') {
