@@ -761,7 +761,10 @@ private:
         // the text in it and after it are paragraphs of the converter's own.
         const bool block = isBlock(element);
         const bool sdt = name == QLatin1String("w:sdt");
-        if (block && !inNote && (owner < 0 || units.at(resolved(owner)).rest)) {
+        // (The control is no block inside a paragraph the converter's runs
+        // on in, as in any other.)
+        if (block && !inNote && (owner < 0 || units.at(resolved(owner)).rest) &&
+            !(sdt && owner < 0 && !runOn.isEmpty())) {
             const auto bound = [&] {
                 if (owner < 0)
                     loose = -1;
