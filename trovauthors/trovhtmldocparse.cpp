@@ -121,6 +121,9 @@ QString looseTextInParagraphs(const QString &text)
         if (name == QLatin1String("trov_fi")) {
             inFormula = start;
         } else if (inFormula) {
+            // A table begun in it still holds the cells after it.
+            if (name == QLatin1String("table"))
+                tables += start ? 1 : (tables > 0 ? -1 : 0);
             continue;
         } else if ((name == QLatin1String("table") && start) || (tables > 0 && structure.contains(name))) {
             // (A browser reads the structure of a table only inside one.)
