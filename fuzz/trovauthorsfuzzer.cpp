@@ -900,13 +900,43 @@ private:
             }
             return false;
         };
+        // The converter takes the notes out first, each from its division's
+        // start tag (its first "id" naming "ftn" and a number) to the first
+        // division end after it: their table tags are none of the text's.
+        static const QRegularExpression noteId(QStringLiteral("ftn\\d"));
+        const auto named = [&](const htmlTokens::Token &token, htmlTokens::Token::Kind kind, const char *name) {
+            return token.kind == kind &&
+                   source.midRef(token.nameFrom, token.nameTo - token.nameFrom) == QLatin1String(name);
+        };
+        const auto isNote = [&](const htmlTokens::Token &token) {
+            for (const htmlTokens::Attribute &attribute : token.attributes) {
+                if (source.midRef(attribute.nameFrom, attribute.nameTo - attribute.nameFrom) == QLatin1String("id"))
+                    return attribute.valueFrom >= 0 &&
+                           source.mid(attribute.valueFrom, attribute.valueTo - attribute.valueFrom).contains(noteId);
+            }
+            return false;
+        };
+        QVector<bool> inNoteBody(tokens.size(), false);
         for (int i = 0; i < tokens.size(); ++i) {
-            if (!isTable(tokens.at(i)) || tokens.at(i).kind != htmlTokens::Token::StartTag || !isJournal(tokens.at(i)))
+            if (!named(tokens.at(i), htmlTokens::Token::StartTag, "div") || !isNote(tokens.at(i)))
+                continue;
+            int end = i + 1;
+            while (end < tokens.size() && !named(tokens.at(end), htmlTokens::Token::EndTag, "div"))
+                ++end;
+            if (end == tokens.size())
+                continue;
+            for (int j = i; j <= end; ++j)
+                inNoteBody[j] = true;
+            i = end;
+        }
+        for (int i = 0; i < tokens.size(); ++i) {
+            if (!isTable(tokens.at(i)) || tokens.at(i).kind != htmlTokens::Token::StartTag ||
+                !isJournal(tokens.at(i)) || inNoteBody.at(i))
                 continue;
             int starts = 1;
             int ends = 0;
             for (int j = i + 1; j < tokens.size(); ++j) {
-                if (!isTable(tokens.at(j)))
+                if (!isTable(tokens.at(j)) || inNoteBody.at(j))
                     continue;
                 if (tokens.at(j).kind == htmlTokens::Token::StartTag) {
                     ++starts;
