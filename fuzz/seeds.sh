@@ -36,8 +36,10 @@
 #   numbers, in turn; and the shapes of fuzz/print.txt, written as those of
 #   fuzz/bounds.txt.
 # - trovauthors: the document of our helper's paper folder
-#   (tests/fixtures/trovauthors/paper), behind each byte of the article's
-#   form (a paper's, a book chapter's).
+#   (tests/fixtures/trovauthors/paper) and the pages of
+#   tests/fixtures/trovauthors/pages (a page as a browser's clipboard writes
+#   it, a journal table, Windows-1252 references), behind each byte of the
+#   article's form (a paper's, a book chapter's).
 # Inputs that the fuzzers found faults with, kept in fuzz/found/<target>/,
 # are seeds of their target too, and so are those of the shared fixtures'
 # fuzz/<target>/ (inputs as the fuzzer takes them, way byte and all), read
@@ -223,7 +225,7 @@ pageguard | markupbounds | print)
     fi
     ;;
 trovauthors)
-    for file in "$root"/tests/fixtures/trovauthors/paper/*.htm; do
+    for file in "$root"/tests/fixtures/trovauthors/paper/*.htm "$root"/tests/fixtures/trovauthors/pages/*.htm; do
         for way in 0 1; do
             { printf "\\$way"; cat "$file"; } > "$folder/seed-$way-$(basename "$file")"
         done

@@ -13,26 +13,31 @@
 // check (onsgmls, with the build's catalog, run on each article), whose
 // output gives the article's text and attribute values. A word is a run of
 // ASCII letters and digits, in any case. The document's words are those of
-// its paragraphs (p, headings, pre, lists) and of the cells of its tables,
-// and of each footnote referred to from them (from a data file's caption
-// and from another footnote too), each footnote once. A word is not
-// counted where the article may write what touches it otherwise than the
-// document: a character beyond ASCII (an entity name in the article), a
-// tag the converter may delete without a blank between two words, the end
-// of a paragraph, after which the converter's paragraph may run on.
+// its body as a browser shows it: of its paragraphs (p, headings, pre,
+// lists), of the cells of its tables and of the text that stands in none
+// (in divisions, captions, definition lists, bare between blocks: each run
+// of it up to a block's bounds a paragraph of the converter's own, and so
+// is the rest of a paragraph after a paragraph or table in it), and of each
+// footnote referred to from them (from a data file's caption and from
+// another footnote too), each footnote once. A list item's end and a line
+// break part words. A word is not counted where the article may write what
+// touches it otherwise than the document: a character beyond ASCII (an
+// entity name in the article), a tag the converter may delete without a
+// blank between two words, the end of a paragraph, after which the
+// converter's paragraph may run on (in a journal table's cell, in a note),
+// an end tag of a paragraph or block that a browser reads as none and the
+// converter as an end.
 //
 // Left out, each as the converter's own rules say:
-// - text outside paragraphs and table cells: the converter keeps only its
-//   paragraphs, each from its start tag to the paragraph end that balances
-//   it. So the rest of a paragraph is not counted after a paragraph in it,
-//   a table in it, or an end tag of a paragraph, heading, preformatted
-//   block or list that a browser reads as none or as an empty paragraph;
 // - of a journal table (of the class "Vexatable..." as a browser reads the
 //   class or as the converter finds it in the tag): its header cells, for
-//   only "td" cells become entries; its text outside its cells, which a
-//   browser may move out of the table; all its cells where a row or cell
-//   has no start or end tag, for the converter reads each from its start
-//   tag to its end tag;
+//   only "td" cells become entries; its text outside its cells and
+//   caption, which a browser may move out of the table; all its cells
+//   where a row or cell has no start or end tag, for the converter reads
+//   each from its start tag to its end tag;
+// - of any other table, its text outside its cells and caption, which a
+//   browser moves before the table, beside the text there, and the
+//   converter reads where it stands;
 // - the mark of a footnote reference, and the mark back to it in the
 //   footnote: the article numbers its notes anew. The converter takes the
 //   notes out first, each from its start tag to the first division end
@@ -67,6 +72,8 @@
 //   data-file paragraphs; those too once the converter told that it cut a
 //   data file's caption at its limit.
 
+#include "convert/htmltokens.h"
+#include "fuzz/articletext.h"
 #include "fuzz/gumboread.h"
 #include "trovauthors/trovhtmldoc.h"
 
@@ -283,6 +290,25 @@ QStringList classesOf(const GumboElement &element)
     return classes;
 }
 
+// The blocks of HTML whose bounds end the converter's run of text that
+// stands in no paragraph: a division, the bibliography's control, and those
+// a browser lays out as blocks.
+const QStringList &blockNames()
+{
+    static const QStringList names{"div",      "w:sdt",      "address", "article", "aside", "blockquote", "caption",
+                                   "center",   "dd",         "details", "dialog",  "dir",   "dl",         "dt",
+                                   "fieldset", "figcaption", "figure",  "footer",  "form",  "header",     "hgroup",
+                                   "hr",       "legend",     "listing", "main",    "menu",  "nav",        "search",
+                                   "section",  "summary",    "xmp"};
+    return names;
+}
+
+bool isBlock(const GumboElement &element)
+{
+    static const QSet<QString> blocks(blockNames().begin(), blockNames().end());
+    return element.tag_namespace == GUMBO_NAMESPACE_HTML && blocks.contains(gumboRead::nameOf(element));
+}
+
 // The document as a browser reads it.
 class documentReading
 {
@@ -366,8 +392,10 @@ private:
         QStringList notes; // the footnotes referred to, by their numbers
         bool cell = false; // a table cell's text
         int from = 0;      // where its start tag stands in the source
-        // The converter's paragraph has ended: the rest is not counted.
-        bool closed = false;
+        // The paragraph of the converter's own that the rest of it went to,
+        // after a paragraph end that the converter makes in it.
+        int restIn = -1;
+        bool rest = false; // itself such a rest
     };
     struct Stream {
         QString text;
@@ -404,17 +432,73 @@ private:
                });
     }
 
+    // The unit that takes the text of the one given now: the last of the
+    // rests it went on in.
+    int resolved(int unit) const
+    {
+        while (unit >= 0 && units.at(unit).restIn >= 0)
+            unit = units.at(unit).restIn;
+        return unit;
+    }
+
     Unit *current()
     {
         if (owner < 0)
             return nullptr;
-        return inNote ? &noteRead->unit : &units[owner];
+        return inNote ? &noteRead->unit : &units[resolved(owner)];
     }
 
     void put(QChar c)
     {
         out->text += c;
-        out->owner.append(owner);
+        out->owner.append(inNote ? owner : resolved(owner));
+    }
+
+    // The text after a paragraph end that the converter makes inside a
+    // paragraph is a paragraph of the converter's own, without a class: it
+    // is read in both classes, and a word counts as often as both keep it.
+    // A cell's text has no class to lose.
+    void beginRest(int from)
+    {
+        if (owner < 0 || inNote)
+            return;
+        const int tail = resolved(owner);
+        if (units.at(tail).cell)
+            return;
+        Unit rest{units.at(tail).classes, units.at(tail).counted, {}};
+        if (!rest.classes.contains(QString()))
+            rest.classes.append(QString());
+        rest.from = from;
+        rest.rest = true;
+        units.append(rest);
+        units[tail].restIn = units.size() - 1;
+    }
+
+    // The text that stands in no paragraph or cell is a paragraph of the
+    // converter's own, from a block's bounds to the next.
+    int looseUnit(int from)
+    {
+        if (loose < 0)
+            loose = newUnit(runOn + QStringList(QString()), true, from);
+        return loose;
+    }
+
+    // Words that a paragraph or block end parts for the converter and not
+    // for a browser, which reads the end tag as none: they touch it; and
+    // the text after the end of a paragraph is the converter's own.
+    void strayEndsBefore(int from)
+    {
+        const auto first = std::lower_bound(strayEnds.begin(), strayEnds.end(), qMax(lastTextEnd, 0),
+                                            [](const StrayEnd &end, int at) { return end.at < at; });
+        for (auto it = first; it != strayEnds.end() && it->at < from; ++it) {
+            put(openEdge);
+            if (it->paragraph)
+                runOn.clear();
+            if (owner < 0)
+                loose = -1;
+            else if (it->paragraph)
+                beginRest(it->at);
+        }
     }
 
     // A text: white space and ASCII punctuation part words; a control
@@ -469,6 +553,9 @@ private:
             const GumboText &text = node->v.text;
             const int from = int(text.start_pos.offset);
             const QString read = QString::fromUtf8(text.text);
+            if (!inNote)
+                strayEndsBefore(from);
+            lastTextEnd = qMax(lastTextEnd, from + int(text.original_text.length));
             // An old title may hold the escaped head of an article.
             const Unit *unit = current();
             const bool head =
@@ -479,14 +566,16 @@ private:
             // Markup a browser drops within a text ("</>") may stay as text
             // for the converter.
             const bool dropped = std::memchr(text.original_text.data, '<', text.original_text.length) != nullptr;
-            const bool ended = unit && !inNote &&
-                               (unit->closed || std::any_of(strayEnds.begin(), strayEnds.end(),
-                                                            [&](int end) { return end > unit->from && end < from; }));
-            if (lost || dropped || ended || markOpen || outsideJournalCells(from) ||
-                inFormula(from, from + int(text.original_text.length)) || head)
+            if (lost || dropped || markOpen || outsideJournalCells(from) || (!inNote && movedOutOfTable(from)) ||
+                inFormula(from, from + int(text.original_text.length)) || head) {
                 put(openEdge);
-            else
-                putText(read);
+                return;
+            }
+            const int before = owner;
+            if (owner < 0 && !inNote)
+                owner = looseUnit(from);
+            putText(read);
+            owner = before;
             return;
         }
         if (node->type == GUMBO_NODE_COMMENT) {
@@ -524,7 +613,9 @@ private:
         if (note.hasMatch() && !inNote && !cleanNote(node)) {
             put(openEdge);
             if (lowerSource.indexOf("</div", tagFrom) < 0) {
+                loose = -1;
                 children(node, owner);
+                loose = -1;
                 put(openEdge);
             }
             return;
@@ -574,6 +665,8 @@ private:
                 const bool refers = number.hasMatch() && !markOpen && !endInNote &&
                                     noteNumbers.contains(number.captured(1)) &&
                                     !(inNote && number.captured(1) == noteNumberRead);
+                if (refers && !unit && !inNote)
+                    unit = &units[looseUnit(markFrom)];
                 if (unit && refers)
                     unit->notes.append(number.captured(1));
                 // A mark runs to the first end tag of a link after it: one
@@ -589,22 +682,23 @@ private:
         // their start tags to their end tags, and keeps the text of its
         // "td" cells alone (a table in it is read as part of it); the text
         // a browser moves out of the table is inside it for the converter.
-        // The cells of other tables are paragraphs. A table in a paragraph
-        // takes the rest of that paragraph where the converter may not keep
-        // it.
+        // The cells of other tables are paragraphs, and so is the text
+        // outside their cells (a caption). The rest of a paragraph that holds
+        // a table is a paragraph of the converter's own. Only a note's tidy
+        // and a journal table's cells keep no paragraph ends.
         if (name == QLatin1String("table")) {
             const bool journal = journalTable(element) || (!tables.isEmpty() && tables.last().journal);
-            put(softEdge);
+            const QChar edge = inNote || journalCells > 0 ? softEdge : QChar(' ');
+            loose = -1;
+            runOn.clear();
+            put(edge);
             const int outer = owner;
-            tables.append({journal, outer >= 0 && !inNote, journal && endsWritten(node)});
-            children(node, journal && !inNote ? -1 : owner);
+            tables.append({journal, outer >= 0 && !inNote, journal && endsWritten(node), tagFrom});
+            children(node, inNote ? owner : -1);
             tables.removeLast();
-            put(softEdge);
-            // The rest of a paragraph that holds a table is not counted.
-            if (outer >= 0 && !inNote) {
-                units[outer].closed = true;
-                put(openEdge);
-            }
+            loose = -1;
+            put(edge);
+            beginRest(tagFrom);
             return;
         }
         if ((name == QLatin1String("td") || name == QLatin1String("th")) && !tables.isEmpty() && !inNote) {
@@ -617,41 +711,94 @@ private:
             put(edge);
             const int cell = newUnit({QString()}, headerCell == 0, tagFrom);
             units[cell].cell = true;
+            cellTables.append(table.from);
             children(node, cell);
+            cellTables.removeLast();
             put(edge);
             journalCells -= table.journal;
             headerCell = before;
             return;
         }
         // A paragraph end that a browser reads as an empty paragraph ends the
-        // converter's paragraph: the rest of the one it stands in is not
-        // counted.
+        // converter's paragraph: the rest of the one it stands in is the
+        // converter's own.
         if (name == QLatin1String("p") && !explicitStart) {
-            put(openEdge);
-            if (owner >= 0 && !inNote)
-                units[owner].closed = true;
+            loose = -1;
+            runOn.clear();
+            put(inNote || journalCells > 0 ? softEdge : QChar(' '));
+            beginRest(tagFrom);
             return;
         }
         static const QSet<QString> paragraphs{"p", "h1", "h2", "h3", "h4", "h5", "h6", "pre", "ul", "ol"};
         if (paragraphs.contains(name) && explicitStart) {
             // Its start parts its words from the text before it, but in a
             // paragraph or cell, which the converter's paragraphs may run
-            // over; its end parts them from the text after it only where
-            // that is not the converter's paragraph run on.
+            // over; its end parts them from the text after it where the
+            // converter reads it, outside a journal table's cells and a note.
             const bool nested = owner >= 0 && !inNote;
+            loose = -1;
+            runOn.clear();
             put(nested ? softEdge : QChar(' '));
             // A paragraph begun inside a formula belongs to none of its own.
-            children(node, newUnit(classesOf(element),
-                                   !inFormula(tagFrom, tagFrom + 1) && headerCell == 0 && !outsideJournalCells(tagFrom),
-                                   tagFrom));
-            put(softEdge);
-            // The converter keeps no text between a paragraph's end and the
-            // next start: the rest of a paragraph that holds one is not
-            // counted (a cell's is).
-            if (nested && !units.at(owner).cell) {
-                units[owner].closed = true;
-                put(openEdge);
-            }
+            const int unit =
+                newUnit(classesOf(element),
+                        !inFormula(tagFrom, tagFrom + 1) && headerCell == 0 && !outsideJournalCells(tagFrom), tagFrom);
+            children(node, unit);
+            loose = -1;
+            put(endTagWritten(node) && !inNote && journalCells == 0 ? QChar(' ') : softEdge);
+            // The converter keeps the text between a paragraph's end and the
+            // next start as a paragraph of its own; where a browser ends the
+            // paragraph without its end tag, the converter's runs on over
+            // the text after it, up to its next paragraph tag.
+            if (nested)
+                beginRest(tagFrom);
+            else if (!endTagWritten(node) && !inNote)
+                runOn = units.at(unit).classes;
+            return;
+        }
+        // A block that stands in a run of text in no paragraph of the
+        // converter's (outside paragraphs, or in a rest) bounds that run:
+        // the text in it and after it are paragraphs of the converter's own.
+        const bool block = isBlock(element);
+        const bool sdt = name == QLatin1String("w:sdt");
+        // (The control is no block inside a paragraph the converter's runs
+        // on in, as in any other.)
+        if (block && !inNote && (owner < 0 || units.at(resolved(owner)).rest) &&
+            !(sdt && owner < 0 && !runOn.isEmpty())) {
+            const auto bound = [&] {
+                if (owner < 0)
+                    loose = -1;
+                else
+                    beginRest(tagFrom);
+                put(QLatin1Char(' '));
+            };
+            // A table's caption is its text as a cell's is; the converter
+            // writes a journal table's before the table.
+            const bool caption = name == QLatin1String("caption") && !tables.isEmpty();
+            const bool journalCaption = caption && tables.last().journal;
+            bound();
+            if (caption)
+                cellTables.append(tables.last().from);
+            journalCells += journalCaption;
+            children(node, owner);
+            journalCells -= journalCaption;
+            if (caption)
+                cellTables.removeLast();
+            // The parser ends an element of a name it does not know at the
+            // end tag of any other such name; the converter, at its own.
+            const QByteArray endTag(element.original_end_tag.data, int(element.original_end_tag.length));
+            if (sdt && !endTag.toLower().startsWith("</w:sdt"))
+                put(softEdge);
+            else
+                bound();
+            return;
+        }
+        // A list item's end, a line break and the bounds of a block part
+        // words (the bibliography's control is no block for a browser).
+        if (name == QLatin1String("li") || name == QLatin1String("br") || (block && !sdt)) {
+            put(QLatin1Char(' '));
+            children(node, owner);
+            put(QLatin1Char(' '));
             return;
         }
         // The elements a browser shows within a line part no words, and
@@ -677,6 +824,7 @@ private:
         bool journal;
         bool inParagraph;
         bool complete; // every row and cell of it ends with its end tag
+        int from;      // where its start tag stands in the source
     };
 
     // A journal table, of the class "Vexatable..." in any case, as a
@@ -724,13 +872,83 @@ private:
     {
         QSet<int> usedEnds;
         findSources(root, &usedEnds);
-        static const QRegularExpression end(QStringLiteral("</(p|h[1-6]|pre|ul|ol)[\\s/>]"));
+        static const QRegularExpression end(QStringLiteral("</((p|h[1-6]|pre|ul|ol)|") + blockNames().join('|') +
+                                            QStringLiteral(")[\\s/>]"));
         // (The whole source: a NUL in it ends no text here.)
         const QString source = QString::fromLatin1(lowerSource.constData(), lowerSource.size());
         for (QRegularExpressionMatchIterator it = end.globalMatch(source); it.hasNext();) {
-            const int at = it.next().capturedStart();
-            if (!usedEnds.contains(at))
-                strayEnds.append(at);
+            const QRegularExpressionMatch m = it.next();
+            if (!usedEnds.contains(m.capturedStart()))
+                strayEnds.append({m.capturedStart(), m.capturedLength(2) > 0});
+        }
+        // A journal table as the converter finds it in the text it writes:
+        // from its start tag (the first class it reads beginning
+        // "Vexatable") to the first table end, or, with a table start in
+        // that, to the first table end that balances the starts and ends;
+        // a browser may read a table in it as one of its own.
+        const QVector<htmlTokens::Token> tokens = htmlTokens::read(source);
+        const auto isTable = [&](const htmlTokens::Token &token) {
+            return (token.kind == htmlTokens::Token::StartTag || token.kind == htmlTokens::Token::EndTag) &&
+                   source.midRef(token.nameFrom, token.nameTo - token.nameFrom) == QLatin1String("table");
+        };
+        const auto isJournal = [&](const htmlTokens::Token &token) {
+            for (const htmlTokens::Attribute &attribute : token.attributes) {
+                if (source.midRef(attribute.nameFrom, attribute.nameTo - attribute.nameFrom) == QLatin1String("class"))
+                    return attribute.valueFrom >= 0 &&
+                           source.midRef(attribute.valueFrom, attribute.valueTo - attribute.valueFrom)
+                               .startsWith(QLatin1String("vexatable"));
+            }
+            return false;
+        };
+        // The converter takes the notes out first, each from its division's
+        // start tag (its first "id" naming "ftn" and a number) to the first
+        // division end after it: their table tags are none of the text's.
+        static const QRegularExpression noteId(QStringLiteral("ftn\\d"));
+        const auto named = [&](const htmlTokens::Token &token, htmlTokens::Token::Kind kind, const char *name) {
+            return token.kind == kind &&
+                   source.midRef(token.nameFrom, token.nameTo - token.nameFrom) == QLatin1String(name);
+        };
+        const auto isNote = [&](const htmlTokens::Token &token) {
+            for (const htmlTokens::Attribute &attribute : token.attributes) {
+                if (source.midRef(attribute.nameFrom, attribute.nameTo - attribute.nameFrom) == QLatin1String("id"))
+                    return attribute.valueFrom >= 0 &&
+                           source.mid(attribute.valueFrom, attribute.valueTo - attribute.valueFrom).contains(noteId);
+            }
+            return false;
+        };
+        QVector<bool> inNoteBody(tokens.size(), false);
+        for (int i = 0; i < tokens.size(); ++i) {
+            if (!named(tokens.at(i), htmlTokens::Token::StartTag, "div") || !isNote(tokens.at(i)))
+                continue;
+            int end = i + 1;
+            while (end < tokens.size() && !named(tokens.at(end), htmlTokens::Token::EndTag, "div"))
+                ++end;
+            if (end == tokens.size())
+                continue;
+            for (int j = i; j <= end; ++j)
+                inNoteBody[j] = true;
+            i = end;
+        }
+        for (int i = 0; i < tokens.size(); ++i) {
+            if (!isTable(tokens.at(i)) || tokens.at(i).kind != htmlTokens::Token::StartTag ||
+                !isJournal(tokens.at(i)) || inNoteBody.at(i))
+                continue;
+            int starts = 1;
+            int ends = 0;
+            for (int j = i + 1; j < tokens.size(); ++j) {
+                if (!isTable(tokens.at(j)) || inNoteBody.at(j))
+                    continue;
+                if (tokens.at(j).kind == htmlTokens::Token::StartTag) {
+                    ++starts;
+                    continue;
+                }
+                ++ends;
+                if (ends == 1 ? starts <= 1 : starts == ends) {
+                    journalSources.append({tokens.at(i).from, tokens.at(j).to});
+                    i = j;
+                    break;
+                }
+            }
         }
     }
 
@@ -750,13 +968,16 @@ private:
                 if (lowerSource.indexOf("</div", int(element.start_pos.offset)) >= 0)
                     noteNumbers.insert(note.captured(1));
             }
+            const Span source{int(element.start_pos.offset),
+                              int(element.end_pos.offset + element.original_end_tag.length)};
+            if (element.tag == GUMBO_TAG_TABLE)
+                tableSources.append(source);
             if (element.tag == GUMBO_TAG_TABLE && journalTable(element))
-                journalSources.append(
-                    {int(element.start_pos.offset), int(element.end_pos.offset + element.original_end_tag.length)});
+                journalSources.append(source);
             static const QSet<GumboTag> paragraphs{GUMBO_TAG_P,  GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3,
                                                    GUMBO_TAG_H4, GUMBO_TAG_H5, GUMBO_TAG_H6, GUMBO_TAG_PRE,
                                                    GUMBO_TAG_UL, GUMBO_TAG_OL};
-            if (paragraphs.contains(element.tag) && endTagWritten(node))
+            if ((paragraphs.contains(element.tag) || isBlock(element)) && endTagWritten(node))
                 usedEnds->insert(int(element.end_pos.offset));
         }
         for (unsigned i = 0; i < nodes.length; ++i)
@@ -772,6 +993,19 @@ private:
                lowerSource.indexOf("</div", int(element.start_pos.offset)) == int(element.end_pos.offset);
     }
 
+    // Text of a table outside its cells and caption, which a browser moves
+    // before the table, beside the text there: the converter reads it where
+    // it was written.
+    bool movedOutOfTable(int offset) const
+    {
+        int innermost = -1;
+        for (const Span &each : tableSources) {
+            if (offset >= each.from && offset < each.to)
+                innermost = qMax(innermost, each.from);
+        }
+        return innermost >= 0 && (cellTables.isEmpty() || cellTables.last() != innermost);
+    }
+
     bool outsideJournalCells(int offset) const
     {
         return journalCells == 0 && std::any_of(journalSources.begin(), journalSources.end(), [&](const Span &each) {
@@ -784,9 +1018,18 @@ private:
     const bool captionCut;
     QVector<Span> formulas;
     QVector<Span> journalSources;
+    QVector<Span> tableSources;
+    QVector<int> cellTables;   // of each cell or caption open, where its table begins
     QVector<int> noteStarts;   // of the notes' divisions
     QSet<QString> noteNumbers; // of the notes the converter takes
-    QVector<int> strayEnds;
+    struct StrayEnd {
+        int at;
+        bool paragraph; // of a paragraph, heading, preformatted block or list, not of another block
+    };
+    QVector<StrayEnd> strayEnds; // in the order of the source
+    int lastTextEnd = 0;         // the furthest end of a text read in the source
+    int loose = -1;              // the unit of the text in no paragraph read last, until a block's bound
+    QStringList runOn;           // the classes of the paragraph that the converter's runs on in, if any
     QVector<Unit> units;
     QHash<QString, Note> notes; // by the word processor's number
     Stream main;
@@ -826,37 +1069,8 @@ QHash<QString, int> articleWords(const QString &article, const QString &html)
         std::fprintf(stderr, "onsgmls did not end\n--- document:\n%s\n", html.toUtf8().constData());
         std::abort();
     }
-    static const QSet<QString> inlineElements{"IT",     "B",         "SUP",       "INF",      "UNL",  "NOBREAK",
-                                              "FI",     "INTER-REF", "INTRA-REF", "CHEMFORM", "BBR",  "FIGR",
-                                              "TABLER", "FDR",       "SCHEMER",   "FNR",      "TFNR", "STYLED-CONTENT"};
-    QString text;
-    QString values;
-    const QList<QByteArray> lines = parser.readAllStandardOutput().split('\n');
-    for (const QByteArray &line : lines) {
-        if (line.isEmpty())
-            continue;
-        const char kind = line.at(0);
-        const QString rest = QString::fromUtf8(line.mid(1));
-        if (kind == '-') {
-            // Escapes: "\\" a backslash, "\n" a record end, "\|" around
-            // the text of an entity, "\#n;" and "\nnn" characters.
-            for (int i = 0; i < rest.size(); ++i) {
-                if (rest.at(i) != QLatin1Char('\\')) {
-                    text += rest.at(i);
-                } else {
-                    text += QLatin1Char(' ');
-                    ++i;
-                }
-            }
-        } else if (kind == '(' || kind == ')') {
-            if (!inlineElements.contains(rest))
-                text += QLatin1Char(' ');
-        } else if (kind == 'A') {
-            values += QLatin1Char(' ') + rest.section(QLatin1Char(' '), 2);
-        }
-    }
     QHash<QString, int> counts;
-    for (const Word &word : wordsOf(text + QLatin1Char(' ') + values))
+    for (const Word &word : wordsOf(articleText::of(parser.readAllStandardOutput())))
         ++counts[word.text];
     return counts;
 }

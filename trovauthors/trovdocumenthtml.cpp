@@ -63,6 +63,33 @@ const readElement elements[] = {
     {"th", {"rowspan", "colspan", "width", "align", "valign"}, false},
 };
 
+// The elements a browser lays out as blocks of their own that the steps
+// read only as the bounds of text standing in no paragraph (a definition
+// list's term, a quotation, a caption beside its table or figure, ...):
+// their tags are written bare, and the tidy deletes them inside a
+// paragraph. All but a caption and a legend end a paragraph open before
+// them, as a browser ends it there.
+struct blockElement {
+    const char *name;
+    bool endsParagraph;
+};
+
+const blockElement blocks[] = {
+    {"address", true}, {"article", true}, {"aside", true},    {"blockquote", true}, {"caption", false},
+    {"center", true},  {"dd", true},      {"details", true},  {"dialog", true},     {"dir", true},
+    {"dl", true},      {"dt", true},      {"fieldset", true}, {"figcaption", true}, {"figure", true},
+    {"footer", true},  {"form", true},    {"header", true},   {"hgroup", true},     {"hr", true},
+    {"legend", false}, {"listing", true}, {"main", true},     {"menu", true},       {"nav", true},
+    {"search", true},  {"section", true}, {"summary", true},  {"xmp", true},
+};
+
+const blockElement *findBlock(const QString &name)
+{
+    const auto found = std::find_if(std::begin(blocks), std::end(blocks),
+                                    [&name](const blockElement &each) { return name == QLatin1String(each.name); });
+    return found == std::end(blocks) ? nullptr : found;
+}
+
 const readElement *find(const QString &name)
 {
     const auto found = std::find_if(std::begin(elements), std::end(elements),
@@ -360,6 +387,96 @@ void appendCitation(QString *out, QStringView data)
     out->append(QLatin1String("-->"));
 }
 
+// Where the writing stands among the paragraphs, so that a word of the
+// document stays a word and a paragraph ends where a browser ends it.
+// A list item's end, a line break and the bounds of a block (in a list or a
+// heading, say) part the text before them from the text after them with a
+// blank, unless one stands already: the tidy deletes their tags without
+// one. The blank is owed until more text is written, and forgiven where the
+// converter's paragraph ends (outside tables: a journal table's cell keeps
+// no paragraphs), so that no paragraph begins or ends with it.
+class paragraphWriting
+{
+public:
+    // Text, from the reading of the token given.
+    void text(QString *out, QStringView source, void (*append)(QString *, QStringView))
+    {
+        const bool blanks = std::all_of(source.begin(), source.end(), [](QChar c) { return c.isSpace(); });
+        if (owed && written && !source.isEmpty() && !source.front().isSpace() && !out->isEmpty() &&
+            !out->back().isSpace())
+            out->append(QLatin1Char(' '));
+        owed = false;
+        written = written || !blanks;
+        append(out, source);
+    }
+
+    // Before a tag of the element named is written (or left out): the
+    // paragraph end that a browser makes before a block, written.
+    void tag(QString *out, const QString &name, bool start)
+    {
+        static const QSet<QString> paragraphs{"p", "h1", "h2", "h3", "h4", "h5", "h6", "pre", "ul", "ol"};
+        static const QSet<QString> structure{"table", "tr", "td", "th"};
+        const blockElement *block = findBlock(name);
+        const bool bound = block || name == QLatin1String("div");
+        if (bound || name == QLatin1String("br") || name == QLatin1String("li"))
+            owed = true;
+        // (A browser reads the structure of a table only inside one.)
+        if (name == QLatin1String("table") && start) {
+            levels.append(level());
+            ended();
+            return;
+        }
+        if (structure.contains(name)) {
+            if (!inTable())
+                return;
+            if (name == QLatin1String("table"))
+                levels.removeLast();
+            else
+                levels.last() = level();
+            ended();
+            return;
+        }
+        const bool paragraph = paragraphs.contains(name);
+        if (start && !paragraph && levels.last().paragraphOpen &&
+            (name == QLatin1String("div") || name == QLatin1String("li") || (block && block->endsParagraph))) {
+            out->append(QLatin1String("</p>"));
+            levels.last() = level();
+            endedOutsideTables();
+        }
+        if (paragraph) {
+            levels.last() = level{start && name == QLatin1String("p"), start};
+            endedOutsideTables();
+        } else if (bound && !levels.last().inParagraph) {
+            // A run of text that stands in no paragraph ends there.
+            endedOutsideTables();
+        }
+    }
+
+    bool inTable() const { return levels.size() > 1; }
+
+private:
+    void ended()
+    {
+        written = false;
+        owed = false;
+    }
+
+    void endedOutsideTables()
+    {
+        if (!inTable())
+            ended();
+    }
+
+    // For the page and for each table open in it (each cell anew).
+    struct level {
+        bool paragraphOpen = false; // a "p"
+        bool inParagraph = false;   // of the converter's: the last paragraph tag a start
+    };
+    QVector<level> levels{level()};
+    bool written = false; // text of the converter's paragraph written
+    bool owed = false;    // a blank owed before more text
+};
+
 } // namespace
 
 void conditionalContent(QStringView data, int *from, int *to)
@@ -377,28 +494,49 @@ void conditionalContent(QStringView data, int *from, int *to)
         *to -= end.size();
 }
 
+bool isBlock(const QString &name)
+{
+    return name == QLatin1String("div") || name == QLatin1String("w:sdt") || findBlock(name);
+}
+
 QString converterMarkup(const QString &html)
 {
-    const QVector<Token> tokens = htmlTokens::read(html);
+    // The text of a script, a style and a title is no text of the page:
+    // only theirs is read as a browser reads it, the rest as markup.
+    static const QSet<QString> hidden{"script", "style", "title"};
+    const QVector<Token> tokens = htmlTokens::readPage(html, [&html](const Token &start) {
+        return hidden.contains(htmlTokens::normalName(html.midRef(start.nameFrom, start.nameTo - start.nameFrom)));
+    });
     QString out;
     out.reserve(html.size());
     trovOpenFormats formats;
+    paragraphWriting writing;
     for (const Token &token : tokens) {
         const QStringView source = range(html, token.from, token.to);
         switch (token.kind) {
         case Token::Text:
-            appendTextRead(&out, source);
+            writing.text(&out, source, appendTextRead);
             break;
-        case Token::RawText:
-            appendText(&out, source);
+        case Token::RawText: // a script's, a style's or a title's
             break;
         case Token::StartTag:
         case Token::EndTag: {
             const QString name = htmlTokens::normalName(html.midRef(token.nameFrom, token.nameTo - token.nameFrom));
+            const bool start = token.kind == Token::StartTag;
             if (isWorkingName(name)) {
-                appendText(&out, source);
-            } else if (!formats.take(name, token.kind == Token::StartTag)) {
-                // An end tag that closes no format, which a browser ignores.
+                writing.text(&out, source, appendText);
+                break;
+            }
+            // An end tag that closes no format, which a browser ignores.
+            if (!formats.take(name, start))
+                break;
+            writing.tag(&out, name, start);
+            const blockElement *block = findBlock(name);
+            // A caption outside a table is no element for a browser.
+            if (block && (name != QLatin1String("caption") || writing.inTable())) {
+                out.append(start ? QLatin1String("<") : QLatin1String("</"));
+                out.append(QLatin1String(block->name));
+                out.append(QLatin1Char('>'));
             } else if (const readElement *element = find(name)) {
                 if (token.kind == Token::StartTag) {
                     appendStartTag(&out, html, token, *element);

@@ -16,6 +16,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -90,33 +91,40 @@ private:
     QVector<Mark> marks;
 };
 
-// Whether a text token holds more than blanks.
+// Whether a text token holds more than blanks, no-break spaces among them.
 bool holdsText(const QStringRef &text)
 {
-    for (const QChar c : text) {
-        if (!c.isSpace())
+    static const QLatin1String noBreakSpaces[] = {QLatin1String("&nbsp;"), QLatin1String("&#160;"),
+                                                  QLatin1String("&#xa0;")};
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i).isSpace())
+            continue;
+        const auto written = std::find_if(std::begin(noBreakSpaces), std::end(noBreakSpaces), [&](QLatin1String name) {
+            return text.mid(i, name.size()).compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (written == std::end(noBreakSpaces))
             return true;
+        i += written->size() - 1;
     }
     return false;
 }
 
-// The text of a table's cells that stands in no paragraph, as a browser or
-// a web page writes a cell, in paragraphs of its own: the paragraphs are
-// all the converter keeps of a table that is not the journal's. A run of
-// such text and the inline tags around it ends at the cell's end, at a
-// paragraph or division and at a tag of the table's structure.
-QString cellTextInParagraphs(const QString &text)
+// The text that stands in no paragraph, in paragraphs of its own: the
+// converter keeps only its paragraphs, and a page that a browser or a web
+// page wrote holds text in divisions, definition lists, quotations,
+// captions, table cells and bare between blocks. A paragraph stands from
+// its start tag to the next paragraph end (one begun inside it is parted
+// from it when the paragraphs are split, and the text of both is kept);
+// the structure of a table ends it. A run of such text, with the inline
+// tags and the citation comments before it, ends at a paragraph's tag, at
+// a block's and at a table's structure, a formula standing whole in it.
+QString looseTextInParagraphs(const QString &text)
 {
-    if (!text.contains(QLatin1String("<td"), Qt::CaseInsensitive) &&
-        !text.contains(QLatin1String("<th"), Qt::CaseInsensitive))
-        return text;
     static const QSet<QString> structure{QStringLiteral("table"), QStringLiteral("tr"), QStringLiteral("td"),
                                          QStringLiteral("th")};
-    static const QSet<QString> blocks{QStringLiteral("p"), QStringLiteral("div"), QStringLiteral("w:sdt")};
-    // For each open table, whether its innermost tag is a cell's; for the
-    // innermost cell, how deep the paragraphs of its own stand.
-    QVector<bool> inCell;
-    int paragraphs = 0;
+    int tables = 0;
+    bool inParagraph = false;
+    bool inFormula = false;
     int runFrom = -1;  // where a run of inline tags before any text began
     bool open = false; // a paragraph of ours is open
     QString result;
@@ -130,9 +138,8 @@ QString cellTextInParagraphs(const QString &text)
         runFrom = -1;
     };
     for (const htmlTokens::Token &token : htmlTokens::read(text)) {
-        const bool cell = !inCell.isEmpty() && inCell.last() && paragraphs == 0;
         if (token.kind == htmlTokens::Token::Text) {
-            if (cell && !open && holdsText(text.midRef(token.from, token.to - token.from))) {
+            if (!inParagraph && !open && holdsText(text.midRef(token.from, token.to - token.from))) {
                 const int at = runFrom >= 0 ? runFrom : token.from;
                 result += text.midRef(copied, at - copied) + QLatin1String("<p>");
                 copied = at;
@@ -141,30 +148,36 @@ QString cellTextInParagraphs(const QString &text)
             continue;
         }
         // A citation's comment goes with the text after it.
-        if (token.kind == htmlTokens::Token::Comment && cell && !open && runFrom < 0)
+        if (token.kind == htmlTokens::Token::Comment && !inParagraph && !open && runFrom < 0)
             runFrom = token.from;
         if (token.kind != htmlTokens::Token::StartTag && token.kind != htmlTokens::Token::EndTag)
             continue;
         const QString name = htmlTokens::normalName(text.midRef(token.nameFrom, token.nameTo - token.nameFrom));
         const bool start = token.kind == htmlTokens::Token::StartTag;
-        if (structure.contains(name)) {
+        if (name == QLatin1String("trov_fi")) {
+            inFormula = start;
+        } else if (inFormula) {
+            // A table begun in it still holds the cells after it.
+            if (name == QLatin1String("table"))
+                tables += start ? 1 : (tables > 0 ? -1 : 0);
+            continue;
+        } else if ((name == QLatin1String("table") && start) || (tables > 0 && structure.contains(name))) {
+            // (A browser reads the structure of a table only inside one.)
             closeRun(token.from);
-            paragraphs = 0;
-            if (name == QLatin1String("table")) {
-                if (start)
-                    inCell.append(false);
-                else if (!inCell.isEmpty())
-                    inCell.removeLast();
-            } else if (!inCell.isEmpty()) {
-                inCell.last() = start && name != QLatin1String("tr");
-            }
-        } else if (blocks.contains(name)) {
+            inParagraph = false;
+            if (name == QLatin1String("table"))
+                tables += start ? 1 : -1;
+            continue;
+        } else if (name == QLatin1String("p")) {
             closeRun(token.from);
-            if (name == QLatin1String("p"))
-                paragraphs = start ? paragraphs + 1 : qMax(0, paragraphs - 1);
-        } else if (cell && !open && start && runFrom < 0) {
-            runFrom = token.from;
+            inParagraph = start;
+            continue;
+        } else if (trovDocumentHtml::isBlock(name)) {
+            closeRun(token.from);
+            continue;
         }
+        if (!inParagraph && !open && start && runFrom < 0)
+            runFrom = token.from;
     }
     result += text.midRef(copied);
     if (open)
@@ -264,14 +277,23 @@ void trovHtmlDoc::parseHtml(const QString &html, const QString &cls)
             from = m.capturedEnd();
             continue;
         }
-        tableList << parseTable(text.mid(pos, length));
+        // A caption written in the table, as a web page writes one, stands
+        // before it as a paragraph: only the cells become entries.
+        static const QRegularExpression caption(QStringLiteral("<caption>(.*?)</caption>"), anyLine);
+        QString table = text.mid(pos, length);
+        QString captions;
+        for (QRegularExpressionMatchIterator it = caption.globalMatch(table); it.hasNext();)
+            captions += QStringLiteral("<p>") + it.next().captured(1) + QStringLiteral("</p>");
+        if (!captions.isEmpty())
+            table.remove(caption);
+        tableList << parseTable(table);
         const QString placeholder =
-            QStringLiteral("<p class=\"Vexatableplaceholder\">TABLE%1</p>").arg(tableList.size());
+            captions + QStringLiteral("<p class=\"Vexatableplaceholder\">TABLE%1</p>").arg(tableList.size());
         text.replace(pos, length, placeholder);
         from = pos + placeholder.size();
     }
 
-    text = cellTextInParagraphs(text);
+    text = looseTextInParagraphs(text);
 
     // The first bibliography content control is marked.
     static const QRegularExpression bibliography(QStringLiteral("<w:sdt\\s+[^>]*Bibliograph[^>]+>"), anyCase);

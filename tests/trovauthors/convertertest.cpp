@@ -301,7 +301,16 @@ private slots:
         QTest::newRow("heading") << "<h2 class=Vexaheading2 style='x'>Results</h2><H1 align=center>Title</H1>" << "html"
                                  << QStringList({"<p class=\"Vexaheading2\" >Results</p>", "<p>Title</p>"});
         QTest::newRow("pre and list") << "<pre class='code'>a</pre><ul type=disc><li>a</li><li>b</li></ul>" << "html"
-                                      << QStringList({"<p class=\"code\" >a</p>", "<p>ab</p>"});
+                                      << QStringList({"<p class=\"code\" >a</p>", "<p>a b</p>"});
+        // Text in no paragraph is a paragraph of its own, in the document's
+        // order, a caption beside its table; a division of paragraphs gives
+        // those alone.
+        QTest::newRow("text outside paragraphs")
+            << "a<div>b <i>c</i><div>d</div><p>e</p></div><dl><dt>f<dd>g</dl><table border=1><caption>h</caption><tr>"
+               "<td>i</td></tr></table><p>j<blockquote>k</blockquote>l</p>"
+            << "html"
+            << QStringList({"<p>a</p>", "<p>b <i>c</i></p>", "<p>d</p>", "<p>e</p>", "<p>f</p>", "<p>g</p>", "<p>h</p>",
+                            "<p>i</p>", "<p>j</p>", "<p>k</p>", "<p>l</p>"});
         QTest::newRow("inline formula") << "<p>x &lt;sgmlfi&gt;a+<p>b&lt;/sgmlfi&gt; y</p>" << "html"
                                         << QStringList({"<p>x <fi>a+b</fi> y</p>"});
         QTest::newRow("class mode") << "<p class=MsoNormal>a</p><p class=MsoNormal>b</p>" << "Vexaabstract"
