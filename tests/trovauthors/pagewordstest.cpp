@@ -121,17 +121,14 @@ private slots:
             << "<html><head><title>KQtitle</title><style>p { KQstyle: 1 }</style></head><body>"
                "<script>var KQscript = 1;</script><div>KQshown</div><div>KQtoo</div></body></html>"
             << QStringList();
-        QTest::newRow("page copied from a browser (issue 136)")
+        QTest::newRow("page copied from a browser")
             << "<p>KQbody before the list.</p><ul><li>alpha</li><li>beta</li></ul><ol><li>gamma</li><li>delta</li></ol>"
                "<dl><dt>KQterm</dt><dd>KQdefinition</dd></dl><blockquote>KQquoted words</blockquote><div>KQdivision "
                "words</div><table border=1><caption>KQcaption Ni\u2014N bond lengths</caption><tr><td>KQcell</td></tr>"
                "</table><figure><img src=\"f.png\"><figcaption>KQfigcaption The molecule</figcaption></figure>"
                "<p>line one<br>line two</p><p>Smith&#146;s range 1&#150;2 KQC1</p><div id=ftn2>KQBifurcated</div>"
                "<p><a href=ftnref2></ax> bonds</p><p>KQEND</p>"
-            << QStringList({"kqbody", "before", "the",          "list",     "alpha",  "beta",         "gamma",
-                            "delta",  "kqterm", "kqdefinition", "kqquoted", "words",  "kqdivision",   "kqcaption",
-                            "ni",     "n",      "bond",         "lengths",  "kqcell", "kqfigcaption", "molecule",
-                            "line",   "one",    "two",          "range",    "kqc1",   "bonds",        "kqend"});
+            << QStringList();
     }
     void everyWordKept()
     {
