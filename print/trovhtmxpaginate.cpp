@@ -12,6 +12,7 @@
 #include "print/talllayout.h"
 #include "print/trovhtmxpagestate.h"
 #include "print/trovhtmxready.h"
+#include "print/trovhtmxtablerows.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -24,6 +25,7 @@
 #include <QTextLayout>
 #include <QTextTable>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -178,25 +180,114 @@ void collectPrintItems(QTextFrame *frame, QVector<PrintItem> *items)
     }
 }
 
-// The characters the print shows of an item: of a paragraph, or of every
-// paragraph of a table, its cells and the tables in them. A preformatted
-// paragraph does not wrap, and what of it runs past the page is the cut the
-// print names for such lines: it is left to that note.
-qint64 itemCharacters(const PrintItem &item)
+// The characters the print shows of a paragraph. A preformatted paragraph
+// does not wrap, and what of it runs past the page is the cut the print
+// names for such lines: it is left to that note.
+qint64 paragraphCharacters(const QTextBlock &block)
 {
-    const auto of = [](const QTextBlock &block) {
-        return block.isVisible() && block.length() > 1 && !block.blockFormat().nonBreakableLines()
-                   ? CountingPrinter::countable(block.text())
-                   : 0;
-    };
-    if (!item.table)
-        return item.frame ? 0 : of(item.block);
+    return block.isVisible() && block.length() > 1 && !block.blockFormat().nonBreakableLines()
+               ? CountingPrinter::countable(block.text())
+               : 0;
+}
+
+// The characters the print shows of the paragraphs of a document from one
+// position to another.
+qint64 charactersWithin(const QTextDocument *doc, int from, int to)
+{
     qint64 characters = 0;
-    const QTextDocument *doc = item.table->document();
-    for (QTextBlock block = doc->findBlock(item.table->firstPosition());
-         block.isValid() && block.position() <= item.table->lastPosition(); block = block.next())
-        characters += of(block);
+    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to; block = block.next())
+        characters += paragraphCharacters(block);
     return characters;
+}
+
+// The characters the print shows of the cells that begin in rows first to
+// last of table, and of the tables in them.
+qint64 rowCharacters(QTextTable *table, int first, int last)
+{
+    qint64 characters = 0;
+    for (int r = first; r <= last; ++r) {
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() == r && cell.column() == c)
+                characters += charactersWithin(table->document(), cell.firstPosition(), cell.lastPosition());
+        }
+    }
+    return characters;
+}
+
+// The characters the print shows of an item: of a paragraph, or of every
+// paragraph of a table, its cells and the tables in them; of a long table
+// read in pieces (rows: its rows over them), the rows of every piece that
+// it prints.
+qint64 itemCharacters(const PrintItem &item, const trovHtmX::TableRows *rows = nullptr)
+{
+    if (!item.table)
+        return item.frame ? 0 : paragraphCharacters(item.block);
+    if (!rows || rows->pieces.size() < 2)
+        return charactersWithin(item.table->document(), item.table->firstPosition(), item.table->lastPosition());
+    qint64 characters = 0;
+    for (int k = 0; k < rows->pieces.size(); ++k) {
+        const int printed = int(std::count_if(rows->rows.begin(), rows->rows.end(),
+                                              [k](const trovHtmX::TableRows::Row &row) { return row.piece == k; }));
+        // Each piece but the first begins with the row before its own.
+        const int first = k == 0 ? 0 : 1;
+        characters += rowCharacters(rows->pieces.at(k).table, first, first + printed - 1);
+    }
+    return characters;
+}
+
+// An item of the paper as its reader counts it: a table (all of it, where
+// the flow of a long document was cut into pieces between its rows), a
+// paragraph (and the parts that a cut of it made), or another item; the
+// characters the print shows of it, and where it begins in its document.
+struct PaperItem {
+    PrintItem item;
+    qint64 held = 0;
+    int start = 0;
+};
+
+// The items of the paper, of items (those of its document, before a long
+// flow was cut into pieces), whose long tables read in pieces have rows.
+QVector<PaperItem> paperItemsOf(const QVector<PrintItem> &items, const QHash<QTextTable *, trovHtmX::TableRows> *rows)
+{
+    QVector<PaperItem> paper;
+    for (const PrintItem &item : items) {
+        if (!item.table && !item.frame && flowPieces::goesOn(item.block) && !paper.isEmpty() &&
+            !paper.last().item.table && !paper.last().item.frame) {
+            paper.last().held += itemCharacters(item);
+            continue;
+        }
+        const trovHtmX::TableRows *tableRows = nullptr;
+        if (item.table && rows) {
+            const auto found = rows->constFind(item.table);
+            if (found != rows->constEnd())
+                tableRows = &found.value();
+        }
+        paper.append({item, itemCharacters(item, tableRows),
+                      item.table ? item.table->firstPosition() - 1 : item.block.position()});
+    }
+    return paper;
+}
+
+// The item of the paper (of doc) that each printed item is of: where its
+// first paragraph stands in doc, where the flow was cut into pieces; that
+// of the item before where this is not known.
+QVector<int> paperIndexes(const QVector<PrintItem> &printed, const QVector<PaperItem> &paper, const QTextDocument *doc)
+{
+    QVector<int> starts;
+    for (const PaperItem &item : paper)
+        starts.append(item.start);
+    QVector<int> indexes;
+    for (const PrintItem &item : printed) {
+        const QTextBlock first = item.table ? item.table->document()->findBlock(item.table->firstPosition()) : item.block;
+        const QPair<const QTextDocument *, int> at = flowPieces::origin(first);
+        if (at.first != doc || starts.isEmpty()) {
+            indexes.append(indexes.isEmpty() ? 0 : indexes.last());
+            continue;
+        }
+        indexes.append(qMax(0, int(std::upper_bound(starts.begin(), starts.end(), at.second) - starts.begin()) - 1));
+    }
+    return indexes;
 }
 
 // The beginning of an item's text, for the log: the table or paragraph a
@@ -235,30 +326,38 @@ QString documentName(const QString &type)
     return QStringLiteral("the printed text");
 }
 
-// The log's lines for the items of which fewer characters reached the
-// page than they hold (drawn: those that did, item by item).
-QStringList undrawnNotes(const QVector<PrintItem> &items, const QVector<qint64> &drawn, const QString &document)
+// The log's lines for the items of the paper of which fewer characters
+// reached the page than they hold, or some more than once (as counted by
+// counter, item by item).
+QStringList countNotes(const QVector<PaperItem> &paper, const CountingPrinter &counter, const QString &document)
 {
     QStringList notes;
     int tables = 0;
     int paragraphs = 0;
-    for (int i = 0; i < items.size(); ++i) {
-        const PrintItem &item = items.at(i);
+    for (int i = 0; i < paper.size(); ++i) {
+        const PrintItem &item = paper.at(i).item;
         if (item.table)
             ++tables;
         else if (!item.frame && item.block.length() > 1)
             ++paragraphs;
         else
             continue;
-        const qint64 held = itemCharacters(item);
-        if (drawn.at(i) >= held)
-            continue;
-        notes << QStringLiteral("The print did not print %1 of the %2 characters of %3 %4 of %5, which begins \"%6\".")
-                     .arg(held - drawn.at(i))
-                     .arg(held)
-                     .arg(item.table ? QStringLiteral("table") : QStringLiteral("paragraph"))
-                     .arg(item.table ? tables : paragraphs)
-                     .arg(document, itemBeginning(item));
+        const qint64 held = paper.at(i).held;
+        const CountingPrinter::Tally tally = counter.tally(i);
+        const QString name = QStringLiteral("%1 %2 of %3, which begins \"%4\"")
+                                 .arg(item.table ? QStringLiteral("table") : QStringLiteral("paragraph"))
+                                 .arg(item.table ? tables : paragraphs)
+                                 .arg(document, itemBeginning(item));
+        if (tally.once < held)
+            notes << QStringLiteral("The print did not print %1 of the %2 characters of %3.")
+                         .arg(held - tally.once)
+                         .arg(held)
+                         .arg(name);
+        if (qMin(tally.again, held) > 0)
+            notes << QStringLiteral("The print printed %1 of the %2 characters of %3, more than once.")
+                         .arg(qMin(tally.again, held))
+                         .arg(held)
+                         .arg(name);
     }
     return notes;
 }
@@ -390,7 +489,11 @@ void trovHtmX::printParagraph(PageState &state, const QTextBlock &block)
             blockY = -acc;
             moveOn(state);
         }
-        line.draw(state.painter, QPointF(0, blockY + i * state.G));
+        const QPointF at(0, blockY + i * state.G);
+        {
+            const CountingPrinter::From from(state.painter, paperPlace(block, layout, at, i));
+            line.draw(state.painter, at);
+        }
         if (numberable && line.textLength() > 0) {
             const QString text = image ? state.imageLabel : QString::number(++state.lineCounter);
             drawLineNumber(state, text, blockY + i * (line.height() + state.G), 9);
@@ -446,11 +549,22 @@ void trovHtmX::printX(QTextDocument *doc, QPrinter *printer, QPainter *painter, 
                                  ? (ready->flow.isEmpty() ? clone : ready->flow.first())->pageCount()
                                  : 1;
     state.numbering = *lineNumber >= 0;
-    // The characters that reach the page of each item, where the printer
-    // counts them, against those the item holds: a shape the layout or the
-    // paginator loses text of is named in the log.
+    // The characters that reach the page of each item of the paper, where
+    // the printer counts them, against those the item holds: a shape the
+    // layout or the paginator loses text of, or prints twice, is named in
+    // the log. The paper's items are those of the document before its flow
+    // was cut into pieces.
     auto *counter = dynamic_cast<CountingPrinter *>(printer);
-    QVector<qint64> drawn(counter ? state.items.size() : 0);
+    QVector<PaperItem> paper;
+    QVector<int> paperIndex;
+    if (counter) {
+        QVector<PrintItem> whole;
+        if (!ready->flow.isEmpty())
+            collectPrintItems(clone->rootFrame(), &whole);
+        paper = paperItemsOf(ready->flow.isEmpty() ? state.items : whole, state.tableRows);
+        paperIndex = paperIndexes(state.items, paper, clone);
+        counter->clearTallies();
+    }
     for (int pass = 0; pass < passes; ++pass) {
         state.counter = firstCounter;
         state.lineCounter = *lineNumber;
@@ -458,22 +572,23 @@ void trovHtmX::printX(QTextDocument *doc, QPrinter *printer, QPainter *painter, 
         state.y = 0;
         for (state.itemIndex = 0; state.itemIndex < state.items.size(); ++state.itemIndex) {
             const PrintItem &item = state.items.at(state.itemIndex);
-            const qint64 before = counter ? counter->counted() : 0;
-            if (counter)
+            if (counter) {
                 counter->setCounting(pass == 0);
+                counter->countFor(pass == 0 ? paperIndex.at(state.itemIndex) : -1);
+            }
             if (item.table)
                 printTable(state, item.table);
             else if (!item.frame)
                 printParagraph(state, item.block);
             if (counter) {
                 counter->setCounting(false);
-                if (pass == 0)
-                    drawn[state.itemIndex] = counter->counted() - before;
+                counter->countFor(-1);
             }
         }
         if (counter && pass == 0) {
-            for (const QString &note : undrawnNotes(state.items, drawn, documentName(doc->property("doctype").toString())))
+            for (const QString &note : countNotes(paper, *counter, documentName(doc->property("doctype").toString())))
                 printNoteOnce(note);
+            counter->clearTallies();
         }
         *pageCounter = state.counter;
         if (pass < passes - 1)

@@ -31,10 +31,12 @@ struct trovHtmX::TableRows {
         QPointF origin;
         QVector<QTextBlock> paragraphs;
     };
-    // The layout of a piece, and where its origin stands in the table's.
+    // The layout of a piece, where its origin stands in the table's, and
+    // the piece's own table.
     struct Piece {
         QAbstractTextDocumentLayout *layout = nullptr;
         QPointF offset;
+        QTextTable *table = nullptr;
     };
 
     TableRows() = default;

@@ -244,7 +244,10 @@ void drawCellText(QPainter *painter, const trovHtmX::TableRows::Cell &cell, cons
         painter->save();
         painter->setPen(QColor(Qt::black));
         painter->translate(moved);
-        lines->draw(painter, cell.origin - moved, {}, clip.translated(-moved));
+        {
+            const CountingPrinter::From from(painter, paperPlace(block, lines, place - moved));
+            lines->draw(painter, cell.origin - moved, {}, clip.translated(-moved));
+        }
         painter->restore();
     }
 }
@@ -271,9 +274,10 @@ int firstLineBelow(const QTextLayout *lines, double top, double y)
 // whose bottoms (or tops, where byTop) are not below upTo, its layout's
 // origin at place as the layout's draw puts it and at level as the page's
 // cuts measure it.
-void drawLines(QPainter *painter, const QTextLayout *lines, const QPointF &place, double level, double after,
+void drawLines(QPainter *painter, const QTextBlock &block, const QPointF &place, double level, double after,
                double upTo, bool byTop)
 {
+    const QTextLayout *lines = block.layout();
     // As drawCellText places them.
     const QPointF moved(std::floor(place.x()), std::floor(place.y()));
     painter->save();
@@ -284,10 +288,50 @@ void drawLines(QPainter *painter, const QTextLayout *lines, const QPointF &place
         const double top = level + line.y();
         if ((byTop ? top : top + line.height()) > upTo)
             break;
+        const CountingPrinter::From from(painter, paperPlace(block, lines, place - moved, i));
         line.draw(painter, place - moved);
     }
     painter->restore();
 }
+
+// The paragraph that a draw of a document's whole layout paints at a place
+// of the document, for the count of what reaches the page. The draw paints
+// the paragraphs in their order: the one found last and those after it are
+// looked at first.
+class LaidOutParagraphs : public CountingPrinter::Finder
+{
+public:
+    explicit LaidOutParagraphs(QAbstractTextDocumentLayout *layout) : layout(layout) {}
+
+    bool find(const QPointF &at, CountingPrinter::Placed *placed) const override
+    {
+        QTextBlock block = last;
+        for (int k = 0; k < 16 && block.isValid(); ++k, block = block.next()) {
+            if (holds(block, at, placed))
+                return true;
+        }
+        block = layout->document()->findBlock(layout->hitTest(at, Qt::FuzzyHit));
+        return block.isValid() && holds(block, at, placed);
+    }
+
+private:
+    // Whether the lines of block, where the layout puts them, hold at (to
+    // within the rounding of the draw's frames).
+    bool holds(const QTextBlock &block, const QPointF &at, CountingPrinter::Placed *placed) const
+    {
+        if (!block.isVisible() || !block.layout())
+            return false;
+        const QPointF origin = layout->blockBoundingRect(block).topLeft();
+        if (!block.layout()->boundingRect().translated(origin).adjusted(-2, -2, 2, 2).contains(at))
+            return false;
+        last = block;
+        *placed = paperPlace(block, block.layout(), origin);
+        return true;
+    }
+
+    QAbstractTextDocumentLayout *layout;
+    mutable QTextBlock last;
+};
 
 // A paragraph and where the layout places its layout's origin.
 struct PlacedParagraph {
@@ -425,7 +469,7 @@ void drawLaidOutLines(QPainter *painter, QAbstractTextDocumentLayout *layout, QT
     for (const QTextBlock &block : rowParagraphs(table, row)) {
         const QTextLayout *text = block.layout();
         const QPointF place = layout->blockBoundingRect(block).topLeft() - text->boundingRect().topLeft();
-        drawLines(painter, text, place, place.y(), after, upTo, false);
+        drawLines(painter, block, place, place.y(), after, upTo, false);
     }
 }
 
@@ -486,7 +530,7 @@ trovHtmX::TableRows::TableRows(QAbstractTextDocumentLayout *layout, QTextTable *
     // The layout places a cell's paragraphs from the cell's origin, which
     // its draw shifts by the rounding of the table's origin.
     shift = drawnOrigin(layout, table) - frame.topLeft();
-    pieces.append({layout, QPointF()});
+    pieces.append({layout, QPointF(), table});
     bool textOnly = framesPaintNothing(table);
     for (int r = 0; r < table->rows(); ++r) {
         const QVector<CellBox> boxes = rowBoxes(layout, table, r);
@@ -524,7 +568,7 @@ bool trovHtmX::TableRows::append(const TableRows &piece)
             return false;
     }
     const int index = pieces.size();
-    pieces.append({piece.pieces.first().layout, offset});
+    pieces.append({piece.pieces.first().layout, offset, piece.table});
     for (int r = 1; r < piece.rows.size(); ++r) {
         Row row = piece.rows.at(r);
         row.rect.translate(offset);
@@ -569,11 +613,15 @@ void trovHtmX::TableRows::drawRow(QPainter *painter, int row, const QRectF &clip
         context.palette.setBrush(QPalette::All, QPalette::Text, QBrush(Qt::black));
         painter->save();
         painter->translate(piece.offset);
-        piece.layout->draw(painter, context);
+        {
+            const LaidOutParagraphs drawn(piece.layout);
+            const CountingPrinter::From from(painter, drawn);
+            piece.layout->draw(painter, context);
+        }
         painter->restore();
         for (PlacedParagraph paragraph : across) {
             paragraph.block.setVisible(true);
-            drawLines(painter, paragraph.block.layout(), paragraph.at + shift, paragraph.at.y(), clip.top(), clip.bottom(),
+            drawLines(painter, paragraph.block, paragraph.at + shift, paragraph.at.y(), clip.top(), clip.bottom(),
                       true);
         }
         return;
@@ -613,7 +661,7 @@ void trovHtmX::TableRows::drawRowLines(QPainter *painter, int row, double after,
         for (const QTextBlock &block : cell.paragraphs) {
             const QTextLayout *lines = block.layout();
             const QPointF place = cell.origin + lines->position();
-            drawLines(painter, lines, place, place.y(), after, upTo, false);
+            drawLines(painter, block, place, place.y(), after, upTo, false);
         }
     }
 }
@@ -704,7 +752,9 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
             QTextLayout *layout = block.layout();
             for (int i = 0; i < layout->lineCount(); ++i) {
                 QTextLine line = layout->lineAt(i);
-                line.draw(state.painter, QPointF(i == 0 ? x : x + state.MX, entryTop));
+                const QPointF at(i == 0 ? x : x + state.MX, entryTop);
+                const CountingPrinter::From from(state.painter, paperPlace(block, layout, at, i));
+                line.draw(state.painter, at);
             }
             if (state.numbering && x == 0 && layout->lineCount() > 0 && layout->lineAt(0).textLength() > 0
                 && !block.text().trimmed().isEmpty()) {
@@ -749,7 +799,8 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
             // An entry taller than a whole column goes on in columns of
             // its own, each taking the lines that fit below its top.
             const pCellData &entry = entries.at(from);
-            const QTextLayout *layout = firstBlock(table, entry.row, entry.column).layout();
+            const QTextBlock block = firstBlock(table, entry.row, entry.column);
+            const QTextLayout *layout = block.layout();
             for (int i = 0; i < layout->lineCount();) {
                 const double top = layout->lineAt(i).y();
                 int end = i + 1;
@@ -761,8 +812,11 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
                 // given below 2^23 device units.
                 state.painter->save();
                 state.painter->translate(0, state.y - top);
-                for (int k = i; k < end; ++k)
-                    layout->lineAt(k).draw(state.painter, QPointF(k == 0 ? 0 : state.MX, 0));
+                for (int k = i; k < end; ++k) {
+                    const QPointF at(k == 0 ? 0 : state.MX, 0);
+                    const CountingPrinter::From from(state.painter, paperPlace(block, layout, at, k));
+                    layout->lineAt(k).draw(state.painter, at);
+                }
                 state.painter->restore();
                 if (i == 0 && state.numbering && layout->lineAt(0).textLength() > 0)
                     drawLineNumber(state, QString::number(++state.lineCounter), state.y, 9);
