@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 // The engine a painter of the printer paints with: it hands every call on
 // to the printer's own engine and counts the text on its way. The painter
@@ -107,11 +108,14 @@ public:
 
     // A character's place in the paper: a document and a position in it.
     using Place = QPair<const void *, int>;
-    // A run counted at its place: its text, its characters, and those of
-    // them counted.
+    // A run counted at its place: where it was drawn from (the document
+    // and position of its first character there, where known), how many
+    // places it covers, its characters, and those of them counted.
     struct Run {
         Place place;
-        QString text;
+        const QTextDocument *drawn = nullptr;
+        int drawnAt = 0;
+        int length = 0;
         int characters = 0;
         int share = 0;
     };
@@ -120,10 +124,23 @@ public:
         QVector<Run> runs;
     };
     QHash<int, Count> tallies;
+    Count *countedFor = nullptr; // that of the item counted for
+    // Where the run placed last was drawn from, where known.
+    const QTextDocument *drawnFrom = nullptr;
+    int drawnAt = 0;
 
     bool keeping = false;
     QHash<const void *, QMap<int, QChar>> keptPlaced; // by document, each character at its place
     QStringList keptUnplaced;
+
+    // The run placed last: its layout, its line, where it ends and where
+    // its text ends.
+    struct Last {
+        const QTextLayout *layout = nullptr;
+        int line = -1;
+        double right = 0;
+        int next = 0;
+    } last;
 
 private:
     // The printer's engine, given the painter's present state.
@@ -138,10 +155,15 @@ private:
     // left; of one whose middle is above or below them, none.
     void count(const QPointF &at, const QTextItem &item)
     {
-        const int characters = countable(item.text());
+        const QString text = item.text();
+        const QTransform transform = state->transform();
+        // Every run is placed, so that the next one on its line is known to
+        // go on from it.
+        Place place;
+        const bool placed = (paperItem >= 0 || keeping) && placeOf(at, transform, text, item.width(), &place);
+        const int characters = countable(text);
         if (characters == 0)
             return;
-        const QTransform transform = state->transform();
         const QRectF run = transform.mapRect(
             QRectF(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
         // The sheet within the clip, as long as neither changes.
@@ -157,88 +179,119 @@ private:
             return;
         if (run.width() <= 0) {
             if (run.left() >= room.left() && run.left() <= room.right())
-                record(transform.map(at), item, characters, characters);
+                record(placed ? &place : nullptr, text, characters, characters);
             return;
         }
         const double shown = qMin(run.right(), room.right()) - qMax(run.left(), room.left());
         if (shown > 0)
-            record(transform.map(at), item, characters, int(std::lround(characters * qMin(1.0, shown / run.width()))));
+            record(placed ? &place : nullptr, text, characters,
+                   int(std::lround(characters * qMin(1.0, shown / run.width()))));
     }
 
-    // Counts share of the characters of a run drawn at the device's point
-    // at, by its place where a source names it.
-    void record(const QPointF &at, const QTextItem &run, int characters, int share)
+    // Counts share of the characters of a run of text, at its place where
+    // it is known.
+    void record(const Place *place, const QString &text, int characters, int share)
     {
         counted += share;
-        if (paperItem < 0 && !keeping)
-            return;
-        Place place;
-        const bool placed = placeOf(at, run, &place);
         if (paperItem >= 0) {
-            Count &count = tallies[paperItem];
-            if (!placed)
+            Count &count = *countedFor;
+            if (!place)
                 count.unplaced += share;
             else
-                count.runs.append({place, run.text(), characters, share});
+                count.runs.append({*place, drawnFrom, drawnAt, int(text.size()), characters, share});
         }
         if (keeping && share == characters) {
-            const QString text = run.text();
-            if (!placed) {
+            if (!place) {
                 keptUnplaced << text;
             } else {
-                QMap<int, QChar> &kept = keptPlaced[place.first];
+                QMap<int, QChar> &kept = keptPlaced[place->first];
                 for (int i = 0; i < text.size(); ++i)
-                    kept.insert(place.second + i, text.at(i));
+                    kept.insert(place->second + i, text.at(i));
             }
         }
     }
 
-    // The place in the paper of the first character of the run drawn at
-    // the device's point at (its left end on its base line), where a
-    // source names it.
-    bool placeOf(const QPointF &at, const QTextItem &run, Place *place) const
+    // The place in the paper of the first character of the run of text as
+    // wide as width drawn at the painter's point at (its left end on its
+    // base line) under transform, where a source names it: in the first
+    // paragraph of those that the source finds there that holds the run's
+    // characters there.
+    bool placeOf(const QPointF &at, const QTransform &transform, const QString &text, double width, Place *place)
     {
         if (!from)
             return false;
-        const QPointF named = from->toNamed.map(at);
-        Placed placed = from->placed;
-        if (from->finder && !from->finder->find(named, &placed))
-            return false;
-        if (!placed.layout || !placed.document)
+        // Where the painter's coordinates have not changed since the source
+        // was named, as they do not within a layout's draw, the point as
+        // given.
+        const QPointF named = transform == from->named ? at : from->named.inverted().map(transform.map(at));
+        for (int candidate = 0; candidate < 4; ++candidate) {
+            Placed placed = from->placed;
+            if (from->finder ? !from->finder->find(named, candidate, &placed) : candidate > 0)
+                break;
+            if (placeIn(placed, named, text, width, place))
+                return true;
+        }
+        last = {};
+        return false;
+    }
+
+    // The place of the run in the paragraph placed. The runs of a line are
+    // drawn one after the other: the first begins where the line does, and
+    // each other where the one before it ended (a line of many formats is
+    // drawn in as many runs); one that comes otherwise where a cursor at
+    // its left end stands, or next to it. Of a paragraph with text read
+    // from right to left, whose runs stand on their lines in another order,
+    // none.
+    bool placeIn(const Placed &placed, const QPointF &named, const QString &text, double width, Place *place)
+    {
+        if (!placed.layout || !placed.document || placed.rightToLeft)
             return false;
         const QPointF local = named - placed.origin;
         const int line = placed.line >= 0 ? placed.line : lineAt(*placed.layout, local.y());
         if (line < 0 || line >= placed.layout->lineCount())
             return false;
         const QTextLine drawn = placed.layout->lineAt(line);
-        *place = {placed.document, placed.position + startOf(run, placed.block, drawn, drawn.xToCursor(local.x()))};
+        int index = -1;
+        if (placed.layout == last.layout && line == last.line && qAbs(local.x() - last.right) < 0.5)
+            index = last.next;
+        else if (qAbs(local.x() - drawn.naturalTextRect().left()) < 0.5)
+            index = drawn.textStart();
+        if (!holds(text, placed, drawn, index)) {
+            // Next to the cursor's place only past characters of no width:
+            // where the run's left end stands.
+            index = drawn.xToCursor(local.x());
+            const int near[] = {index, index + 1, index - 1, index + 2, index - 2};
+            const auto found = std::find_if(std::begin(near), std::end(near), [&](int start) {
+                return holds(text, placed, drawn, start) && qAbs(drawn.cursorToX(start) - local.x()) < 1;
+            });
+            if (found == std::end(near))
+                return false;
+            index = *found;
+        }
+        last = {placed.layout, line, local.x() + width, index + int(text.size())};
+        *place = {placed.document, placed.position + index};
+        drawnFrom = placed.block.document();
+        drawnAt = placed.blockPosition + index;
         return true;
     }
 
-    // Where in its paragraph a run of line begins whose left end is at
-    // index: there, or next to it where a character of no width there (a
-    // zero-width space, a soft hyphen) leaves it open, whichever holds the
-    // run's first characters.
-    static int startOf(const QTextItem &run, const QTextBlock &block, const QTextLine &line, int index)
+    // Whether the line of the paragraph placed holds the first characters
+    // of run from index (a character of no width, a zero-width space or a
+    // soft hyphen, leaves a cursor's place open); where the paragraph is not
+    // known, whether index is one of the line.
+    static bool holds(const QString &run, const Placed &placed, const QTextLine &line, int index)
     {
-        const QTextDocument *doc = block.document();
+        if (index < line.textStart() || index + run.size() > line.textStart() + line.textLength())
+            return false;
+        const QTextDocument *doc = placed.block.document();
         if (!doc)
-            return index;
-        const QString text = run.text().left(4);
-        const auto holds = [&](int start) {
-            if (start < line.textStart() || start + text.size() > line.textStart() + line.textLength())
-                return false;
-            for (int i = 0; i < text.size(); ++i) {
-                if (doc->characterAt(block.position() + start + i) != text.at(i))
-                    return false;
-            }
             return true;
-        };
-        for (int offset : {0, 1, -1, 2, -2}) {
-            if (holds(index + offset))
-                return index + offset;
+        const int from = placed.blockPosition + index;
+        for (int i = 0; i < run.size() && i < 4; ++i) {
+            if (doc->characterAt(from + i) != run.at(i))
+                return false;
         }
-        return index;
+        return true;
     }
 
     // The line of layout whose height holds y (a base line), the nearest
@@ -335,9 +388,22 @@ CountingPrinter::Pause::~Pause()
         printer->setCounting(was);
 }
 
+bool CountingPrinter::readsRightToLeft(const QTextBlock &block)
+{
+    if (block.textDirection() == Qt::RightToLeft)
+        return true;
+    const QString text = block.text();
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        const QChar::Direction direction = c.direction();
+        return direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirRLE ||
+               direction == QChar::DirRLO || direction == QChar::DirRLI;
+    });
+}
+
 void CountingPrinter::countFor(int item)
 {
     engine->paperItem = item;
+    engine->countedFor = item >= 0 ? &engine->tallies[item] : nullptr;
 }
 
 CountingPrinter::Tally CountingPrinter::tally(int item) const
@@ -358,9 +424,19 @@ CountingPrinter::Tally CountingPrinter::tally(int item) const
     for (const Engine::Run &run : qAsConst(runs)) {
         if (run.place.first != covered.first)
             covered = run.place;
-        const int end = run.place.second + int(run.text.size());
+        const int end = run.place.second + run.length;
         const int covers = qMax(0, covered.second - run.place.second);
-        const int fresh = covers == 0 ? run.characters : covers >= run.text.size() ? 0 : countable(run.text.mid(covers));
+        int fresh = run.characters;
+        if (covers >= run.length) {
+            fresh = 0;
+        } else if (covers > 0 && run.drawn) {
+            QString rest;
+            for (int i = covers; i < run.length; ++i)
+                rest += run.drawn->characterAt(run.drawnAt + i);
+            fresh = countable(rest);
+        } else if (covers > 0) {
+            fresh = run.characters * (run.length - covers) / run.length;
+        }
         const qint64 once = run.share == run.characters
                                 ? fresh
                                 : qint64(std::lround(double(run.share) * fresh / qMax(1, run.characters)));
@@ -374,6 +450,8 @@ CountingPrinter::Tally CountingPrinter::tally(int item) const
 void CountingPrinter::clearTallies()
 {
     engine->tallies.clear();
+    engine->countedFor = nullptr;
+    engine->paperItem = -1;
 }
 
 void CountingPrinter::setKeepingText(bool on)
@@ -415,13 +493,16 @@ void CountingPrinter::From::name(QPainter *painter)
     printer = dynamic_cast<CountingPrinter *>(painter->device());
     if (!printer)
         return;
-    toNamed = painter->combinedTransform().inverted();
+    named = painter->combinedTransform();
     outer = printer->engine->from;
     printer->engine->from = this;
+    printer->engine->last = {};
 }
 
 CountingPrinter::From::~From()
 {
-    if (printer)
+    if (printer) {
         printer->engine->from = outer;
+        printer->engine->last = {};
+    }
 }

@@ -62,29 +62,38 @@ public:
         bool was = false;
     };
 
-    // A paragraph's text as it is drawn: the paragraph, the layout drawn
-    // (its own, or another of its text), where that layout's origin stands
-    // in the painter's coordinates of the From that names it, the one line
-    // of it drawn (-1: any of them), and the place in the paper of the
-    // paragraph's first character: a document (that the paper was read
-    // into) and a position in it.
+    // A paragraph's text as it is drawn: the paragraph and its position in
+    // its document, the layout drawn (its own, or another of its text),
+    // where that layout's origin stands in the painter's coordinates of the
+    // From that names it, the one line of it drawn (-1: any of them), the
+    // place in the paper of the paragraph's first character (a document
+    // that the paper was read into and a position in it), and whether the
+    // paragraph holds text read from right to left (its runs are then
+    // counted without a place).
     struct Placed {
         QTextBlock block;
+        int blockPosition = 0;
         const QTextLayout *layout = nullptr;
         QPointF origin;
         int line = -1;
         const void *document = nullptr;
         int position = 0;
+        bool rightToLeft = false;
     };
 
-    // For a draw of many paragraphs: the paragraph drawn at a place, in the
-    // painter's coordinates of the From that names the finder.
+    // Whether block holds text read from right to left, or is set so.
+    static bool readsRightToLeft(const QTextBlock &block);
+
+    // For a draw of many paragraphs: the paragraphs that may be drawn at a
+    // place, in the painter's coordinates of the From that names the
+    // finder, the likeliest first.
     class Finder
     {
     public:
         virtual ~Finder() = default;
-        // False where no paragraph is known there.
-        virtual bool find(const QPointF &at, Placed *placed) const = 0;
+        // The one of them given by its number (from 0); false where there
+        // is no such one.
+        virtual bool find(const QPointF &at, int candidate, Placed *placed) const = 0;
     };
 
     // Names where the text that painter draws comes from, for as long as
@@ -106,7 +115,7 @@ public:
         CountingPrinter *printer = nullptr;
         Placed placed;
         const Finder *finder = nullptr;
-        QTransform toNamed; // from the device to the painter's coordinates as named
+        QTransform named; // the painter's transform where it was named
         const From *outer = nullptr;
         friend class CountingPrinter;
     };

@@ -344,6 +344,8 @@ QStringList countNotes(const QVector<PaperItem> &paper, const CountingPrinter &c
             continue;
         const qint64 held = paper.at(i).held;
         const CountingPrinter::Tally tally = counter.tally(i);
+        if (tally.once >= held && qMin(tally.again, held) <= 0)
+            continue;
         const QString name = QStringLiteral("%1 %2 of %3, which begins \"%4\"")
                                  .arg(item.table ? QStringLiteral("table") : QStringLiteral("paragraph"))
                                  .arg(item.table ? tables : paragraphs)
@@ -475,6 +477,7 @@ void trovHtmX::printParagraph(PageState &state, const QTextBlock &block)
     const int lineCount = layout->lineCount();
     const bool numberable = state.numbering && !block.text().trimmed().isEmpty();
     const double bottomMargin = state.P(format.bottomMargin());
+    CountingPrinter::Placed placed = paperPlace(block, layout, QPointF());
     double acc = 0;
     for (int i = 0; i < lineCount; ++i) {
         QTextLine line = layout->lineAt(i);
@@ -489,10 +492,11 @@ void trovHtmX::printParagraph(PageState &state, const QTextBlock &block)
             blockY = -acc;
             moveOn(state);
         }
-        const QPointF at(0, blockY + i * state.G);
+        placed.origin = QPointF(0, blockY + i * state.G);
+        placed.line = i;
         {
-            const CountingPrinter::From from(state.painter, paperPlace(block, layout, at, i));
-            line.draw(state.painter, at);
+            const CountingPrinter::From from(state.painter, placed);
+            line.draw(state.painter, placed.origin);
         }
         if (numberable && line.textLength() > 0) {
             const QString text = image ? state.imageLabel : QString::number(++state.lineCounter);

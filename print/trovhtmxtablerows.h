@@ -23,6 +23,7 @@ struct trovHtmX::TableRows {
         double bottomPad = 0;   // the largest bottom padding of its cells
         double contentTop = -1; // the top of its own cells' paragraphs, -1: none
         int piece = 0;          // the piece (its layout) that holds it
+        int local = 0;          // its row in the piece's own table
         int spanDown = 0;       // how many rows below it a cell that covers it reaches
     };
     // A cell whose paragraphs are all that the layout's draw paints of it,

@@ -283,54 +283,104 @@ void drawLines(QPainter *painter, const QTextBlock &block, const QPointF &place,
     painter->save();
     painter->setPen(QColor(Qt::black));
     painter->translate(moved);
+    CountingPrinter::Placed placed = paperPlace(block, lines, place - moved);
     for (int i = firstLineBelow(lines, level, after); i < lines->lineCount(); ++i) {
         const QTextLine line = lines->lineAt(i);
         const double top = level + line.y();
         if ((byTop ? top : top + line.height()) > upTo)
             break;
-        const CountingPrinter::From from(painter, paperPlace(block, lines, place - moved, i));
+        placed.line = i;
+        const CountingPrinter::From from(painter, placed);
         line.draw(painter, place - moved);
     }
     painter->restore();
 }
 
-// The paragraph that a draw of a document's whole layout paints at a place
-// of the document, for the count of what reaches the page. The draw paints
-// the paragraphs in their order: the one found last and those after it are
-// looked at first.
+// The paragraphs that a draw of a document's whole layout may paint at a
+// place of the document, of the cells of rows first to last of a table in
+// it, for the count of what reaches the page. The draw paints the
+// paragraphs in their order: the one found last and those after it are
+// looked at first, then each cell's paragraphs, which stand one below the
+// other.
 class LaidOutParagraphs : public CountingPrinter::Finder
 {
 public:
-    explicit LaidOutParagraphs(QAbstractTextDocumentLayout *layout) : layout(layout) {}
-
-    bool find(const QPointF &at, CountingPrinter::Placed *placed) const override
+    LaidOutParagraphs(QAbstractTextDocumentLayout *layout, QTextTable *table, int first, int last)
+        : layout(layout), table(table), first(qMax(0, first)), last(qMin(table->rows() - 1, last))
     {
-        QTextBlock block = last;
+    }
+
+    bool find(const QPointF &at, int candidate, CountingPrinter::Placed *placed) const override
+    {
+        int met = 0; // of those that hold at
+        const auto take = [&](const QTextBlock &block) {
+            if (!holds(block, at) || met++ < candidate)
+                return false;
+            if (block != found) {
+                found = block;
+                foundPlaced = paperPlace(block, block.layout(), layout->blockBoundingRect(block).topLeft());
+            }
+            *placed = foundPlaced;
+            return true;
+        };
+        QTextBlock block = found;
         for (int k = 0; k < 16 && block.isValid(); ++k, block = block.next()) {
-            if (holds(block, at, placed))
+            if (take(block))
                 return true;
         }
-        block = layout->document()->findBlock(layout->hitTest(at, Qt::FuzzyHit));
-        return block.isValid() && holds(block, at, placed);
+        QSet<int> seen;
+        for (int r = first; r <= last; ++r) {
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                if (cell.isValid() && !seen.contains(cell.firstPosition()) && inCell(cell, at, take))
+                    return true;
+                seen.insert(cell.firstPosition());
+            }
+        }
+        return false;
     }
 
 private:
+    // Whether take takes a paragraph of cell: the first whose foot is not
+    // above at, or one of those just after it (beside it, in a table in
+    // the cell).
+    template<typename Take>
+    bool inCell(const QTextTableCell &cell, const QPointF &at, const Take &take) const
+    {
+        const QTextDocument *doc = table->document();
+        int low = doc->findBlock(cell.firstPosition()).blockNumber();
+        const int high = doc->findBlock(cell.lastPosition()).blockNumber();
+        for (int end = high; low < end;) {
+            const int middle = low + (end - low) / 2;
+            if (layout->blockBoundingRect(doc->findBlockByNumber(middle)).bottom() + 2 < at.y())
+                low = middle + 1;
+            else
+                end = middle;
+        }
+        QTextBlock block = doc->findBlockByNumber(low);
+        for (int k = 0; k < 64 && block.isValid() && block.blockNumber() <= high; ++k, block = block.next()) {
+            if (take(block))
+                return true;
+        }
+        return false;
+    }
+
     // Whether the lines of block, where the layout puts them, hold at (to
     // within the rounding of the draw's frames).
-    bool holds(const QTextBlock &block, const QPointF &at, CountingPrinter::Placed *placed) const
+    bool holds(const QTextBlock &block, const QPointF &at) const
     {
         if (!block.isVisible() || !block.layout())
             return false;
         const QPointF origin = layout->blockBoundingRect(block).topLeft();
-        if (!block.layout()->boundingRect().translated(origin).adjusted(-2, -2, 2, 2).contains(at))
-            return false;
-        last = block;
-        *placed = paperPlace(block, block.layout(), origin);
-        return true;
+        return block.layout()->boundingRect().translated(origin).adjusted(-2, -2, 2, 2).contains(at);
     }
 
     QAbstractTextDocumentLayout *layout;
-    mutable QTextBlock last;
+    QTextTable *table;
+    int first;
+    int last;
+    mutable QTextBlock found;
+    mutable CountingPrinter::Placed foundPlaced;
 };
 
 // A paragraph and where the layout places its layout's origin.
@@ -534,7 +584,7 @@ trovHtmX::TableRows::TableRows(QAbstractTextDocumentLayout *layout, QTextTable *
     bool textOnly = framesPaintNothing(table);
     for (int r = 0; r < table->rows(); ++r) {
         const QVector<CellBox> boxes = rowBoxes(layout, table, r);
-        rows.append({rowRect(boxes, frame.width(), r), largestBottomPad(boxes, formats, 0), contentTop(boxes, r), 0,
+        rows.append({rowRect(boxes, frame.width(), r), largestBottomPad(boxes, formats, 0), contentTop(boxes, r), 0, r,
                      spanDown(boxes, r)});
         for (const CellBox &box : boxes) {
             textOnly = textOnly && cellPaintsTextOnly(box);
@@ -614,7 +664,11 @@ void trovHtmX::TableRows::drawRow(QPainter *painter, int row, const QRectF &clip
         painter->save();
         painter->translate(piece.offset);
         {
-            const LaidOutParagraphs drawn(piece.layout);
+            // The rows of the piece's own table that the draw paints.
+            const Row &own = rows.at(row);
+            const Row &end = rows.at(qBound(row, last, rows.size() - 1));
+            const LaidOutParagraphs drawn(piece.layout, piece.table, own.local - 1,
+                                          (end.piece == own.piece ? end.local : own.local) + 1);
             const CountingPrinter::From from(painter, drawn);
             piece.layout->draw(painter, context);
         }
@@ -750,11 +804,13 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
             }
             const QTextBlock block = firstBlock(table, entry.row, entry.column);
             QTextLayout *layout = block.layout();
+            CountingPrinter::Placed placed = paperPlace(block, layout, QPointF());
             for (int i = 0; i < layout->lineCount(); ++i) {
                 QTextLine line = layout->lineAt(i);
-                const QPointF at(i == 0 ? x : x + state.MX, entryTop);
-                const CountingPrinter::From from(state.painter, paperPlace(block, layout, at, i));
-                line.draw(state.painter, at);
+                placed.origin = QPointF(i == 0 ? x : x + state.MX, entryTop);
+                placed.line = i;
+                const CountingPrinter::From from(state.painter, placed);
+                line.draw(state.painter, placed.origin);
             }
             if (state.numbering && x == 0 && layout->lineCount() > 0 && layout->lineAt(0).textLength() > 0
                 && !block.text().trimmed().isEmpty()) {
@@ -812,10 +868,12 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
                 // given below 2^23 device units.
                 state.painter->save();
                 state.painter->translate(0, state.y - top);
+                CountingPrinter::Placed placed = paperPlace(block, layout, QPointF());
                 for (int k = i; k < end; ++k) {
-                    const QPointF at(k == 0 ? 0 : state.MX, 0);
-                    const CountingPrinter::From from(state.painter, paperPlace(block, layout, at, k));
-                    layout->lineAt(k).draw(state.painter, at);
+                    placed.origin = QPointF(k == 0 ? 0 : state.MX, 0);
+                    placed.line = k;
+                    const CountingPrinter::From from(state.painter, placed);
+                    layout->lineAt(k).draw(state.painter, placed.origin);
                 }
                 state.painter->restore();
                 if (i == 0 && state.numbering && layout->lineAt(0).textLength() > 0)

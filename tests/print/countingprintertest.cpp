@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QTemporaryDir>
 #include <QTest>
@@ -164,7 +165,10 @@ void CountingPrinterTest::tellsTextThatReachedTheSheetAgain()
     layOut(&oneLine, false);
     layOut(&lineAWord, true);
     QVERIFY(lineAWord.lineCount() == 3);
-    const char document = 0;
+    // The paragraph drawn, and the paper it stands in.
+    QTextDocument drawn(text);
+    const QTextBlock paragraph = drawn.firstBlock();
+    const char paper = 0;
     {
         QPainter painter(&printer);
         printer.setKeepingText(true);
@@ -177,7 +181,7 @@ void CountingPrinterTest::tellsTextThatReachedTheSheetAgain()
                 layout->draw(&painter, origin);
                 continue;
             }
-            const CountingPrinter::From from(&painter, {QTextBlock(), layout, origin, -1, &document, places.at(i)});
+            const CountingPrinter::From from(&painter, {paragraph, 0, layout, origin, -1, &paper, places.at(i)});
             layout->draw(&painter, origin);
         }
         printer.countFor(-1);
