@@ -252,17 +252,20 @@ private:
             return false;
         const QTextLine drawn = placed.layout->lineAt(line);
         int index = -1;
-        if (placed.layout == last.layout && line == last.line && qAbs(local.x() - last.right) < 0.5)
+        int checked = 4; // characters
+        if (placed.layout == last.layout && line == last.line && qAbs(local.x() - last.right) < 0.5) {
             index = last.next;
-        else if (qAbs(local.x() - drawn.naturalTextRect().left()) < 0.5)
+            checked = 1; // the run before it was checked
+        } else if (qAbs(local.x() - drawn.naturalTextRect().left()) < 0.5) {
             index = drawn.textStart();
-        if (!holds(text, placed, drawn, index)) {
+        }
+        if (!holds(text, placed, drawn, index, checked)) {
             // Next to the cursor's place only past characters of no width:
             // where the run's left end stands.
             index = drawn.xToCursor(local.x());
             const int near[] = {index, index + 1, index - 1, index + 2, index - 2};
             const auto found = std::find_if(std::begin(near), std::end(near), [&](int start) {
-                return holds(text, placed, drawn, start) && qAbs(drawn.cursorToX(start) - local.x()) < 1;
+                return holds(text, placed, drawn, start, 4) && qAbs(drawn.cursorToX(start) - local.x()) < 1;
             });
             if (found == std::end(near))
                 return false;
@@ -276,10 +279,10 @@ private:
     }
 
     // Whether the line of the paragraph placed holds the first characters
-    // of run from index (a character of no width, a zero-width space or a
-    // soft hyphen, leaves a cursor's place open); where the paragraph is not
-    // known, whether index is one of the line.
-    static bool holds(const QString &run, const Placed &placed, const QTextLine &line, int index)
+    // of run from index, as many as checked (a character of no width, a
+    // zero-width space or a soft hyphen, leaves a cursor's place open);
+    // where the paragraph is not known, whether index is one of the line.
+    static bool holds(const QString &run, const Placed &placed, const QTextLine &line, int index, int checked)
     {
         if (index < line.textStart() || index + run.size() > line.textStart() + line.textLength())
             return false;
@@ -287,7 +290,7 @@ private:
         if (!doc)
             return true;
         const int from = placed.blockPosition + index;
-        for (int i = 0; i < run.size() && i < 4; ++i) {
+        for (int i = 0; i < run.size() && i < checked; ++i) {
             if (doc->characterAt(from + i) != run.at(i))
                 return false;
         }

@@ -319,10 +319,16 @@ public:
             if (block != found) {
                 found = block;
                 foundPlaced = paperPlace(block, block.layout(), layout->blockBoundingRect(block).topLeft());
+                foundBox = boxOf(block, foundPlaced.origin);
             }
             *placed = foundPlaced;
             return true;
         };
+        // The runs of a paragraph come one after the other.
+        if (candidate == 0 && found.isValid() && foundBox.contains(at)) {
+            *placed = foundPlaced;
+            return true;
+        }
         QTextBlock block = found;
         for (int k = 0; k < 16 && block.isValid(); ++k, block = block.next()) {
             if (take(block))
@@ -365,14 +371,19 @@ private:
         return false;
     }
 
-    // Whether the lines of block, where the layout puts them, hold at (to
+    // Where the lines of block stand, its layout's origin at origin (to
     // within the rounding of the draw's frames).
+    static QRectF boxOf(const QTextBlock &block, const QPointF &origin)
+    {
+        return block.layout()->boundingRect().translated(origin).adjusted(-2, -2, 2, 2);
+    }
+
+    // Whether the lines of block, where the layout puts them, hold at.
     bool holds(const QTextBlock &block, const QPointF &at) const
     {
         if (!block.isVisible() || !block.layout())
             return false;
-        const QPointF origin = layout->blockBoundingRect(block).topLeft();
-        return block.layout()->boundingRect().translated(origin).adjusted(-2, -2, 2, 2).contains(at);
+        return boxOf(block, layout->blockBoundingRect(block).topLeft()).contains(at);
     }
 
     QAbstractTextDocumentLayout *layout;
@@ -381,6 +392,7 @@ private:
     int last;
     mutable QTextBlock found;
     mutable CountingPrinter::Placed foundPlaced;
+    mutable QRectF foundBox;
 };
 
 // A paragraph and where the layout places its layout's origin.
