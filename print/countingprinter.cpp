@@ -42,6 +42,11 @@ public:
             return false;
         own->setActive(true);
         roomKnown = false;
+        // The documents of another print may stand where those of the last
+        // one stood.
+        rightToLeftDocuments.clear();
+        checkedBlock = QTextBlock();
+        textBlock = QTextBlock();
         sheet = printer.paperRect(QPrinter::DevicePixel);
         if (!printer.fullPage())
             sheet.translate(-printer.pageRect(QPrinter::DevicePixel).topLeft());
@@ -128,6 +133,15 @@ public:
     // Where the run placed last was drawn from, where known.
     const QTextDocument *drawnFrom = nullptr;
     int drawnAt = 0;
+
+    // Which documents printed hold text read from right to left, and of the
+    // paragraph checked last.
+    QHash<const QTextDocument *, bool> rightToLeftDocuments;
+    QTextBlock checkedBlock;
+    bool checkedRightToLeft = false;
+    // The text of the paragraph placed last.
+    QTextBlock textBlock;
+    QString blockText;
 
     bool keeping = false;
     QHash<const void *, QMap<int, QChar>> keptPlaced; // by document, each character at its place
@@ -244,18 +258,20 @@ private:
     // none.
     bool placeIn(const Placed &placed, const QPointF &named, const QString &text, double width, Place *place)
     {
-        if (!placed.layout || !placed.document || placed.rightToLeft)
+        if (!placed.layout || !placed.document || readsRightToLeft(placed.block))
             return false;
         const QPointF local = named - placed.origin;
         const int line = placed.line >= 0 ? placed.line : lineAt(*placed.layout, local.y());
         if (line < 0 || line >= placed.layout->lineCount())
             return false;
         const QTextLine drawn = placed.layout->lineAt(line);
+        // The characters checked: none of a paragraph named as the one
+        // drawn, some of one a finder took for it.
         int index = -1;
-        int checked = 4; // characters
+        int checked = from->finder ? 4 : 0;
         if (placed.layout == last.layout && line == last.line && qAbs(local.x() - last.right) < 0.5) {
             index = last.next;
-            checked = 1; // the run before it was checked
+            checked = qMin(checked, 1); // the run before it was checked
         } else if (qAbs(local.x() - drawn.naturalTextRect().left()) < 0.5) {
             index = drawn.textStart();
         }
@@ -282,19 +298,47 @@ private:
     // of run from index, as many as checked (a character of no width, a
     // zero-width space or a soft hyphen, leaves a cursor's place open);
     // where the paragraph is not known, whether index is one of the line.
-    static bool holds(const QString &run, const Placed &placed, const QTextLine &line, int index, int checked)
+    bool holds(const QString &run, const Placed &placed, const QTextLine &line, int index, int checked)
     {
         if (index < line.textStart() || index + run.size() > line.textStart() + line.textLength())
             return false;
-        const QTextDocument *doc = placed.block.document();
-        if (!doc)
+        if (!placed.block.isValid() || checked == 0)
             return true;
-        const int from = placed.blockPosition + index;
-        for (int i = 0; i < run.size() && i < checked; ++i) {
-            if (doc->characterAt(from + i) != run.at(i))
-                return false;
+        // The runs of a paragraph come one after the other: its text is
+        // read once for them.
+        if (placed.block != textBlock) {
+            textBlock = placed.block;
+            blockText = textBlock.text();
         }
-        return true;
+        return blockText.midRef(index, qMin(checked, int(run.size()))) == run.leftRef(checked);
+    }
+
+    // Whether block holds text read from right to left, or is set so: of a
+    // document with none such (as most are), none is, which is known from
+    // its text once for a print.
+    bool readsRightToLeft(const QTextBlock &block)
+    {
+        const QTextDocument *doc = block.document();
+        if (!doc)
+            return false;
+        // The runs of a paragraph come one after the other.
+        if (block == checkedBlock)
+            return checkedRightToLeft;
+        auto known = rightToLeftDocuments.find(doc);
+        if (known == rightToLeftDocuments.end())
+            known = rightToLeftDocuments.insert(doc, holdsRightToLeft(doc->toRawText()));
+        checkedBlock = block;
+        checkedRightToLeft = block.textDirection() == Qt::RightToLeft || (known.value() && holdsRightToLeft(block.text()));
+        return checkedRightToLeft;
+    }
+
+    static bool holdsRightToLeft(const QString &text)
+    {
+        return std::any_of(text.begin(), text.end(), [](QChar c) {
+            const QChar::Direction direction = c.direction();
+            return direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirRLE ||
+                   direction == QChar::DirRLO || direction == QChar::DirRLI;
+        });
     }
 
     // The line of layout whose height holds y (a base line), the nearest
@@ -389,18 +433,6 @@ CountingPrinter::Pause::~Pause()
 {
     if (printer)
         printer->setCounting(was);
-}
-
-bool CountingPrinter::readsRightToLeft(const QTextBlock &block)
-{
-    if (block.textDirection() == Qt::RightToLeft)
-        return true;
-    const QString text = block.text();
-    return std::any_of(text.begin(), text.end(), [](QChar c) {
-        const QChar::Direction direction = c.direction();
-        return direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirRLE ||
-               direction == QChar::DirRLO || direction == QChar::DirRLI;
-    });
 }
 
 void CountingPrinter::countFor(int item)

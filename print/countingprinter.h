@@ -65,11 +65,11 @@ public:
     // A paragraph's text as it is drawn: the paragraph and its position in
     // its document, the layout drawn (its own, or another of its text),
     // where that layout's origin stands in the painter's coordinates of the
-    // From that names it, the one line of it drawn (-1: any of them), the
-    // place in the paper of the paragraph's first character (a document
-    // that the paper was read into and a position in it), and whether the
-    // paragraph holds text read from right to left (its runs are then
-    // counted without a place).
+    // From that names it, the one line of it drawn (-1: any of them), and
+    // the place in the paper of the paragraph's first character (a document
+    // that the paper was read into and a position in it). A paragraph that
+    // holds text read from right to left has its runs counted without a
+    // place: they stand on their lines in another order than their text.
     struct Placed {
         QTextBlock block;
         int blockPosition = 0;
@@ -78,11 +78,7 @@ public:
         int line = -1;
         const void *document = nullptr;
         int position = 0;
-        bool rightToLeft = false;
     };
-
-    // Whether block holds text read from right to left, or is set so.
-    static bool readsRightToLeft(const QTextBlock &block);
 
     // For a draw of many paragraphs: the paragraphs that may be drawn at a
     // place, in the painter's coordinates of the From that names the

@@ -76,7 +76,7 @@ inline CountingPrinter::Placed paperPlace(const QTextBlock &block, const QTextLa
                                           int line = -1)
 {
     const QPair<const QTextDocument *, int> at = flowPieces::origin(block);
-    return {block, block.position(), layout, origin, line, at.first, at.second, CountingPrinter::readsRightToLeft(block)};
+    return {block, block.position(), layout, origin, line, at.first, at.second};
 }
 
 #endif

@@ -204,6 +204,15 @@ qint64 charactersWithin(const QTextDocument *doc, int from, int to)
 // last of table, and of the tables in them.
 qint64 rowCharacters(QTextTable *table, int first, int last)
 {
+    if (first > last)
+        return 0;
+    // The cells stand in the document row after row: those of the rows,
+    // where no cell spans into the first from above, from the first cell of
+    // the first row to the last of the last.
+    const QTextTableCell begin = table->cellAt(first, 0);
+    if (begin.row() == first)
+        return charactersWithin(table->document(), begin.firstPosition(),
+                                table->cellAt(last, table->columns() - 1).lastPosition());
     qint64 characters = 0;
     for (int r = first; r <= last; ++r) {
         for (int c = 0; c < table->columns(); ++c) {
