@@ -147,13 +147,15 @@ public:
     QHash<const void *, QMap<int, QChar>> keptPlaced; // by document, each character at its place
     QStringList keptUnplaced;
 
-    // The run placed last: its layout, its line, where it ends and where
-    // its text ends.
+    // The run placed last: its layout, its line, where it ends (from the
+    // layout's origin, which stands at origin across in the painter's
+    // coordinates of the source) and where its text ends.
     struct Last {
         const QTextLayout *layout = nullptr;
         int line = -1;
         double right = 0;
         int next = 0;
+        double origin = 0;
     } last;
 
 private:
@@ -171,13 +173,19 @@ private:
     {
         const QString text = item.text();
         const QTransform transform = state->transform();
-        // Every run is placed, so that the next one on its line is known to
-        // go on from it.
+        const int characters = countable(text);
+        if (characters == 0) {
+            // A run of blanks: the run after it on its line goes on from it.
+            if (from && last.layout && transform == from->named && qAbs(at.x() - (last.right + last.origin)) < 0.5) {
+                last.right += item.width();
+                last.next += text.size();
+            } else {
+                last = {};
+            }
+            return;
+        }
         Place place;
         const bool placed = (paperItem >= 0 || keeping) && placeOf(at, transform, text, item.width(), &place);
-        const int characters = countable(text);
-        if (characters == 0)
-            return;
         const QRectF run = transform.mapRect(
             QRectF(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
         // The sheet within the clip, as long as neither changes.
@@ -287,7 +295,7 @@ private:
                 return false;
             index = *found;
         }
-        last = {placed.layout, line, local.x() + width, index + int(text.size())};
+        last = {placed.layout, line, local.x() + width, index + int(text.size()), placed.origin.x()};
         *place = {placed.document, placed.position + index};
         drawnFrom = placed.block.document();
         drawnAt = placed.blockPosition + index;

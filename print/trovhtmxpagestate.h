@@ -1,8 +1,6 @@
 #ifndef KESTROW_PRINT_TROVHTMXPAGESTATE_H
 #define KESTROW_PRINT_TROVHTMXPAGESTATE_H
 
-#include "print/countingprinter.h"
-#include "print/flowpieces.h"
 #include "print/trovhtmx.h"
 
 #include <QHash>
@@ -66,17 +64,6 @@ struct trovHtmX::PageState {
 inline int nearestInt(double value)
 {
     return int(std::floor(value + 0.5));
-}
-
-// A paragraph's text drawn from layout (its own or another of its text),
-// whose origin stands at origin in the painter's present coordinates: one
-// line of it, or (-1) any; for the count of what reaches the page, which
-// knows each character by its place in the paper.
-inline CountingPrinter::Placed paperPlace(const QTextBlock &block, const QTextLayout *layout, const QPointF &origin,
-                                          int line = -1)
-{
-    const QPair<const QTextDocument *, int> at = flowPieces::origin(block);
-    return {block, block.position(), layout, origin, line, at.first, at.second};
 }
 
 #endif

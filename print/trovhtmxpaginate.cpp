@@ -11,8 +11,8 @@
 #include "print/flowpieces.h"
 #include "print/talllayout.h"
 #include "print/trovhtmxpagestate.h"
+#include "print/trovhtmxcount.h"
 #include "print/trovhtmxready.h"
-#include "print/trovhtmxtablerows.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -25,7 +25,6 @@
 #include <QTextLayout>
 #include <QTextTable>
 
-#include <algorithm>
 #include <memory>
 
 namespace
@@ -180,149 +179,6 @@ void collectPrintItems(QTextFrame *frame, QVector<PrintItem> *items)
     }
 }
 
-// The characters the print shows of a paragraph. A preformatted paragraph
-// does not wrap, and what of it runs past the page is the cut the print
-// names for such lines: it is left to that note.
-qint64 paragraphCharacters(const QTextBlock &block)
-{
-    return block.isVisible() && block.length() > 1 && !block.blockFormat().nonBreakableLines()
-               ? CountingPrinter::countable(block.text())
-               : 0;
-}
-
-// The characters the print shows of the paragraphs of a document from one
-// position to another.
-qint64 charactersWithin(const QTextDocument *doc, int from, int to)
-{
-    qint64 characters = 0;
-    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to; block = block.next())
-        characters += paragraphCharacters(block);
-    return characters;
-}
-
-// The characters the print shows of the cells that begin in rows first to
-// last of table, and of the tables in them.
-qint64 rowCharacters(QTextTable *table, int first, int last)
-{
-    if (first > last)
-        return 0;
-    // The cells stand in the document row after row: those of the rows,
-    // where no cell spans into the first from above, from the first cell of
-    // the first row to the last of the last.
-    const QTextTableCell begin = table->cellAt(first, 0);
-    if (begin.row() == first)
-        return charactersWithin(table->document(), begin.firstPosition(),
-                                table->cellAt(last, table->columns() - 1).lastPosition());
-    qint64 characters = 0;
-    for (int r = first; r <= last; ++r) {
-        for (int c = 0; c < table->columns(); ++c) {
-            const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() == r && cell.column() == c)
-                characters += charactersWithin(table->document(), cell.firstPosition(), cell.lastPosition());
-        }
-    }
-    return characters;
-}
-
-// The characters the print shows of an item: of a paragraph, or of every
-// paragraph of a table, its cells and the tables in them; of a long table
-// read in pieces (rows: its rows over them), the rows of every piece that
-// it prints.
-qint64 itemCharacters(const PrintItem &item, const trovHtmX::TableRows *rows = nullptr)
-{
-    if (!item.table)
-        return item.frame ? 0 : paragraphCharacters(item.block);
-    if (!rows || rows->pieces.size() < 2)
-        return charactersWithin(item.table->document(), item.table->firstPosition(), item.table->lastPosition());
-    qint64 characters = 0;
-    for (int k = 0; k < rows->pieces.size(); ++k) {
-        const int printed = int(std::count_if(rows->rows.begin(), rows->rows.end(),
-                                              [k](const trovHtmX::TableRows::Row &row) { return row.piece == k; }));
-        // Each piece but the first begins with the row before its own.
-        const int first = k == 0 ? 0 : 1;
-        characters += rowCharacters(rows->pieces.at(k).table, first, first + printed - 1);
-    }
-    return characters;
-}
-
-// An item of the paper as its reader counts it: a table (all of it, where
-// the flow of a long document was cut into pieces between its rows), a
-// paragraph (and the parts that a cut of it made), or another item; the
-// characters the print shows of it, and where it begins in its document.
-struct PaperItem {
-    PrintItem item;
-    qint64 held = 0;
-    int start = 0;
-};
-
-// The items of the paper, of items (those of its document, before a long
-// flow was cut into pieces), whose long tables read in pieces have rows.
-QVector<PaperItem> paperItemsOf(const QVector<PrintItem> &items, const QHash<QTextTable *, trovHtmX::TableRows> *rows)
-{
-    QVector<PaperItem> paper;
-    for (const PrintItem &item : items) {
-        if (!item.table && !item.frame && flowPieces::goesOn(item.block) && !paper.isEmpty() &&
-            !paper.last().item.table && !paper.last().item.frame) {
-            paper.last().held += itemCharacters(item);
-            continue;
-        }
-        const trovHtmX::TableRows *tableRows = nullptr;
-        if (item.table && rows) {
-            const auto found = rows->constFind(item.table);
-            if (found != rows->constEnd())
-                tableRows = &found.value();
-        }
-        paper.append({item, itemCharacters(item, tableRows),
-                      item.table ? item.table->firstPosition() - 1 : item.block.position()});
-    }
-    return paper;
-}
-
-// The item of the paper (of doc) that each printed item is of: where its
-// first paragraph stands in doc, where the flow was cut into pieces; that
-// of the item before where this is not known.
-QVector<int> paperIndexes(const QVector<PrintItem> &printed, const QVector<PaperItem> &paper, const QTextDocument *doc)
-{
-    QVector<int> starts;
-    for (const PaperItem &item : paper)
-        starts.append(item.start);
-    QVector<int> indexes;
-    for (const PrintItem &item : printed) {
-        const QTextBlock first = item.table ? item.table->document()->findBlock(item.table->firstPosition()) : item.block;
-        const QPair<const QTextDocument *, int> at = flowPieces::origin(first);
-        if (at.first != doc || starts.isEmpty()) {
-            indexes.append(indexes.isEmpty() ? 0 : indexes.last());
-            continue;
-        }
-        indexes.append(qMax(0, int(std::upper_bound(starts.begin(), starts.end(), at.second) - starts.begin()) - 1));
-    }
-    return indexes;
-}
-
-// The beginning of an item's text, for the log: the table or paragraph a
-// note is about.
-QString itemBeginning(const PrintItem &item)
-{
-    QString text;
-    if (!item.table) {
-        text = item.block.text();
-    } else {
-        const QTextDocument *doc = item.table->document();
-        for (QTextBlock block = doc->findBlock(item.table->firstPosition());
-             block.isValid() && block.position() <= item.table->lastPosition() && text.size() < 200;
-             block = block.next())
-            text += block.text() + QLatin1Char(' ');
-    }
-    QString shown;
-    for (const QChar c : text.left(400)) {
-        if (c.isSpace() || CountingPrinter::countable(QString(c)) > 0)
-            shown += c.isSpace() ? QChar(QLatin1Char(' ')) : c;
-    }
-    shown = shown.simplified();
-    const int most = 40;
-    return shown.size() > most ? shown.left(most) + QLatin1String("...") : shown;
-}
-
 // What the log calls a print document, by its type.
 QString documentName(const QString &type)
 {
@@ -333,44 +189,6 @@ QString documentName(const QString &type)
     if (type == QLatin1String("supx"))
         return QStringLiteral("the data report");
     return QStringLiteral("the printed text");
-}
-
-// The log's lines for the items of the paper of which fewer characters
-// reached the page than they hold, or some more than once (as counted by
-// counter, item by item).
-QStringList countNotes(const QVector<PaperItem> &paper, const CountingPrinter &counter, const QString &document)
-{
-    QStringList notes;
-    int tables = 0;
-    int paragraphs = 0;
-    for (int i = 0; i < paper.size(); ++i) {
-        const PrintItem &item = paper.at(i).item;
-        if (item.table)
-            ++tables;
-        else if (!item.frame && item.block.length() > 1)
-            ++paragraphs;
-        else
-            continue;
-        const qint64 held = paper.at(i).held;
-        const CountingPrinter::Tally tally = counter.tally(i);
-        if (tally.once >= held && qMin(tally.again, held) <= 0)
-            continue;
-        const QString name = QStringLiteral("%1 %2 of %3, which begins \"%4\"")
-                                 .arg(item.table ? QStringLiteral("table") : QStringLiteral("paragraph"))
-                                 .arg(item.table ? tables : paragraphs)
-                                 .arg(document, itemBeginning(item));
-        if (tally.once < held)
-            notes << QStringLiteral("The print did not print %1 of the %2 characters of %3.")
-                         .arg(held - tally.once)
-                         .arg(held)
-                         .arg(name);
-        if (qMin(tally.again, held) > 0)
-            notes << QStringLiteral("The print printed %1 of the %2 characters of %3, more than once.")
-                         .arg(qMin(tally.again, held))
-                         .arg(held)
-                         .arg(name);
-    }
-    return notes;
 }
 
 } // namespace
@@ -486,7 +304,7 @@ void trovHtmX::printParagraph(PageState &state, const QTextBlock &block)
     const int lineCount = layout->lineCount();
     const bool numberable = state.numbering && !block.text().trimmed().isEmpty();
     const double bottomMargin = state.P(format.bottomMargin());
-    CountingPrinter::Placed placed = paperPlace(block, layout, QPointF());
+    CountingPrinter::Placed placed = paperCount::place(block, layout, QPointF());
     double acc = 0;
     for (int i = 0; i < lineCount; ++i) {
         QTextLine line = layout->lineAt(i);
@@ -568,14 +386,14 @@ void trovHtmX::printX(QTextDocument *doc, QPrinter *printer, QPainter *painter, 
     // the log. The paper's items are those of the document before its flow
     // was cut into pieces.
     auto *counter = dynamic_cast<CountingPrinter *>(printer);
-    QVector<PaperItem> paper;
+    QVector<paperCount::Item> paper;
     QVector<int> paperIndex;
     if (counter) {
         QVector<PrintItem> whole;
         if (!ready->flow.isEmpty())
             collectPrintItems(clone->rootFrame(), &whole);
-        paper = paperItemsOf(ready->flow.isEmpty() ? state.items : whole, state.tableRows);
-        paperIndex = paperIndexes(state.items, paper, clone);
+        paper = paperCount::itemsOf(ready->flow.isEmpty() ? state.items : whole, state.tableRows);
+        paperIndex = paperCount::indexes(state.items, paper, clone);
         counter->clearTallies();
     }
     for (int pass = 0; pass < passes; ++pass) {
@@ -599,7 +417,7 @@ void trovHtmX::printX(QTextDocument *doc, QPrinter *printer, QPainter *painter, 
             }
         }
         if (counter && pass == 0) {
-            for (const QString &note : countNotes(paper, *counter, documentName(doc->property("doctype").toString())))
+            for (const QString &note : paperCount::notes(paper, *counter, documentName(doc->property("doctype").toString())))
                 printNoteOnce(note);
             counter->clearTallies();
         }

@@ -4,6 +4,7 @@
 #include "print/trovhtmx.h"
 
 #include "print/talllayout.h"
+#include "print/trovhtmxcount.h"
 #include "print/trovhtmxpagestate.h"
 #include "print/trovhtmxtablerows.h"
 
@@ -245,7 +246,7 @@ void drawCellText(QPainter *painter, const trovHtmX::TableRows::Cell &cell, cons
         painter->setPen(QColor(Qt::black));
         painter->translate(moved);
         {
-            const CountingPrinter::From from(painter, paperPlace(block, lines, place - moved));
+            const CountingPrinter::From from(painter, paperCount::place(block, lines, place - moved));
             lines->draw(painter, cell.origin - moved, {}, clip.translated(-moved));
         }
         painter->restore();
@@ -283,7 +284,7 @@ void drawLines(QPainter *painter, const QTextBlock &block, const QPointF &place,
     painter->save();
     painter->setPen(QColor(Qt::black));
     painter->translate(moved);
-    CountingPrinter::Placed placed = paperPlace(block, lines, place - moved);
+    CountingPrinter::Placed placed = paperCount::place(block, lines, place - moved);
     for (int i = firstLineBelow(lines, level, after); i < lines->lineCount(); ++i) {
         const QTextLine line = lines->lineAt(i);
         const double top = level + line.y();
@@ -295,105 +296,6 @@ void drawLines(QPainter *painter, const QTextBlock &block, const QPointF &place,
     }
     painter->restore();
 }
-
-// The paragraphs that a draw of a document's whole layout may paint at a
-// place of the document, of the cells of rows first to last of a table in
-// it, for the count of what reaches the page. The draw paints the
-// paragraphs in their order: the one found last and those after it are
-// looked at first, then each cell's paragraphs, which stand one below the
-// other.
-class LaidOutParagraphs : public CountingPrinter::Finder
-{
-public:
-    LaidOutParagraphs(QAbstractTextDocumentLayout *layout, QTextTable *table, int first, int last)
-        : layout(layout), table(table), first(qMax(0, first)), last(qMin(table->rows() - 1, last))
-    {
-    }
-
-    bool find(const QPointF &at, int candidate, CountingPrinter::Placed *placed) const override
-    {
-        int met = 0; // of those that hold at
-        const auto take = [&](const QTextBlock &block) {
-            if (!holds(block, at) || met++ < candidate)
-                return false;
-            if (block != found) {
-                found = block;
-                foundPlaced = paperPlace(block, block.layout(), layout->blockBoundingRect(block).topLeft());
-                foundBox = boxOf(block, foundPlaced.origin);
-            }
-            *placed = foundPlaced;
-            return true;
-        };
-        // The runs of a paragraph come one after the other.
-        if (candidate == 0 && found.isValid() && foundBox.contains(at)) {
-            *placed = foundPlaced;
-            return true;
-        }
-        QTextBlock block = found;
-        for (int k = 0; k < 16 && block.isValid(); ++k, block = block.next()) {
-            if (take(block))
-                return true;
-        }
-        QSet<int> seen;
-        for (int r = first; r <= last; ++r) {
-            for (int c = 0; c < table->columns(); ++c) {
-                const QTextTableCell cell = table->cellAt(r, c);
-                if (cell.isValid() && !seen.contains(cell.firstPosition()) && inCell(cell, at, take))
-                    return true;
-                seen.insert(cell.firstPosition());
-            }
-        }
-        return false;
-    }
-
-private:
-    // Whether take takes a paragraph of cell: the first whose foot is not
-    // above at, or one of those just after it (beside it, in a table in
-    // the cell).
-    template<typename Take>
-    bool inCell(const QTextTableCell &cell, const QPointF &at, const Take &take) const
-    {
-        const QTextDocument *doc = table->document();
-        int low = doc->findBlock(cell.firstPosition()).blockNumber();
-        const int high = doc->findBlock(cell.lastPosition()).blockNumber();
-        for (int end = high; low < end;) {
-            const int middle = low + (end - low) / 2;
-            if (layout->blockBoundingRect(doc->findBlockByNumber(middle)).bottom() + 2 < at.y())
-                low = middle + 1;
-            else
-                end = middle;
-        }
-        QTextBlock block = doc->findBlockByNumber(low);
-        for (int k = 0; k < 64 && block.isValid() && block.blockNumber() <= high; ++k, block = block.next()) {
-            if (take(block))
-                return true;
-        }
-        return false;
-    }
-
-    // Where the lines of block stand, its layout's origin at origin (to
-    // within the rounding of the draw's frames).
-    static QRectF boxOf(const QTextBlock &block, const QPointF &origin)
-    {
-        return block.layout()->boundingRect().translated(origin).adjusted(-2, -2, 2, 2);
-    }
-
-    // Whether the lines of block, where the layout puts them, hold at.
-    bool holds(const QTextBlock &block, const QPointF &at) const
-    {
-        if (!block.isVisible() || !block.layout())
-            return false;
-        return boxOf(block, layout->blockBoundingRect(block).topLeft()).contains(at);
-    }
-
-    QAbstractTextDocumentLayout *layout;
-    QTextTable *table;
-    int first;
-    int last;
-    mutable QTextBlock found;
-    mutable CountingPrinter::Placed foundPlaced;
-    mutable QRectF foundBox;
-};
 
 // A paragraph and where the layout places its layout's origin.
 struct PlacedParagraph {
@@ -679,7 +581,7 @@ void trovHtmX::TableRows::drawRow(QPainter *painter, int row, const QRectF &clip
             // The rows of the piece's own table that the draw paints.
             const Row &own = rows.at(row);
             const Row &end = rows.at(qBound(row, last, rows.size() - 1));
-            const LaidOutParagraphs drawn(piece.layout, piece.table, own.local - 1,
+            const paperCount::LaidOutParagraphs drawn(piece.layout, piece.table, own.local - 1,
                                           (end.piece == own.piece ? end.local : own.local) + 1);
             const CountingPrinter::From from(painter, drawn);
             piece.layout->draw(painter, context);
@@ -816,7 +718,7 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
             }
             const QTextBlock block = firstBlock(table, entry.row, entry.column);
             QTextLayout *layout = block.layout();
-            CountingPrinter::Placed placed = paperPlace(block, layout, QPointF());
+            CountingPrinter::Placed placed = paperCount::place(block, layout, QPointF());
             for (int i = 0; i < layout->lineCount(); ++i) {
                 QTextLine line = layout->lineAt(i);
                 placed.origin = QPointF(i == 0 ? x : x + state.MX, entryTop);
@@ -880,7 +782,7 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
                 // given below 2^23 device units.
                 state.painter->save();
                 state.painter->translate(0, state.y - top);
-                CountingPrinter::Placed placed = paperPlace(block, layout, QPointF());
+                CountingPrinter::Placed placed = paperCount::place(block, layout, QPointF());
                 for (int k = i; k < end; ++k) {
                     placed.origin = QPointF(k == 0 ? 0 : state.MX, 0);
                     placed.line = k;
