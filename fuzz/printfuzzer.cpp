@@ -10,21 +10,35 @@
 // characters, a page of the program's size, which the print of the normal
 // build prints in well under a second; a longer page is not printed.
 //
-// Findings: a crash, a hang, a sanitizer report; and a print that says it
-// left characters of a table or paragraph off the sheet (the print's own
-// count, trovHtmX::printNote). A page the print never meets (see
-// printedpages.h) is not printed.
+// Findings: a crash, a hang, a sanitizer report; a print that says it left
+// characters of a table or paragraph off the sheet, or put some on it more
+// than once (the print's own count, trovHtmX::printNote); and, judged
+// without the print's own reading of the page, a word of the page that the
+// print put on the sheet fewer times than a browser shows it: the page is
+// read by the HTML5 parser, gumbo (shownwords.h, which says which words it
+// leaves out, and why), the sheet's words are the text that the counting
+// printer counted whole on it, each character of the paper once. Left out
+// of that comparison, as the print does not draw them by design: the
+// preformatted text of a page whose print says it cut such lines at the
+// page's edge (and any page whose style sheet sets how lines wrap), which
+// is that note's. A page the print never meets (see printedpages.h) is not
+// printed.
 
 #include "convert/htmltokens.h"
+#include "fuzz/shownwords.h"
+#include "print/countingprinter.h"
 #include "print/trovhtmx.h"
 #include "printedpages.h"
 #include "runsettings.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,9 +51,16 @@ QString pdf;
 // The longest page printed.
 constexpr int longest = 1 << 16;
 
-// The notes of the page's print, one column or two, with line numbers or
-// without.
-QStringList printNotes(const QString &page, bool twoColumns, bool lineNumbers)
+// What the page's print, one column or two, with line numbers or without,
+// said of its count and put on the sheet, and whether it cut preformatted
+// lines at the page's edge.
+struct Printed {
+    QStringList notes;
+    QStringList drawn;
+    bool cut = false;
+};
+
+Printed printOf(const QString &page, bool twoColumns, bool lineNumbers)
 {
     const QString text = twoColumns ? page + QStringLiteral("<!-- Kestrow two column output -->") : page;
     trovHtmX print({text}, QStringLiteral("Kestrow"), QString());
@@ -47,12 +68,38 @@ QStringList printNotes(const QString &page, bool twoColumns, bool lineNumbers)
     print.layoutColumns = twoColumns ? 2 : 1;
     if (lineNumbers)
         print.lineNumbering = 1;
-    QStringList notes;
-    QObject::connect(&print, &trovHtmX::printNote, [&notes](const QString &note) { notes << note; });
+    Printed printed;
+    QObject::connect(&print, &trovHtmX::printNote, [&printed](const QString &note) { printed.notes << note; });
+    auto *counter = dynamic_cast<CountingPrinter *>(print.printer);
+    counter->setKeepingText(true);
     print.printer->setOutputFormat(QPrinter::PdfFormat);
     print.printer->setOutputFileName(pdf);
     print.printdocs(twoColumns ? print.twoColumnDocs : print.oneColumnDocs, print.printer);
-    return notes;
+    printed.drawn = counter->keptText();
+    for (const QString &note : qAsConst(print.boundedNotes))
+        printed.cut = printed.cut || note.startsWith(QLatin1String("The print cuts preformatted lines"));
+    return printed;
+}
+
+// The first word (in sorted order) that the page shows more often than the
+// print put it on the sheet, and how often each did; empty where none.
+QString missingWord(const QString &page, const Printed &printed)
+{
+    const QHash<QString, int> shown = shownWords::wordsOf(shownWords::PageReading(page.toUtf8(), printed.cut).text());
+    const QHash<QString, int> drawn = shownWords::wordsOf(printed.drawn);
+    QStringList missing;
+    for (auto it = shown.begin(); it != shown.end(); ++it) {
+        if (drawn.value(it.key()) < it.value())
+            missing << it.key();
+    }
+    if (missing.isEmpty())
+        return QString();
+    std::sort(missing.begin(), missing.end());
+    return QStringLiteral("the page shows \"%1\" %2 times, the print put it on the sheet %3 times (%4 words missing)")
+        .arg(missing.first().left(80))
+        .arg(shown.value(missing.first()))
+        .arg(drawn.value(missing.first()))
+        .arg(missing.size());
 }
 
 } // namespace
@@ -66,8 +113,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     // The fonts are set up on first use and kept for the process: set up
     // here, their allocations are not taken for a leak of one input.
-    printNotes(QStringLiteral("<p>a <b>b</b> <i>c</i></p><table border=\"1\"><tr><td>d</td></tr></table>"), false,
-               false);
+    printOf(QStringLiteral("<p>a <b>b</b> <i>c</i></p><table border=\"1\"><tr><td>d</td></tr></table>"), false, false);
     return 0;
 }
 
@@ -82,9 +128,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QVector<htmlTokens::Token> tokens = htmlTokens::readPage(page);
     if (!printedPages::asPrinted(tokens, page) || !printedPages::nestsAsPrinted(tokens, page))
         return 0;
-    const QStringList notes = printNotes(page, data[0] & 0x40, data[0] & 0x20);
-    if (!notes.isEmpty()) {
-        std::fprintf(stderr, "%s\n--- page:\n%s\n", qPrintable(notes.join(QLatin1Char('\n'))),
+    const Printed printed = printOf(page, data[0] & 0x40, data[0] & 0x20);
+    QStringList findings = printed.notes;
+    // A style sheet may set any element's lines not to wrap.
+    static const QRegularExpression sheetWrap(QStringLiteral("<style[^>]*>[^<]*white-space"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (shownWords::plainlyWritten(page) && !(printed.cut && sheetWrap.match(page).hasMatch())) {
+        const QString missing = missingWord(page, printed);
+        if (!missing.isEmpty())
+            findings << missing;
+    }
+    if (!findings.isEmpty()) {
+        std::fprintf(stderr, "%s\n--- page:\n%s\n", qPrintable(findings.join(QLatin1Char('\n'))),
                      page.left(20000).toUtf8().constData());
         std::abort();
     }

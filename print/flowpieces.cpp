@@ -19,8 +19,16 @@ namespace
 {
 
 // Where a paragraph left behind by a cut (the empty one Qt keeps before or
-// after a table) says so.
+// after a table) says so, and the part after a cut within a paragraph.
 const int edgeProperty = QTextFormat::UserProperty + 0x511;
+const int goesOnProperty = QTextFormat::UserProperty + 0x512;
+
+// A paragraph's place in the document its piece was cut from.
+struct Origin : QTextBlockUserData {
+    Origin(const QTextDocument *document, int position) : document(document), position(position) {}
+    const QTextDocument *document;
+    int position;
+};
 
 // Where a piece's copy of a table whose rows tied together stay in one
 // piece names it.
@@ -110,6 +118,7 @@ bool cutParagraph(QTextDocument *doc, const QTextBlock &block)
     QTextBlockFormat second = format;
     second.setTopMargin(0);
     second.setTextIndent(0);
+    second.setProperty(goesOnProperty, true);
     tallLayout::setPageBreaks(&second, breaks & ~QTextFormat::PageBreak_AlwaysBefore);
     cursor.insertBlock(second, cursor.charFormat());
     cursor.block().setUserState(userState);
@@ -404,6 +413,7 @@ QTextDocument *pieceOf(QTextDocument *doc, const QVector<Item> &items, const Cut
         }
         block.setUserState(source.userState());
         block.layout()->setFormats(source.layout()->formats());
+        block.setUserData(new Origin(doc, source.position()));
     }
     const QList<QTextFrame *> sources = framesWithin(doc, begin, end);
     const QList<QTextFrame *> frames = piece->rootFrame()->childFrames();
@@ -525,4 +535,16 @@ QVector<QTextDocument *> flowPieces::split(QTextDocument *doc)
 bool flowPieces::isEdge(const QTextBlock &block)
 {
     return block.blockFormat().hasProperty(edgeProperty);
+}
+
+bool flowPieces::goesOn(const QTextBlock &block)
+{
+    return block.blockFormat().hasProperty(goesOnProperty);
+}
+
+QPair<const QTextDocument *, int> flowPieces::origin(const QTextBlock &block)
+{
+    if (const auto *from = dynamic_cast<const Origin *>(block.userData()))
+        return {from->document, from->position};
+    return {block.document(), block.position()};
 }

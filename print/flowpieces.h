@@ -1,6 +1,7 @@
 #ifndef KESTROW_PRINT_FLOWPIECES_H
 #define KESTROW_PRINT_FLOWPIECES_H
 
+#include <QPair>
 #include <QVector>
 
 class QTextBlock;
@@ -41,6 +42,16 @@ bool needed(const QTextDocument *doc);
 // Whether block is an empty paragraph a cut left at a piece's start or end
 // (Qt keeps one before and after each table), which prints nothing.
 bool isEdge(const QTextBlock &block);
+
+// Whether block goes on from the paragraph before it, of which a cut made
+// it a part.
+bool goesOn(const QTextBlock &block);
+
+// Where block's first character stands in the document that the piece
+// holding it was cut from: that document and the position there; block's
+// own document and position where block is of no piece (or was made by
+// the cut).
+QPair<const QTextDocument *, int> origin(const QTextBlock &block);
 
 } // namespace flowPieces
 

@@ -7,11 +7,11 @@
 // or keeping a figure with its caption.
 #include "print/trovhtmx.h"
 
-#include "common/textescape.h"
 #include "print/countingprinter.h"
 #include "print/flowpieces.h"
 #include "print/talllayout.h"
 #include "print/trovhtmxpagestate.h"
+#include "print/trovhtmxcount.h"
 #include "print/trovhtmxready.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -179,63 +179,6 @@ void collectPrintItems(QTextFrame *frame, QVector<PrintItem> *items)
     }
 }
 
-// The characters the print shows of an item: of a paragraph, or of every
-// paragraph of a table, its cells and the tables in them. A preformatted
-// paragraph does not wrap, and what of it runs past the page is the cut the
-// print names for such lines: it is left to that note.
-qint64 itemCharacters(const PrintItem &item)
-{
-    const auto of = [](const QTextBlock &block) {
-        return block.isVisible() && block.length() > 1 && !block.blockFormat().nonBreakableLines()
-                   ? CountingPrinter::countable(block.text())
-                   : 0;
-    };
-    if (!item.table)
-        return item.frame ? 0 : of(item.block);
-    qint64 characters = 0;
-    const QTextDocument *doc = item.table->document();
-    for (QTextBlock block = doc->findBlock(item.table->firstPosition());
-         block.isValid() && block.position() <= item.table->lastPosition(); block = block.next())
-        characters += of(block);
-    return characters;
-}
-
-// The beginning of an item's text, for the log: the table or paragraph a
-// note is about.
-QString itemBeginning(const PrintItem &item)
-{
-    QString text;
-    if (!item.table) {
-        text = item.block.text();
-    } else {
-        const QTextDocument *doc = item.table->document();
-        for (QTextBlock block = doc->findBlock(item.table->firstPosition());
-             block.isValid() && block.position() <= item.table->lastPosition() && text.size() < 200;
-             block = block.next())
-            text += block.text() + QLatin1Char(' ');
-    }
-    // Each character as the note shows it: a control character as every
-    // message shows one, a run of white space as one blank between words,
-    // and nothing of the other characters that print nothing.
-    QStringList shown;
-    const QString blank(QLatin1Char(' '));
-    for (const QChar c : text.left(400)) {
-        const QString one(c);
-        const QString written = textEscape::messageText(one);
-        if (written != one)
-            shown.append(written);
-        else if (c.isSpace() && !shown.isEmpty() && shown.last() != blank)
-            shown.append(blank);
-        else if (!c.isSpace() && CountingPrinter::countable(one) > 0)
-            shown.append(one);
-    }
-    if (!shown.isEmpty() && shown.last() == blank)
-        shown.removeLast();
-    const int most = 40;
-    const QString beginning = QStringList(shown.mid(0, most)).join(QString());
-    return shown.size() > most ? beginning + QLatin1String("...") : beginning;
-}
-
 // What the log calls a print document, by its type.
 QString documentName(const QString &type)
 {
@@ -246,34 +189,6 @@ QString documentName(const QString &type)
     if (type == QLatin1String("supx"))
         return QStringLiteral("the data report");
     return QStringLiteral("the printed text");
-}
-
-// The log's lines for the items of which fewer characters reached the
-// page than they hold (drawn: those that did, item by item).
-QStringList undrawnNotes(const QVector<PrintItem> &items, const QVector<qint64> &drawn, const QString &document)
-{
-    QStringList notes;
-    int tables = 0;
-    int paragraphs = 0;
-    for (int i = 0; i < items.size(); ++i) {
-        const PrintItem &item = items.at(i);
-        if (item.table)
-            ++tables;
-        else if (!item.frame && item.block.length() > 1)
-            ++paragraphs;
-        else
-            continue;
-        const qint64 held = itemCharacters(item);
-        if (drawn.at(i) >= held)
-            continue;
-        notes << QStringLiteral("The print did not print %1 of the %2 characters of %3 %4 of %5, which begins \"%6\".")
-                     .arg(held - drawn.at(i))
-                     .arg(held)
-                     .arg(item.table ? QStringLiteral("table") : QStringLiteral("paragraph"))
-                     .arg(item.table ? tables : paragraphs)
-                     .arg(document, itemBeginning(item));
-    }
-    return notes;
 }
 
 } // namespace
@@ -389,6 +304,7 @@ void trovHtmX::printParagraph(PageState &state, const QTextBlock &block)
     const int lineCount = layout->lineCount();
     const bool numberable = state.numbering && !block.text().trimmed().isEmpty();
     const double bottomMargin = state.P(format.bottomMargin());
+    CountingPrinter::Placed placed = paperCount::place(block, layout, QPointF());
     double acc = 0;
     for (int i = 0; i < lineCount; ++i) {
         QTextLine line = layout->lineAt(i);
@@ -403,7 +319,12 @@ void trovHtmX::printParagraph(PageState &state, const QTextBlock &block)
             blockY = -acc;
             moveOn(state);
         }
-        line.draw(state.painter, QPointF(0, blockY + i * state.G));
+        placed.origin = QPointF(0, blockY + i * state.G);
+        placed.line = i;
+        {
+            const CountingPrinter::From from(state.painter, placed);
+            line.draw(state.painter, placed.origin);
+        }
         if (numberable && line.textLength() > 0) {
             const QString text = image ? state.imageLabel : QString::number(++state.lineCounter);
             drawLineNumber(state, text, blockY + i * (line.height() + state.G), 9);
@@ -459,11 +380,22 @@ void trovHtmX::printX(QTextDocument *doc, QPrinter *printer, QPainter *painter, 
                                  ? (ready->flow.isEmpty() ? clone : ready->flow.first())->pageCount()
                                  : 1;
     state.numbering = *lineNumber >= 0;
-    // The characters that reach the page of each item, where the printer
-    // counts them, against those the item holds: a shape the layout or the
-    // paginator loses text of is named in the log.
+    // The characters that reach the page of each item of the paper, where
+    // the printer counts them, against those the item holds: a shape the
+    // layout or the paginator loses text of, or prints twice, is named in
+    // the log. The paper's items are those of the document before its flow
+    // was cut into pieces.
     auto *counter = dynamic_cast<CountingPrinter *>(printer);
-    QVector<qint64> drawn(counter ? state.items.size() : 0);
+    QVector<paperCount::Item> paper;
+    QVector<int> paperIndex;
+    if (counter) {
+        QVector<PrintItem> whole;
+        if (!ready->flow.isEmpty())
+            collectPrintItems(clone->rootFrame(), &whole);
+        paper = paperCount::itemsOf(ready->flow.isEmpty() ? state.items : whole, state.tableRows);
+        paperIndex = paperCount::indexes(state.items, paper, clone);
+        counter->clearTallies();
+    }
     for (int pass = 0; pass < passes; ++pass) {
         state.counter = firstCounter;
         state.lineCounter = *lineNumber;
@@ -471,22 +403,23 @@ void trovHtmX::printX(QTextDocument *doc, QPrinter *printer, QPainter *painter, 
         state.y = 0;
         for (state.itemIndex = 0; state.itemIndex < state.items.size(); ++state.itemIndex) {
             const PrintItem &item = state.items.at(state.itemIndex);
-            const qint64 before = counter ? counter->counted() : 0;
-            if (counter)
+            if (counter) {
                 counter->setCounting(pass == 0);
+                counter->countFor(pass == 0 ? paperIndex.at(state.itemIndex) : -1);
+            }
             if (item.table)
                 printTable(state, item.table);
             else if (!item.frame)
                 printParagraph(state, item.block);
             if (counter) {
                 counter->setCounting(false);
-                if (pass == 0)
-                    drawn[state.itemIndex] = counter->counted() - before;
+                counter->countFor(-1);
             }
         }
         if (counter && pass == 0) {
-            for (const QString &note : undrawnNotes(state.items, drawn, documentName(doc->property("doctype").toString())))
+            for (const QString &note : paperCount::notes(paper, *counter, documentName(doc->property("doctype").toString())))
                 printNoteOnce(note);
+            counter->clearTallies();
         }
         *pageCounter = state.counter;
         if (pass < passes - 1)

@@ -24,6 +24,7 @@ struct trovHtmX::TableRows {
         double bottomPad = 0;   // the largest bottom padding of its cells
         double contentTop = -1; // the top of its own cells' paragraphs, -1: none
         int piece = 0;          // the piece (its layout) that holds it
+        int local = 0;          // its row in the piece's own table
         int spanDown = 0;       // how many rows below it a cell that covers it reaches
     };
     // A cell whose paragraphs are all that the layout's draw paints of it,
@@ -32,10 +33,12 @@ struct trovHtmX::TableRows {
         QPointF origin;
         QVector<QTextBlock> paragraphs;
     };
-    // The layout of a piece, and where its origin stands in the table's.
+    // The layout of a piece, where its origin stands in the table's, and
+    // the piece's own table.
     struct Piece {
         QAbstractTextDocumentLayout *layout = nullptr;
         QPointF offset;
+        QTextTable *table = nullptr;
     };
 
     TableRows() = default;

@@ -4,6 +4,7 @@
 #include "print/trovhtmx.h"
 
 #include "print/talllayout.h"
+#include "print/trovhtmxcount.h"
 #include "print/trovhtmxpagestate.h"
 #include "print/trovhtmxtablerows.h"
 
@@ -244,7 +245,10 @@ void drawCellText(QPainter *painter, const trovHtmX::TableRows::Cell &cell, cons
         painter->save();
         painter->setPen(QColor(Qt::black));
         painter->translate(moved);
-        lines->draw(painter, cell.origin - moved, {}, clip.translated(-moved));
+        {
+            const CountingPrinter::From from(painter, paperCount::place(block, lines, place - moved));
+            lines->draw(painter, cell.origin - moved, {}, clip.translated(-moved));
+        }
         painter->restore();
     }
 }
@@ -271,19 +275,23 @@ int firstLineBelow(const QTextLayout *lines, double top, double y)
 // whose bottoms (or tops, where byTop) are not below upTo, its layout's
 // origin at place as the layout's draw puts it and at level as the page's
 // cuts measure it.
-void drawLines(QPainter *painter, const QTextLayout *lines, const QPointF &place, double level, double after,
+void drawLines(QPainter *painter, const QTextBlock &block, const QPointF &place, double level, double after,
                double upTo, bool byTop)
 {
+    const QTextLayout *lines = block.layout();
     // As drawCellText places them.
     const QPointF moved(std::floor(place.x()), std::floor(place.y()));
     painter->save();
     painter->setPen(QColor(Qt::black));
     painter->translate(moved);
+    CountingPrinter::Placed placed = paperCount::place(block, lines, place - moved);
     for (int i = firstLineBelow(lines, level, after); i < lines->lineCount(); ++i) {
         const QTextLine line = lines->lineAt(i);
         const double top = level + line.y();
         if ((byTop ? top : top + line.height()) > upTo)
             break;
+        placed.line = i;
+        const CountingPrinter::From from(painter, placed);
         line.draw(painter, place - moved);
     }
     painter->restore();
@@ -430,7 +438,7 @@ void drawLaidOutLines(QPainter *painter, QAbstractTextDocumentLayout *layout, QT
     for (const QTextBlock &block : rowParagraphs(table, row)) {
         const QTextLayout *text = block.layout();
         const QPointF place = layout->blockBoundingRect(block).topLeft() - text->boundingRect().topLeft();
-        drawLines(painter, text, place, place.y(), after, upTo, false);
+        drawLines(painter, block, place, place.y(), after, upTo, false);
     }
 }
 
@@ -493,11 +501,11 @@ trovHtmX::TableRows::TableRows(QAbstractTextDocumentLayout *layout, QTextTable *
     // The layout places a cell's paragraphs from the cell's origin, which
     // its draw shifts by the rounding of the table's origin.
     shift = drawnOrigin(layout, table) - frame.topLeft();
-    pieces.append({layout, QPointF()});
+    pieces.append({layout, QPointF(), table});
     bool textOnly = framesPaintNothing(table);
     for (int r = 0; r < table->rows(); ++r) {
         const QVector<CellBox> boxes = rowBoxes(layout, table, r);
-        rows.append({rowRect(boxes, frame.width(), r), largestBottomPad(boxes, formats, 0), contentTop(boxes, r), 0,
+        rows.append({rowRect(boxes, frame.width(), r), largestBottomPad(boxes, formats, 0), contentTop(boxes, r), 0, r,
                      spanDown(boxes, r)});
         for (const CellBox &box : boxes) {
             textOnly = textOnly && cellPaintsTextOnly(box);
@@ -531,7 +539,7 @@ bool trovHtmX::TableRows::append(const TableRows &piece)
             return false;
     }
     const int index = pieces.size();
-    pieces.append({piece.pieces.first().layout, offset});
+    pieces.append({piece.pieces.first().layout, offset, piece.table});
     for (int r = 1; r < piece.rows.size(); ++r) {
         Row row = piece.rows.at(r);
         row.rect.translate(offset);
@@ -577,11 +585,19 @@ void trovHtmX::TableRows::drawRow(QPainter *painter, int row, const QRectF &clip
         context.palette.setBrush(QPalette::All, QPalette::Text, QBrush(Qt::black));
         painter->save();
         painter->translate(piece.offset);
-        piece.layout->draw(painter, context);
+        {
+            // The rows of the piece's own table that the draw paints.
+            const Row &own = rows.at(row);
+            const Row &end = rows.at(qBound(row, last, rows.size() - 1));
+            const paperCount::LaidOutParagraphs drawn(piece.layout, piece.table, own.local - 1,
+                                          (end.piece == own.piece ? end.local : own.local) + 1);
+            const CountingPrinter::From from(painter, drawn);
+            piece.layout->draw(painter, context);
+        }
         painter->restore();
         for (PlacedParagraph paragraph : across) {
             paragraph.block.setVisible(true);
-            drawLines(painter, paragraph.block.layout(), paragraph.at + shift, paragraph.at.y(), clip.top(), clip.bottom(),
+            drawLines(painter, paragraph.block, paragraph.at + shift, paragraph.at.y(), clip.top(), clip.bottom(),
                       true);
         }
         return;
@@ -631,7 +647,7 @@ void trovHtmX::TableRows::drawRowLines(QPainter *painter, int row, double after,
         for (const QTextBlock &block : cell.paragraphs) {
             const QTextLayout *lines = block.layout();
             const QPointF place = cell.origin + lines->position();
-            drawLines(painter, lines, place, place.y(), after, upTo, false);
+            drawLines(painter, block, place, place.y(), after, upTo, false);
         }
     }
 }
@@ -720,9 +736,13 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
             }
             const QTextBlock block = firstBlock(table, entry.row, entry.column);
             QTextLayout *layout = block.layout();
+            CountingPrinter::Placed placed = paperCount::place(block, layout, QPointF());
             for (int i = 0; i < layout->lineCount(); ++i) {
                 QTextLine line = layout->lineAt(i);
-                line.draw(state.painter, QPointF(i == 0 ? x : x + state.MX, entryTop));
+                placed.origin = QPointF(i == 0 ? x : x + state.MX, entryTop);
+                placed.line = i;
+                const CountingPrinter::From from(state.painter, placed);
+                line.draw(state.painter, placed.origin);
             }
             if (state.numbering && x == 0 && layout->lineCount() > 0 && layout->lineAt(0).textLength() > 0
                 && !block.text().trimmed().isEmpty()) {
@@ -767,7 +787,8 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
             // An entry taller than a whole column goes on in columns of
             // its own, each taking the lines that fit below its top.
             const pCellData &entry = entries.at(from);
-            const QTextLayout *layout = firstBlock(table, entry.row, entry.column).layout();
+            const QTextBlock block = firstBlock(table, entry.row, entry.column);
+            const QTextLayout *layout = block.layout();
             for (int i = 0; i < layout->lineCount();) {
                 const double top = layout->lineAt(i).y();
                 int end = i + 1;
@@ -779,8 +800,13 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
                 // given below 2^23 device units.
                 state.painter->save();
                 state.painter->translate(0, state.y - top);
-                for (int k = i; k < end; ++k)
-                    layout->lineAt(k).draw(state.painter, QPointF(k == 0 ? 0 : state.MX, 0));
+                CountingPrinter::Placed placed = paperCount::place(block, layout, QPointF());
+                for (int k = i; k < end; ++k) {
+                    placed.origin = QPointF(k == 0 ? 0 : state.MX, 0);
+                    placed.line = k;
+                    const CountingPrinter::From from(state.painter, placed);
+                    layout->lineAt(k).draw(state.painter, placed.origin);
+                }
                 state.painter->restore();
                 if (i == 0 && state.numbering && layout->lineAt(0).textLength() > 0)
                     drawLineNumber(state, QString::number(++state.lineCounter), state.y, 9);

@@ -90,6 +90,8 @@ private slots:
     void longTablesInPiecesPrintAsWhole();
     void printNamesTextThatMissedThePage_data();
     void printNamesTextThatMissedThePage();
+    void printCountsEachItemOfThePaperOnce_data();
+    void printCountsEachItemOfThePaperOnce();
     void longFlowPrintsEveryLetterOnce_data();
     void longFlowPrintsEveryLetterOnce();
     void exportWritesPapersWithRunningHeads();
@@ -1441,6 +1443,112 @@ void TrovHtmXTest::printNamesTextThatMissedThePage()
     // Said once, however often the loss is printed again.
     printedText(dialog, dir.path());
     QCOMPARE(notes.size(), 1);
+}
+
+void TrovHtmXTest::printCountsEachItemOfThePaperOnce_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<double>("reach"); // the height a piece of the flow is kept within; 0: as it is
+    QTest::addColumn<int>("rowsPerPiece"); // of a long table read in pieces; 0: as it is
+    // The text whose lines are moved off the sheet; empty: the first row of
+    // the first table is printed twice.
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<QStringList>("notes");
+    // 9 characters a row.
+    const auto table = [](int rows, const QString &first) {
+        QString html = QStringLiteral("<p>Before.</p><table border=\"1\">");
+        for (int i = 0; i < rows; ++i)
+            html += QStringLiteral("<tr><td>row%1</td><td>cell</td></tr>").arg(i, 2, 10, QLatin1Char('0'));
+        return html + QStringLiteral("<tr><td>%1</td><td>last</td></tr></table><p>After.</p>").arg(first);
+    };
+    const QString beginning = QStringLiteral("which begins \"row00 cell row01 cell row02 cell row03 c...\".");
+    QTest::newRow("a table cut between pieces of a long flow")
+        << table(60, QStringLiteral("Moved")) << 5000.0 << 0 << QStringLiteral("Moved")
+        << QStringList{QStringLiteral("The print did not print 5 of the 549 characters of table 1 of the paper, ") + beginning};
+    QTest::newRow("a long table read in pieces")
+        << table(20, QStringLiteral("Moved")) << 0.0 << 4 << QStringLiteral("Moved")
+        << QStringList{QStringLiteral("The print did not print 5 of the 189 characters of table 1 of the paper, ") + beginning};
+    QTest::newRow("a paragraph cut between pieces of a long flow")
+        << QStringLiteral("<p>Before.</p><p>") + QStringLiteral("x<br>").repeated(3000) +
+               QStringLiteral("</p><p>Moved paragraph.</p>")
+        << 150000.0 << 0 << QStringLiteral("Moved")
+        << QStringList{QStringLiteral("The print did not print 15 of the 15 characters of paragraph 3 of the paper, "
+                                      "which begins \"Moved paragraph.\".")};
+    QTest::newRow("a row printed twice")
+        << QStringLiteral("<p>Before.</p><table border=\"1\"><tr><td>Twice</td><td>cell</td></tr>"
+                          "<tr><td>other</td><td>row</td></tr></table>")
+        << 0.0 << 0 << QString()
+        << QStringList{QStringLiteral("The print printed 9 of the 17 characters of table 1 of the paper, which begins "
+                                      "\"Twice cell other row\", more than once.")};
+    // Drawn by the layout's draw of the whole table, clipped to the row.
+    QTest::newRow("a row of a spanning cell printed twice")
+        << QStringLiteral("<p>Before.</p><table border=\"1\"><tr><td rowspan=\"2\">Span</td><td>Twice</td></tr>"
+                          "<tr><td>other</td></tr></table>")
+        << 0.0 << 0 << QString()
+        << QStringList{QStringLiteral("The print printed 9 of the 14 characters of table 1 of the paper, which begins "
+                                      "\"Span Twice other\", more than once.")};
+}
+
+// The print's notes count the paper's tables and paragraphs, each once and
+// whole, by the numbers the paper gives them: also a table or paragraph of
+// a flow laid out in pieces, and a long table read in pieces. Text printed
+// more than once has a note of its own.
+void TrovHtmXTest::printCountsEachItemOfThePaperOnce()
+{
+    QFETCH(QString, html);
+    QFETCH(double, reach);
+    QFETCH(int, rowsPerPiece);
+    QFETCH(QString, planted);
+    QFETCH(QStringList, notes);
+    const double earlier = flowPieces::reach;
+    const int earlierRows = trovHtmX::rowsPerPiece;
+    if (reach > 0)
+        flowPieces::reach = reach;
+    if (rowsPerPiece > 0)
+        trovHtmX::rowsPerPiece = rowsPerPiece;
+    trovHtmX dialog({html}, QStringLiteral("Kestrow"), QString());
+    QStringList said;
+    connect(&dialog, &trovHtmX::printNote, this, [&said](const QString &note) { said << note; });
+    QTemporaryDir dir;
+    const QString whole = printedText(dialog, dir.path());
+    flowPieces::reach = earlier;
+    trovHtmX::rowsPerPiece = earlierRows;
+    QVERIFY2(whole.contains(QLatin1String("Before.")), qPrintable(whole));
+    QCOMPARE(said, QStringList());
+    trovHtmX::Readied *ready = dialog.readiedDocs.value(dialog.oneColumnDocs.at(0)).get();
+    QVERIFY(ready);
+    QVERIFY(reach == 0 || ready->flow.size() >= 2);
+    QVERIFY(rowsPerPiece == 0 || !ready->pieces.isEmpty());
+
+    // The print the readied documents print again: a line of each of their
+    // paragraphs that hold the text moved off the sheet, or a row twice.
+    if (planted.isEmpty()) {
+        QVERIFY(!ready->rows.isEmpty());
+        trovHtmX::TableRows &rows = ready->rows.begin().value();
+        rows.rows.append(rows.rows.first());
+        for (int c = 0; c < rows.table->columns() && !rows.cells.isEmpty(); ++c)
+            rows.cells.append(rows.cells.at(c));
+    }
+    QVector<QTextDocument *> docs{ready->doc};
+    docs += ready->flow;
+    for (const QVector<QTextDocument *> &table : qAsConst(ready->pieces))
+        docs += table;
+    int moved = 0;
+    for (QTextDocument *doc : qAsConst(docs)) {
+        for (QTextCursor found = doc->find(planted); !planted.isEmpty() && !found.isNull();
+             found = doc->find(planted, found)) {
+            // (The document cut into the pieces of a flow is not laid out.)
+            QTextLine line = found.block().layout()->lineForTextPosition(found.selectionStart() - found.block().position());
+            if (!line.isValid())
+                continue;
+            line.setPosition(line.position() + QPointF(20 * dialog.printer->width(), 0));
+            ++moved;
+        }
+    }
+    QVERIFY(planted.isEmpty() || moved > 0);
+    const QString text = printedText(dialog, dir.path());
+    QVERIFY2(planted.isEmpty() || !text.contains(planted), qPrintable(text));
+    QCOMPARE(said, notes);
 }
 
 void TrovHtmXTest::longFlowPrintsEveryLetterOnce_data()
