@@ -13,10 +13,25 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <algorithm>
+
 double flowPieces::reach = 30000000;
 
 namespace
 {
+
+// Qt's text draw paints nothing of a line it is given below 2^23 device
+// units (some 780 pages of a column), and the layout's own draw of a table
+// gives its lines where the layout placed them: the rows of such a table
+// stay above that in the layout of their piece (a little above: a piece's
+// layout of the same text differs from the whole's by the margins at its
+// ends).
+const double tableReach = 8000000;
+
+// Where Qt's measure of a table's columns never ends (cutCellsOfManyLines):
+// past 2^23 device units, some 48 000 lines of 10 pt at the printer's
+// 1 200 dpi. A cell's lines unbroken stay within half that.
+const double measureReach = 4194304;
 
 // Where a paragraph left behind by a cut (the empty one Qt keeps before or
 // after a table) says so.
@@ -32,7 +47,7 @@ struct Item {
     int start() const { return frame ? frame->firstPosition() - 1 : block.position(); }
 };
 
-QVector<Item> itemsOf(QTextDocument *doc)
+QVector<Item> itemsOf(const QTextDocument *doc)
 {
     QVector<Item> items;
     for (auto it = doc->rootFrame()->begin(); !it.atEnd(); ++it) {
@@ -187,6 +202,26 @@ bool cutRow(QTextDocument *doc, QTextTable *table, int row)
     return true;
 }
 
+// Cuts each row of table whose height, as measure gives the rows' heights,
+// is above limit, again until none is or none can be cut; the rows'
+// heights at the end.
+template <typename Measure>
+QVector<double> cutRowsAbove(QTextDocument *doc, QTextTable *table, const Measure &measure, double limit)
+{
+    QVector<double> rows = measure(table);
+    for (bool cut = true; cut;) {
+        cut = false;
+        // From the last, so that the rows before keep their numbers.
+        for (int r = rows.size() - 1; r >= 0; --r) {
+            if (rows.at(r) > limit && cutRow(doc, table, r))
+                cut = true;
+        }
+        if (cut)
+            rows = measure(table);
+    }
+    return rows;
+}
+
 // A cut of the flow: before the root frame's item, and where that is a
 // table, before its row (0: before the table).
 struct Cut {
@@ -212,17 +247,8 @@ QVector<Cut> cutsOf(QTextDocument *doc, double width)
     QVector<Item> items = itemsOf(doc);
     for (int i = 0; i < items.size(); ++i) {
         if (QTextTable *table = items.at(i).table) {
-            QVector<double> rows = bounds.ofRows(table);
-            for (bool cut = true; cut;) {
-                cut = false;
-                // From the last, so that the rows before keep their numbers.
-                for (int r = rows.size() - 1; r >= 0; --r) {
-                    if (rows.at(r) > flowPieces::reach && cutRow(doc, table, r))
-                        cut = true;
-                }
-                if (cut)
-                    rows = bounds.ofRows(table);
-            }
+            const QVector<double> rows =
+                cutRowsAbove(doc, table, [&bounds](QTextTable *t) { return bounds.ofRows(t); }, flowPieces::reach);
             for (int r = 0; r < rows.size(); ++r)
                 add(rows.at(r), i, r);
         } else if (QTextFrame *frame = items.at(i).frame) {
@@ -237,6 +263,78 @@ QVector<Cut> cutsOf(QTextDocument *doc, double width)
         }
     }
     return cuts;
+}
+
+// Whether a cell spanning rows from above reaches into row of table.
+bool spannedInto(QTextTable *table, int row)
+{
+    for (int c = 0; c < table->columns() && row > 0; ++c) {
+        if (table->cellAt(row, c).row() < row)
+            return true;
+    }
+    return false;
+}
+
+// The top of each row of table in layout, where its own cells' paragraphs
+// begin; that of the row above where every cell spans into it.
+QVector<double> rowTops(QAbstractTextDocumentLayout *layout, QTextTable *table)
+{
+    QVector<double> tops(table->rows(), layout->frameBoundingRect(table).top());
+    for (int r = 0; r < table->rows(); ++r) {
+        double top = -1;
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            const double y = layout->blockBoundingRect(cell.firstCursorPosition().block()).top();
+            top = top < 0 ? y : std::min(top, y);
+        }
+        tops[r] = top >= 0 ? top : r > 0 ? tops.at(r - 1) : tops.at(r);
+    }
+    return tops;
+}
+
+// Where doc, laid out on the tall page, is cut so that no row of a table
+// the layout's draw paints stands past tableReach below its piece's top:
+// before the row whose foot lies past it, unless a cell spanning rows ties
+// it to the row above.
+QVector<Cut> drawCutsOf(const QTextDocument *doc, const flowPieces::PaintedWhole &paintedWhole)
+{
+    if (doc->pageSize().height() < tallLayout::pageHeight)
+        return {};
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    QVector<Cut> cuts;
+    double start = 0;
+    const QVector<Item> items = itemsOf(doc);
+    for (int i = 0; i < items.size(); ++i) {
+        QTextTable *table = items.at(i).table;
+        if (!table)
+            continue;
+        const QRectF frame = layout->frameBoundingRect(table);
+        if (frame.bottom() - start <= tableReach || !paintedWhole(table))
+            continue;
+        const QVector<double> tops = rowTops(layout, table);
+        for (int r = 0; r < tops.size(); ++r) {
+            const double foot = r + 1 < tops.size() ? tops.at(r + 1) : frame.bottom();
+            const double top = r == 0 ? frame.top() : tops.at(r);
+            if (foot - start <= tableReach || top - start <= 0 || spannedInto(table, r) || (r == 0 && i == 0))
+                continue;
+            cuts.append({i, r});
+            start = top;
+        }
+    }
+    return cuts;
+}
+
+// The tables of doc's root frame.
+QList<QTextTable *> tablesOf(QTextDocument *doc)
+{
+    QList<QTextTable *> tables;
+    for (auto it = doc->rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (auto *table = qobject_cast<QTextTable *>(it.currentFrame()))
+            tables.append(table);
+    }
+    return tables;
 }
 
 void markEdge(QTextDocument *doc, const QTextBlock &block)
@@ -344,6 +442,27 @@ QTextDocument *pieceOf(QTextDocument *doc, const QVector<Item> &items, const Cut
     return piece;
 }
 
+// The pieces of doc cut at cuts (none where there are none), each laid out
+// at width on doc's paint device.
+QVector<QTextDocument *> piecesOf(QTextDocument *doc, const QVector<Cut> &cuts, double width)
+{
+    if (cuts.isEmpty())
+        return {};
+    QPaintDevice *device = doc->documentLayout()->paintDevice();
+    const bool cached = doc->begin().isValid() && doc->begin().layout()->cacheEnabled();
+    const QVector<Item> items = itemsOf(doc);
+    QVector<QTextDocument *> pieces;
+    for (int k = 0; k <= cuts.size(); ++k) {
+        QTextDocument *piece = pieceOf(doc, items, k == 0 ? Cut{0, 0} : cuts.at(k - 1), k < cuts.size() ? cuts.at(k) : Cut{-1, 0});
+        piece->documentLayout()->setPaintDevice(device);
+        for (QTextBlock block = piece->begin(); block.isValid() && cached; block = block.next())
+            block.layout()->setCacheEnabled(true);
+        tallLayout::setWidth(piece, width);
+        pieces.append(piece);
+    }
+    return pieces;
+}
+
 } // namespace
 
 namespace
@@ -359,7 +478,7 @@ bool mayReach(const QTextDocument *doc)
 
 } // namespace
 
-bool flowPieces::needed(const QTextDocument *doc)
+bool flowPieces::needed(const QTextDocument *doc, const PaintedWhole &paintedWhole)
 {
     if (!mayReach(doc))
         return false;
@@ -367,12 +486,22 @@ bool flowPieces::needed(const QTextDocument *doc)
     double height = 0;
     for (auto it = doc->rootFrame()->begin(); !it.atEnd() && height <= reach; ++it)
         height += it.currentFrame() ? bounds.ofFrame(it.currentFrame()) : bounds.ofBlock(it.currentBlock());
-    return height > reach;
+    return height > reach || !drawCutsOf(doc, paintedWhole).isEmpty();
 }
 
-QVector<QTextDocument *> flowPieces::split(QTextDocument *doc)
+void flowPieces::cutCellsOfManyLines(QTextDocument *doc, double width)
 {
-    if (!mayReach(doc))
+    if (!tallLayout::needsTallPage(doc, width))
+        return;
+    const tallLayout::Bounds bounds(doc, width);
+    for (QTextTable *table : tablesOf(doc))
+        cutRowsAbove(doc, table, [&bounds](QTextTable *t) { return bounds.ofRowsUnbroken(t); }, measureReach);
+}
+
+QVector<QTextDocument *> flowPieces::split(QTextDocument *doc, const PaintedWhole &paintedWhole)
+{
+    // A document within reach keeps the layout made for its page.
+    if (!needed(doc, paintedWhole))
         return {};
     const QSizeF page = doc->pageSize();
     // A document with a size is laid out at each change.
@@ -380,19 +509,19 @@ QVector<QTextDocument *> flowPieces::split(QTextDocument *doc)
     const QVector<Cut> cuts = cutsOf(doc, page.width());
     if (cuts.isEmpty()) {
         doc->setPageSize(page);
-        return {};
+        return piecesOf(doc, drawCutsOf(doc, paintedWhole), page.width());
     }
-    QPaintDevice *device = doc->documentLayout()->paintDevice();
-    const bool cached = doc->begin().isValid() && doc->begin().layout()->cacheEnabled();
-    const QVector<Item> items = itemsOf(doc);
+    // Each piece, laid out, cut again where a table the layout's draw
+    // paints stands past that draw's reach in its layout.
     QVector<QTextDocument *> pieces;
-    for (int k = 0; k <= cuts.size(); ++k) {
-        QTextDocument *piece = pieceOf(doc, items, k == 0 ? Cut{0, 0} : cuts.at(k - 1), k < cuts.size() ? cuts.at(k) : Cut{-1, 0});
-        piece->documentLayout()->setPaintDevice(device);
-        for (QTextBlock block = piece->begin(); block.isValid() && cached; block = block.next())
-            block.layout()->setCacheEnabled(true);
-        tallLayout::setWidth(piece, page.width());
-        pieces.append(piece);
+    for (QTextDocument *piece : piecesOf(doc, cuts, page.width())) {
+        const QVector<QTextDocument *> smaller = piecesOf(piece, drawCutsOf(piece, paintedWhole), page.width());
+        if (smaller.isEmpty()) {
+            pieces.append(piece);
+        } else {
+            pieces += smaller;
+            delete piece;
+        }
     }
     return pieces;
 }
