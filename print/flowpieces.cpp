@@ -23,10 +23,9 @@ namespace
 // Qt's text draw paints nothing of a line it is given below 2^23 device
 // units (some 780 pages of a column), and the layout's own draw of a table
 // gives its lines where the layout placed them: the rows of such a table
-// stay above that in the layout of their piece (a little above: a piece's
-// layout of the same text differs from the whole's by the margins at its
-// ends).
-const double tableReach = 8000000;
+// stay above that in the layout of their piece, with room for the
+// rounding of the frames' places.
+const double tableReach = 8388608 - 8192;
 
 // Where Qt's measure of a table's columns never ends (cutCellsOfManyLines):
 // past 2^23 device units, some 48 000 lines of 10 pt at the printer's
@@ -478,15 +477,24 @@ bool mayReach(const QTextDocument *doc)
 
 } // namespace
 
-bool flowPieces::needed(const QTextDocument *doc, const PaintedWhole &paintedWhole)
+namespace
 {
-    if (!mayReach(doc))
-        return false;
+
+// Whether doc's bound reaches past reach.
+bool pastReach(const QTextDocument *doc)
+{
     const tallLayout::Bounds bounds(doc, doc->pageSize().width());
     double height = 0;
-    for (auto it = doc->rootFrame()->begin(); !it.atEnd() && height <= reach; ++it)
+    for (auto it = doc->rootFrame()->begin(); !it.atEnd() && height <= flowPieces::reach; ++it)
         height += it.currentFrame() ? bounds.ofFrame(it.currentFrame()) : bounds.ofBlock(it.currentBlock());
-    return height > reach || !drawCutsOf(doc, paintedWhole).isEmpty();
+    return height > flowPieces::reach;
+}
+
+} // namespace
+
+bool flowPieces::needed(const QTextDocument *doc, const PaintedWhole &paintedWhole)
+{
+    return mayReach(doc) && (pastReach(doc) || !drawCutsOf(doc, paintedWhole).isEmpty());
 }
 
 void flowPieces::cutCellsOfManyLines(QTextDocument *doc, double width)
@@ -500,10 +508,13 @@ void flowPieces::cutCellsOfManyLines(QTextDocument *doc, double width)
 
 QVector<QTextDocument *> flowPieces::split(QTextDocument *doc, const PaintedWhole &paintedWhole)
 {
-    // A document within reach keeps the layout made for its page.
-    if (!needed(doc, paintedWhole))
+    // A document within reach keeps the layout made for its page, and is
+    // cut only where a table stands past the draw's reach in it.
+    if (!mayReach(doc))
         return {};
     const QSizeF page = doc->pageSize();
+    if (!pastReach(doc))
+        return piecesOf(doc, drawCutsOf(doc, paintedWhole), page.width());
     // A document with a size is laid out at each change.
     doc->setPageSize(QSizeF(0, 0));
     const QVector<Cut> cuts = cutsOf(doc, page.width());
