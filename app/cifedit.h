@@ -1016,6 +1016,9 @@ public:
     // An accepted close asks the application to quit; tests that close
     // windows inside their own event loops switch that off.
     bool quitApplicationOnClose = true;
+    // A close was asked for while the window's work was on the stack: it
+    // goes on once the work has returned.
+    bool closeWaiting = false;
 
 private:
     void settleUserFolder(const QString &storedFolder);

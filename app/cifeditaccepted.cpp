@@ -14,6 +14,7 @@
 #include "print/trovhtm.h"
 #include "services/cifeditsettings.h"
 #include "services/prompter.h"
+#include "services/windowwork.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -137,10 +138,10 @@ void cifedit::makeAcceptedDoc()
     logWindow->raise();
     logWindow->show();
     logWindow->setMessage(QString());
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     logmsg(QString(74, QLatin1Char('-')), 2);
     logmsg(QStringLiteral("<p>Creating accepted PDF ... this may take a few moments ...</p>"), 2);
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
 
     const QString basePath = currentFile.left(currentFile.size() - 4);
     const QString folder = QFileInfo(currentFile).canonicalPath();
@@ -244,9 +245,9 @@ void cifedit::acceptedArticle(bool batch, const QString &basePath, QString page,
     page.replace(QLatin1String("</body>"), QLatin1String("<!-- vexafirstpagefoot\n") + textEscape::htmlComment(foot) +
                                                QLatin1String("\n--></body>"));
     preprintBusy = exportMode = false;
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     log(QStringLiteral("<p>Creating PDF file...</p>"));
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
 
     const QString code = letter == QLatin1String("e") && modeEE ? QStringLiteral("ce") : letter;
     QStringList options{QString(), basePath + QLatin1String(".htm"), QStringLiteral("-pdf")};
@@ -293,7 +294,7 @@ void cifedit::acceptedArticle(bool batch, const QString &basePath, QString page,
         if (!printedNow) {
             log(QStringLiteral("<p style=\"color:red;\">Failed to create accepted file</p>"));
             log(QStringLiteral("<p><b>Finished</b></p>"));
-            QCoreApplication::processEvents();
+            windowWork::letEventsRun();
             return;
         }
         log(QLatin1String("<p>Created PDF file ") + printed + QLatin1String("</p>"));
@@ -316,5 +317,5 @@ void cifedit::acceptedArticle(bool batch, const QString &basePath, QString page,
     }
     log(QLatin1String("<p>Accepted PDF created: ") + pdf + QLatin1String("</p>"));
     log(QStringLiteral("<p><b>Finished</b></p>"));
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
 }

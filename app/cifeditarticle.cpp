@@ -9,6 +9,7 @@
 #include "dialogs/logform.h"
 #include "services/cifeditsettings.h"
 #include "services/prompter.h"
+#include "services/windowwork.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -140,7 +141,7 @@ void cifedit::makeZunaSgml(const int &supplementaryMode)
     runner->startrun(script, arguments, QDir::toNativeSeparators(appDir), QString());
     QString output = runner->getOutput().trimmed();
     for (int poll = 1; poll < 6000 && output == QLatin1String(procThread::stillRunning); ++poll) {
-        QCoreApplication::processEvents();
+        windowWork::letEventsRun();
         logmsg(QStringLiteral("waiting for sgml post-processing...\n"), 2);
         output = runner->getOutput().trimmed();
     }

@@ -13,6 +13,7 @@
 #include "common/cifencoding.h"
 #include "common/filewrite.h"
 #include "common/pagepicture.h"
+#include "common/textescape.h"
 #include "reader/zcifdictionarycache.h"
 #include "reader/zcifparser.h"
 #include "services/cifeditsettings.h"
@@ -350,9 +351,11 @@ void cifedit::batchFail(const QString &reason)
 
 void cifedit::batchWarn(const QString &message)
 {
+    // Every line a job writes to standard error comes here, and many quote
+    // the CIF: a terminal must not act on its control characters.
     QFile err;
     if (err.open(stderr, QIODevice::WriteOnly)) {
-        err.write((QStringLiteral("kestrow: ") + message + QLatin1Char('\n')).toUtf8());
+        err.write((QStringLiteral("kestrow: ") + textEscape::messageText(message) + QLatin1Char('\n')).toUtf8());
         err.close();
     }
 }

@@ -9,6 +9,7 @@
 #include "dialogs/ciftextedit.h"
 #include "services/cifeditsettings.h"
 #include "services/prompter.h"
+#include "services/windowwork.h"
 
 #include <QApplication>
 #include <QTextCursor>
@@ -167,7 +168,7 @@ void cifedit::convertToTrovBody()
         list << names;
         for (const QStringList &row : defaultBodyRows(researchCommunication, comment, preparation, refinement))
             list << row;
-        QCoreApplication::processEvents();
+        windowWork::letEventsRun();
         written = createCifLoop(bodyBlock, names, QString(), 2, list);
     } else {
         const QList<QStringList> added = appendedBodyRows(researchCommunication, comment, preparation, refinement);
@@ -180,7 +181,7 @@ void cifedit::convertToTrovBody()
         for (const QStringList &row : added)
             list << row;
         written = CifLoop(body, QStringLiteral("nodots")).addLoop(CifLoop(list, QString()));
-        QCoreApplication::processEvents();
+        windowWork::letEventsRun();
         replaceEntireCifItem(bodyBlock, contentsName, written.printLoop(), &cursor);
     }
     bodyLoopSize = written.datanames.size() + written.values.size();

@@ -7,6 +7,7 @@
 #include "dialogs/helpform.h"
 #include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
+#include "services/windowwork.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -81,6 +82,20 @@ bool cifedit::eventFilter(QObject *watched, QEvent *event)
 
 void cifedit::closeEvent(QCloseEvent *event)
 {
+    // Work of the window that let this event in is still on the stack: the
+    // window would be deleted under it. The close goes on, unsaved changes
+    // asked about as ever, once the work has returned.
+    if (windowWork::inProgress()) {
+        event->ignore();
+        if (!closeWaiting) {
+            closeWaiting = true;
+            windowWork::whenDone(this, [this] {
+                closeWaiting = false;
+                close();
+            });
+        }
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     writeSettings();
     QApplication::restoreOverrideCursor();

@@ -11,6 +11,7 @@
 #include "print/trovhtmx.h"
 #include "services/cifeditsettings.h"
 #include "services/prompter.h"
+#include "services/windowwork.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,7 +75,7 @@ void cifedit::makeRtf()
     logWindow->setVisible(true);
     logmsg(QLatin1String(hyphenLine), 2);
     logmsg(QStringLiteral("Generating xml for conversion to rtf..."), 2);
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The RTF carries the pictures the program made for the paper: the
     // equations it rendered and the paper's figures. A small-molecule paper

@@ -7,6 +7,7 @@
 #include "services/cifeditsettings.h"
 #include "common/procthread.h"
 #include "dialogs/logform.h"
+#include "services/windowwork.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,7 +87,7 @@ void cifedit::startLexvet(const QString &file, bool background, bool eventsFirst
     }
     logWindow->setMessage(QString());
     if (eventsFirst)
-        QCoreApplication::processEvents();
+        windowWork::letEventsRun();
     // Only the latest run is kept: every check would otherwise leave a
     // finished runner behind until the window closes.
     delete lexvetRunner;
@@ -119,7 +120,7 @@ bool cifedit::reportLexvet(int polls, bool *clean)
     // The wait cursor shows that the check goes on; the log is left for
     // its report.
     for (int poll = 1; output == QLatin1String(procThread::stillRunning); ++poll) {
-        QCoreApplication::processEvents();
+        windowWork::letEventsRun();
         if (poll >= polls) {
             lexvetRunner->stoprun();
             logmsg(QStringLiteral("LEXVET error: process timed out"), 1);
@@ -200,7 +201,7 @@ void cifedit::checkCif()
         updateAllTrov();
     logWindow->setMessage(QString());
     logWindow->show();
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     // The checker reads a copy: one that could not be written would be an
     // older text of the CIF, or none.
     bool clean = true;
@@ -209,7 +210,7 @@ void cifedit::checkCif()
     else
         runLexvet(currentFile + QLatin1String(".tmp"), 5, &clean);
     dropUneditedCopy();
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     validationAddress = cifeditSettings::validationsite();
     parseCif();
 }

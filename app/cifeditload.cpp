@@ -7,6 +7,7 @@
 #include "app/geometryslices.h"
 #include "app/panereading.h"
 #include "services/prompter.h"
+#include "services/windowwork.h"
 #include "app/webdialog.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/dicform.h"
@@ -151,6 +152,7 @@ bool cifedit::offerAutosaveCopy(const QString &fileName, const QByteArray &copy)
 
 bool cifedit::loadFile(const QString &fileName)
 {
+    const windowWork::scope loading;
     QTextDocument *document = textEdit->document();
     document->setUndoRedoEnabled(false);
     closeViewerServer();

@@ -7,6 +7,7 @@
 #include "app/preprintbuild.h"
 #include "services/prompter.h"
 #include "dialogs/htmtextedit.h"
+#include "services/windowwork.h"
 
 #include <QBrush>
 #include <QColor>
@@ -64,15 +65,15 @@ void cifedit::getZunaCPreprint(const QString &mode, const QString &formattingOpt
     progress.setMinimumDuration(0);
     connect(&progress, &QProgressDialog::canceled, this, &cifedit::showCifLog);
     progress.setValue(0);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
+    windowWork::letEventsRun();
     build.progress = &progress;
 
     if (mode == QLatin1String("EX"))
         creatMsText();
     else
         convertToTrovBody();
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     textFieldDatanames.clear();
 
     preprintHead(build);
@@ -92,7 +93,7 @@ void cifedit::getZunaCPreprint(const QString &mode, const QString &formattingOpt
     reorderHtmTables();
     logmsg(QStringLiteral("Finished building preprint"), 2);
     progress.setValue(100);
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     build.progress = nullptr;
 
     if (build.texFound)
@@ -112,7 +113,7 @@ void cifedit::preprintProgress(preprintBuild &build, int value, const QString &l
         build.progress->setValue(value);
         build.progress->setLabelText(label);
     }
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
 }
 
 QString cifedit::preprintText(preprintBuild &build, const CifDataItem &item, const QString &texText,

@@ -9,6 +9,7 @@
 #include "mmcif/sascif.h"
 #include "preprint/mmtablecells.h"
 #include "reader/cif.h"
+#include "services/windowwork.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,7 +102,7 @@ void cifedit::getmmCifTable(bool withProgress)
         progress->setMinimumDuration(0);
         connect(progress.get(), &QProgressDialog::canceled, this, &cifedit::showCifLog);
         progress->setValue(0);
-        QCoreApplication::processEvents();
+        windowWork::letEventsRun();
     }
     const QString firstBlock = firstBlockName();
     // The author's view of the tables: the notes the builders leave for the
@@ -125,7 +126,7 @@ void cifedit::getmmCifTable(bool withProgress)
             return;
         progress->setValue(value);
         progress->setLabelText(label);
-        QCoreApplication::processEvents();
+        windowWork::letEventsRun();
     };
 
     // The paper as its page is exported: head, body, references, Tables 1

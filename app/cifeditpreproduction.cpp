@@ -7,6 +7,7 @@
 #include "dialogs/logform.h"
 #include "services/cifeditsettings.h"
 #include "services/prompter.h"
+#include "services/windowwork.h"
 
 #include <QAction>
 #include <QApplication>
@@ -152,7 +153,7 @@ void cifedit::runPyCifToSgm(const QString &journalCode)
         report = cif2sgmRunner->getOutput().trimmed();
         if (report == QLatin1String(procThread::stillRunning)) {
             logmsg(QStringLiteral("..."), 1);
-            QCoreApplication::processEvents();
+            windowWork::letEventsRun();
         }
     }
     if (report == QLatin1String(procThread::stillRunning)) {

@@ -8,6 +8,7 @@
 #include "dialogs/logform.h"
 #include "dialogs/refoptfm.h"
 #include "refs/trovrefs.h"
+#include "services/windowwork.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,7 +83,7 @@ void cifedit::checkReferences()
     modeFiveAction->setChecked(true);
     logWindow->show();
     logmsg(QStringLiteral("Parsing reference list..."), 2);
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     QApplication::restoreOverrideCursor();
     fullReferenceCheck(options);
 }

@@ -9,7 +9,9 @@
 #include "services/prompter.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/logform.h"
+#include "refs/refaddresses.h"
 #include "refs/trovrefs.h"
+#include "services/windowwork.h"
 
 #include <QApplication>
 #include <QRegExp>
@@ -44,12 +46,14 @@ void cifedit::refCheckResults(const QString &report, const QString &referenceHtm
         return;
     }
 
-    // The checked list becomes the CIF's list, one paragraph a reference.
+    // The checked list becomes the CIF's list, one paragraph a reference,
+    // its lines broken at blanks and never inside an address.
     QString list;
     for (const CifReference &reference : qAsConst(paperRefs))
         list += reference.text.trimmed() + QLatin1String("\n\n");
     QTextCursor written;
-    replaceCifItem(anyBlock, QStringLiteral("_publ_section_references"), list, QStringLiteral(";"), &written);
+    replaceCifItem(anyBlock, QStringLiteral("_publ_section_references"), list, QStringLiteral(";"), &written,
+                   refAddresses::in);
 
     QString relatedLiteratureHtml;
     QString manuscriptHtml;
@@ -66,9 +70,9 @@ void cifedit::refCheckResults(const QString &report, const QString &referenceHtm
     html = cifToHtmStr(html, QStringLiteral("progformat nounitformat"), &tagsOk);
     html = pageEdit::builtTagsRestored(html, {{"del", {"style=background:#FFA07A;text-decoration:line-through;"}},
                                               {"ins", {"style=background:#E6FFE6;"}}});
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     writeToFrame(referencesFrame, html, 0);
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
 
     logWindow->setMessage(QString());
     logmsg(QStringLiteral("<br><br><p><b>Reference checking</b></p>"), 2);
@@ -89,7 +93,7 @@ void cifedit::refCheckResults(const QString &report, const QString &referenceHtm
     logmsg(QString(87, QLatin1Char('-')), 2);
     logmsg(report, 3);
     logWindow->setVisible(true);
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
 
     if (modeE && !uncited.isEmpty()) {
         addUncitedReferences({QStringLiteral("_publ_section_related_literature"),
@@ -102,7 +106,7 @@ void cifedit::refCheckResults(const QString &report, const QString &referenceHtm
                                              "check)</b></p><p>"),
                               relatedLitFrame, relatedLiteratureHtml},
                              uncited);
-        QCoreApplication::processEvents();
+        windowWork::letEventsRun();
     }
     if (modeEX && !uncited.isEmpty()) {
         addUncitedReferences({QStringLiteral("_publ_manuscript_text"),
@@ -115,7 +119,7 @@ void cifedit::refCheckResults(const QString &report, const QString &referenceHtm
                                              "(please check)</b></p><p>"),
                               manuscriptTextFrame, manuscriptHtml},
                              uncited);
-        QCoreApplication::processEvents();
+        windowWork::letEventsRun();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "common/filewrite.h"
 #include "services/cifeditsettings.h"
 #include "services/prompter.h"
+#include "services/windowwork.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -50,7 +51,7 @@ void cifedit::supplementSlot(const QString &accepted, int mode)
     logWindow->raise();
     logWindow->show();
     logWindow->setMessage(QString());
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     makeZunaSup(letter, mode);
 }
 
@@ -70,16 +71,16 @@ void cifedit::makeZunaSup(const QString &journalLetter, const int &supplementary
     prepareProductionRun();
     logmsg(QString(74, QLatin1Char('-')), 2);
     logmsg(QStringLiteral("<p>Creating supplementary materials file ... this may take a few moments ...</p>"), 2);
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
 
     // The panes' handlers take the documents for being rebuilt, and symbols
     // are written as characters, while the page is built.
     preprintBusy = exportMode = true;
     const QString page = supplementPage(journalLetter, supplementaryMode);
     preprintBusy = exportMode = false;
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     logmsg(QStringLiteral("<p>Creating PostScript file...</p>"), 2);
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
 
     const QStringList options = supplementOptions(journalLetter, supplementaryMode);
     const QString basePath = currentFile.left(currentFile.size() - 4);
@@ -109,7 +110,7 @@ void cifedit::makeZunaSup(const QString &journalLetter, const int &supplementary
                2);
     }
     logmsg(QStringLiteral("<p><b>Finished</b></p>"), 2);
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
 }
 
 QString cifedit::supplementPage(const QString &journalLetter, int supplementaryMode)

@@ -6,6 +6,7 @@
 #include "dialogs/ciftextedit.h"
 #include "dialogs/logform.h"
 #include "net/jmolserver.h"
+#include "services/windowwork.h"
 
 #include <QApplication>
 #include <QRegExp>
@@ -114,7 +115,7 @@ void cifedit::makeZunaXschemes()
     logWindow->raise();
     logWindow->show();
     logWindow->setMessage(QString());
-    QApplication::processEvents();
+    windowWork::letEventsRun();
     logmsg(QStringLiteral("<p>Creating 3D schemes...</p>"), 2);
     double scale = -1;
     if (!schemeList.isEmpty() && !schemeList.first().frames.isEmpty())

@@ -1,4 +1,5 @@
 #include "app/cifsyntaxhighlighter.h"
+#include "services/windowwork.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -310,7 +311,7 @@ void cifSyntaxHighlighter::setEnabled(bool on)
 bool cifSyntaxHighlighter::setForeground(const QString &colour, const QList<QTextCharFormat *> &formats,
                                          bool rehighlightAll)
 {
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     QColor named;
     named.setNamedColor(colour);
     if (named.isValid()) {
@@ -354,7 +355,7 @@ void cifSyntaxHighlighter::setTagColourSS(const QString &colour, bool rehighligh
 
 void cifSyntaxHighlighter::setApplyFormatIB(int state, bool rehighlightAll)
 {
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     applyIB = state != 0;
     if (rehighlightAll)
         rehighlight();
@@ -362,7 +363,7 @@ void cifSyntaxHighlighter::setApplyFormatIB(int state, bool rehighlightAll)
 
 void cifSyntaxHighlighter::setApplyFormatSS(int state, bool rehighlightAll)
 {
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     applySS = state != 0;
     if (rehighlightAll)
         rehighlight();
@@ -385,5 +386,5 @@ void cifSyntaxHighlighter::setFontFamilyDefault(const QFont &font, bool unused)
     all.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     all.setCharFormat(family);
     text->setModified(modified);
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
 }

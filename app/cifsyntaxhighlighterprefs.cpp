@@ -2,6 +2,7 @@
 
 #include "services/cifeditsettings.h"
 #include "app/cifsyntaxhighlighter.h"
+#include "services/windowwork.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -216,14 +217,14 @@ void cifSyntaxHighlighterPrefs::okClicked()
     }
     writeCifSyntaxHighlighterSettings();
     close();
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
 }
 
 void cifSyntaxHighlighterPrefs::closeEvent(QCloseEvent *event)
 {
     setCifSyntaxHighlighterSettings();
     event->accept();
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
 }
 
 void cifSyntaxHighlighterPrefs::showHelp()

@@ -97,6 +97,19 @@
 // times the word of its length, the larger at most 1.5 times the smaller
 // (1.25 times the lines), every letter printed once.
 //
+// And rows tied together by a cell spanning them, which the bound of a
+// piece of a long flow takes for taller than a piece, printed by both jobs
+// (the accepted article of journal C):
+// 10 rows of 20 000 one-letter words beside the cell (200 000 letters, some
+// 50 pages) and 50 rows of a word of 2 000 letters in a column of 1 % beside
+// it (100 000 letters, some 1 600 pages). Cut between the rows the cell ties
+// together, the first lost 10 082 of its letters (rows of other such words
+// crashed the print) and the second set the paper around the table a
+// letter or two a line on 2 038 pages, 16 872 letters lost. Checks: every
+// letter printed once, and as for the long flows, no note of text left out
+// and the accepted article's experimental table. Target: within 3 times
+// the plain word of as many letters in a column of 1 % by the same job.
+//
 // Prints the best of three runs of each, in turn (of two for the large
 // shapes and the generated abstracts), with the sample alone for
 // comparison. Targets: every run of the print-ready job under 1.5 s,
@@ -538,6 +551,38 @@ QByteArray cellLinesText(const CellLines &shape)
            "</td></tr></table>";
 }
 
+// Rows tied together by a cell spanning them that the bound of a piece of a
+// long flow takes for taller than a piece, each with a capital in the
+// spanning cell and words of "q" in the rows.
+struct SpanningRows {
+    const char *name;
+    int rows;
+    int words;         // a row's words
+    int letters;       // of each word
+    const char *width; // of the rows' cells: "" for none
+    int plain;         // the letters of the plain word it is measured beside
+};
+
+const SpanningRows spanningRows[] = {
+    {"10 rows of 20000 one-letter words beside a cell spanning them", 10, 20000, 1, "", 200000},
+    {"50 rows of a word of 2000 letters in a narrow column beside a cell spanning them", 50, 1, 2000, " width=\"1%\"",
+     100000},
+};
+const double spanningRowsTimesThePlainWord = 3;
+
+QByteArray spanningRowsText(const SpanningRows &shape)
+{
+    QByteArray text = "<table border=\"1\">";
+    for (int r = 0; r < shape.rows; ++r) {
+        text += "<tr>" + (r == 0 ? "<td rowspan=\"" + QByteArray::number(shape.rows) + "\">S</td>" : QByteArray()) +
+                "<td" + shape.width + ">\n";
+        for (int w = 0; w < shape.words; ++w)
+            text += QByteArray(shape.letters, 'q') + (w % 32 == 31 ? "\n" : " ");
+        text += "</td></tr>\n";
+    }
+    return text + "</table>";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -624,22 +669,33 @@ int main(int argc, char **argv)
     const int firstCellLines = jobs.size();
     for (const CellLines &shape : cellLines)
         addTwice(shape.name, cellLinesText(shape));
-    // The accepted articles of the long flows are of journal C, whose
-    // experimental table has cells spanning its columns.
+    // The accepted articles of the long flows and of the rows a cell spans
+    // are of journal C, whose experimental table has cells spanning its
+    // columns.
     const int acceptedSampleC = jobs.size();
     add(QStringLiteral("kestrow -acceptedpdf (journal C), the sample alone"), sampleWith(nullptr, 0), true, QString(),
         journalCProduction);
-    const int firstLongFlow = jobs.size();
-    for (int s = 0; s < int(sizeof longFlows / sizeof longFlows[0]); ++s) {
+    // A shape through both jobs, once each.
+    const auto addOnceByBoth = [&](const char *name, const QByteArray &text) {
         for (bool accepted : {false, true}) {
             add(QStringLiteral("kestrow %1, the sample with %2")
                     .arg(accepted ? QLatin1String("-acceptedpdf (journal C)") : QLatin1String("-htmcoPdf"))
-                    .arg(QLatin1String(longFlows[s].name)),
-                sampleWithText(longFlowText(s)), accepted, QString(), journalCProduction);
+                    .arg(QLatin1String(name)),
+                sampleWithText(text), accepted, QString(), journalCProduction);
             jobs.last().stop = largeStopSeconds;
             jobs.last().rounds = 1;
         }
-    }
+    };
+    const int firstLongFlow = jobs.size();
+    for (int s = 0; s < int(sizeof longFlows / sizeof longFlows[0]); ++s)
+        addOnceByBoth(longFlows[s].name, longFlowText(s));
+    const int firstSpanningRows = jobs.size();
+    for (const SpanningRows &shape : spanningRows)
+        addOnceByBoth(shape.name, spanningRowsText(shape));
+    // The plain word of 100 000 letters; that of 200 000 is a long flow's.
+    const int plainWordOf100000 = jobs.size();
+    const TallCell plainWord{"a word of 100000 letters in a narrow column", "qq", 100000, 0};
+    addOnceByBoth(plainWord.name, tallCellText(plainWord));
 
     // Round after round, so that a busy moment of the machine falls on
     // every job; one that failed or was stopped is not run again.
@@ -711,9 +767,22 @@ int main(int argc, char **argv)
             report.atMost(jobs.at(k).label + QStringLiteral(" (best of 2), times the sample's print"),
                           jobs.at(k).best / sample.best, narrowColumnTimesTheSample, "times");
     }
+    // Of a long flow: no note of text left out, and the body of the
+    // experimental table of the accepted article.
+    const auto flowWhole = [&](const Job &job, bool accepted, const QString &text) {
+        const int note = job.errors.indexOf(QLatin1String("The print did not print"));
+        report.check(job.label + QStringLiteral(": no text left out"), note < 0,
+                     note < 0 ? QString() : job.errors.mid(note, 200));
+        if (accepted) {
+            QStringList body;
+            for (const char *cell : experimentalBody)
+                body << QLatin1String(cell);
+            report.holds(job.label + QStringLiteral(": the experimental table"), text, body);
+        }
+    };
     // Every character of the long flows printed once, and every table of
     // the accepted article, each beside the sample's print by its job.
-    for (int k = firstLongFlow; k < jobs.size(); ++k) {
+    for (int k = firstLongFlow; k < firstSpanningRows; ++k) {
         const Job &job = jobs.at(k);
         const bool accepted = (k - firstLongFlow) % 2;
         const Job &sample = jobs.at(accepted ? acceptedSampleC : 0);
@@ -725,15 +794,7 @@ int main(int argc, char **argv)
         const int printed = text.count(counted) - benchFiles::pdfText(sample.pdf).count(counted);
         report.check(job.label + QStringLiteral(": every character printed once"), printed == shape.count,
                      QStringLiteral("%1 of %2").arg(printed).arg(shape.count));
-        const int note = job.errors.indexOf(QLatin1String("The print did not print"));
-        report.check(job.label + QStringLiteral(": no text left out"), note < 0,
-                     note < 0 ? QString() : job.errors.mid(note, 200));
-        if (accepted) {
-            QStringList body;
-            for (const char *cell : experimentalBody)
-                body << QLatin1String(cell);
-            report.holds(job.label + QStringLiteral(": the experimental table"), text, body);
-        }
+        flowWhole(job, accepted, text);
         report.atMost(job.label + QStringLiteral(", times the sample's print"), job.best / sample.best,
                       longFlowTimesTheSample, "times");
     }
@@ -762,6 +823,25 @@ int main(int argc, char **argv)
     // Every letter of the word once.
     for (int k = firstTallCell; k < firstNarrowColumn; ++k)
         lettersOnce(k, tallCells[k - firstTallCell].letters);
+    // The rows a cell spans: every letter once, within their target of the
+    // plain word of as many letters by the same job.
+    for (int k = firstSpanningRows; k < plainWordOf100000; ++k) {
+        const SpanningRows &shape = spanningRows[(k - firstSpanningRows) / 2];
+        const int byJob = (k - firstSpanningRows) % 2;
+        const Job &job = jobs.at(k);
+        const Job &sample = jobs.at(byJob ? acceptedSampleC : 0);
+        const Job &plain = jobs.at((shape.plain == 100000 ? plainWordOf100000 : firstLongFlow) + byJob);
+        if (!job.failure.isEmpty() || !sample.failure.isEmpty() || !plain.failure.isEmpty())
+            continue;
+        const QString text = benchFiles::pdfText(job.pdf);
+        const int printed = text.count(QLatin1Char('q')) - benchFiles::pdfText(sample.pdf).count(QLatin1Char('q'));
+        const int letters = shape.rows * shape.words * shape.letters;
+        report.check(job.label + QStringLiteral(": every letter printed once"), printed == letters,
+                     QStringLiteral("%1 of %2").arg(printed).arg(letters));
+        flowWhole(job, byJob, text);
+        report.atMost(job.label + QStringLiteral(", times the plain word of %1 letters").arg(shape.plain),
+                      job.best / plain.best, spanningRowsTimesThePlainWord, "times");
+    }
     // And every word of the cell spanning rows (20 a row) once.
     for (int s = 0; s < int(sizeof largeShapes / sizeof largeShapes[0]); ++s) {
         for (int k = 0; k < 2 && QByteArray(largeShapes[s].name) == "a cell spanning rows"; ++k) {

@@ -1,5 +1,6 @@
 #include "common/cifstringf.h"
 
+#include "common/textescape.h"
 #include "common/textfold.h"
 
 #include <QRegExp>
@@ -412,7 +413,8 @@ bool cifStringF::logTaken(QString text, int level, const QString &key)
         // replacement done on a copy of it made one more. A message handed
         // over is this text's own, and is changed without any copy.
         flattenParagraphs(text);
-        statusText = level == 1 ? statusLine(text) : QLatin1String("");
+        // The status line shows the message as the log keeps it.
+        statusText = level == 1 ? statusLine(textEscape::messageText(text)) : QLatin1String("");
     }
     // The log window announces the change, on which the main window shows the
     // status text: so the text is set first.

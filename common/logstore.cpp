@@ -1,10 +1,16 @@
 #include "common/logstore.h"
 
+#include "common/textescape.h"
+
+// The log keeps every message as it is shown: many quote a CIF, whose
+// control characters are written out (textEscape::messageText), and a
+// message asked after is looked for in that form.
+
 void logStore::setMessage(const QString &html)
 {
     lastKey.clear();
     viewStart = storedLog.size();
-    storedLog += html;
+    storedLog += textEscape::messageText(html);
 }
 
 namespace
@@ -29,7 +35,7 @@ bool logStore::addKeyedMessage(const QString &message, const QString &key)
     const bool replacing = startMessage(key);
     // Appended in place: a message of tens of MB is not copied once more
     // to add the line break.
-    storedLog += message;
+    storedLog += textEscape::messageText(message);
     storedLog += lineBreak;
     return replacing;
 }
@@ -37,6 +43,8 @@ bool logStore::addKeyedMessage(const QString &message, const QString &key)
 bool logStore::takeKeyedMessage(QString &&message, const QString &key)
 {
     const bool replacing = startMessage(key);
+    // The same buffer where the message holds no control character.
+    message = textEscape::messageText(message);
     if (message.size() <= storedLog.size()) {
         storedLog += message;
     } else {
@@ -61,7 +69,7 @@ QStringRef logStore::lastMessage() const
 
 bool logStore::viewShows(const QString &message) const
 {
-    return storedLog.indexOf(message + QLatin1String("<br>"), viewStart) != -1;
+    return storedLog.indexOf(textEscape::messageText(message) + QLatin1String("<br>"), viewStart) != -1;
 }
 
 void logStore::viewAll()

@@ -3,6 +3,8 @@
 #include <QRegExp>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -24,6 +26,14 @@ bool plainHtml(const QString &text)
             return false;
     }
     return true;
+}
+
+// The control characters that a message shows escaped: a terminal acts on
+// them (ESC and CSI begin its sequences, a carriage return rewrites the line)
+// where a reader should see text. Tab and line feed are a message's own.
+bool messageControl(ushort u)
+{
+    return (u < 0x20 && u != '\t' && u != '\n') || (u >= 0x7F && u <= 0x9F);
 }
 
 } // namespace
@@ -224,6 +234,30 @@ bool textEscape::staysInFolder(const QString &path, bool relative)
         return QRegExp(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:")).indexIn(reading) != 0;
     };
     return inside(path) && (!relative || inside(QUrl::fromPercentEncoding(path.toUtf8())));
+}
+
+QString textEscape::messageText(const QString &text)
+{
+    // Nearly every message holds none, a report of tens of MB too: it is
+    // handed back as it is after one look.
+    const auto first = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return messageControl(c.unicode()); });
+    if (first == text.cend())
+        return text;
+    static const char hexDigits[] = "0123456789ABCDEF";
+    QString shown;
+    shown.reserve(text.size() + 16);
+    shown.append(text.constData(), int(first - text.cbegin()));
+    for (auto at = first; at != text.cend(); ++at) {
+        const ushort u = at->unicode();
+        if (messageControl(u)) {
+            shown += QLatin1String("\\x");
+            shown += QLatin1Char(hexDigits[u >> 4]);
+            shown += QLatin1Char(hexDigits[u & 0xF]);
+        } else {
+            shown += *at;
+        }
+    }
+    return shown;
 }
 
 QString textEscape::perlString(const QString &text)

@@ -90,6 +90,17 @@ QString pathComponent(const QString &text);
 // address, percent-encoding undone.
 bool staysInFolder(const QString &path, bool relative);
 
+// Text quoted in a message for a person to read (a batch job's standard
+// error, the log window, the status line, the helper's notes and its
+// reference log): each control character (below U+0020 but tab and line
+// feed, U+007F and U+0080 to U+009F) written as "\x" and its two hex digits
+// in capitals ("\x1B"), so that no text of a CIF or a document can move a
+// terminal's cursor, set its title or write its clipboard, and the reader
+// sees that it is there. Every other character stays as it is; a text that
+// holds no control character comes back as it is, without a copy. A
+// message already so written stays as it is.
+QString messageText(const QString &text);
+
 // The inside of a single-quoted Perl string literal: backslashes and
 // apostrophes escaped, so the literal gives back the text and nothing
 // ends it.

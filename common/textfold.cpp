@@ -1,5 +1,7 @@
 #include "common/textfold.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -101,11 +103,27 @@ public:
     template <typename Test> int lastIn(int after, int to, Test test) const
     {
         for (int position = to; position > after; --position) {
-            if (test(rest.at(taken + position - placed.size())))
+            if (test(at(position)))
                 return position;
         }
         return -1;
     }
+
+    // The first position in [from, to] whose character passes test, or -1.
+    template <typename Test> int firstIn(int from, int to, Test test) const
+    {
+        for (int position = from; position <= to && position < size(); ++position) {
+            if (test(at(position)))
+                return position;
+        }
+        return -1;
+    }
+
+    QChar at(int position) const { return rest.at(restIndex(position)); }
+
+    // Where a position of the folded text lies in the value; positions
+    // before the line being placed are final and have none.
+    int restIndex(int position) const { return taken + position - placed.size(); }
 
     // inserted put in before position, which lies in the rest.
     void insert(int position, const QString &inserted)
@@ -129,13 +147,28 @@ private:
     int taken = 0; // characters of rest moved to placed
 };
 
-QString fold(const QString &value, const foldReach &reach)
+// The part of parts that position lies inside (not at its start), or null.
+const QPair<int, int> *partAround(const QVector<QPair<int, int>> &parts, int position)
+{
+    auto after = std::upper_bound(parts.cbegin(), parts.cend(), position,
+                                  [](int at, const QPair<int, int> &part) { return at < part.first; });
+    if (after == parts.cbegin())
+        return nullptr;
+    --after;
+    return position > after->first && position < after->second ? &*after : nullptr;
+}
+
+QString fold(const QString &value, const foldReach &reach, const textFold::unbrokenParts &keepWhole)
 {
     QString trimmed = value.trimmed();
     if (reach.trimLineEnds)
         trimmed = withoutBlanksBeforeLineEnds(trimmed);
     // Guarded before the breaks are placed, so the inserted blanks are counted.
-    foldedText text(textFold::protectLineStarts(trimmed));
+    const QString guarded = textFold::protectLineStarts(trimmed);
+    foldedText text(guarded);
+    const QVector<QPair<int, int>> parts = keepWhole ? keepWhole(guarded) : QVector<QPair<int, int>>();
+    // A break inserted before position, which lies in the rest.
+    const auto breakable = [&](int position) { return !partAround(parts, text.restIndex(position)); };
 
     const auto lineFeed = [](QChar c) { return c == QLatin1Char('\n'); };
     // "\s" as the pattern engine of the program's patterns reads it.
@@ -159,24 +192,62 @@ QString fold(const QString &value, const foldReach &reach)
             lineStart = space + 1;
             continue;
         }
-        folded = true;
-        const int mark = text.lastIn(lineStart, anchor + reach.punctuation, isPunctuation);
+        int mark = text.lastIn(lineStart, anchor + reach.punctuation, isPunctuation);
+        while (mark > lineStart && !breakable(mark + 1))
+            mark = text.lastIn(lineStart, mark - 1, isPunctuation);
         if (mark > lineStart) {
+            folded = true;
             text.insert(mark + 1, continuation);
             anchor = mark;
             lineStart = mark + 3;
             continue;
         }
-        const int opening = text.lastIn(lineStart, anchor + reach.punctuation, tag);
+        int opening = text.lastIn(lineStart, anchor + reach.punctuation, tag);
+        while (opening > lineStart && !breakable(opening))
+            opening = text.lastIn(lineStart, opening - 1, tag);
         if (opening > lineStart) {
+            folded = true;
             text.insert(opening, continuation);
             anchor = opening;
             lineStart = opening + 2;
             continue;
         }
-        text.insert(anchor + reach.hardBreak, continuation);
-        lineStart = anchor + reach.hardBreak + 2;
-        anchor += reach.hardBreak + 1;
+        const int hardBreak = anchor + reach.hardBreak;
+        const QPair<int, int> *part = partAround(parts, text.restIndex(hardBreak));
+        if (!part) {
+            folded = true;
+            text.insert(hardBreak, continuation);
+            lineStart = hardBreak + 2;
+            anchor += reach.hardBreak + 1;
+            continue;
+        }
+        // A part that cannot be broken: on a line of its own where it fits
+        // one, else the line runs on to the blank after it.
+        const int partStart = hardBreak - (text.restIndex(hardBreak) - part->first);
+        const int partEnd = hardBreak + (part->second - text.restIndex(hardBreak));
+        if (partStart > lineStart + 1 && part->second - part->first <= reach.hardBreak) {
+            folded = true;
+            text.insert(partStart, continuation);
+            anchor = partStart;
+            lineStart = partStart + 2;
+            continue;
+        }
+        const int after = text.firstIn(partEnd, partEnd + lineWidth, whitespace);
+        if (after != -1 && lineFeed(text.at(after))) {
+            anchor = after;
+            lineStart = after + 1;
+        } else if (after != -1) {
+            text.insert(after, QStringLiteral("\n"));
+            anchor = after;
+            lineStart = after + 1;
+        } else if (partEnd + lineWidth < text.size()) {
+            folded = true;
+            text.insert(partEnd, continuation);
+            anchor = partEnd;
+            lineStart = partEnd + 2;
+        } else {
+            break;
+        }
     }
 
     QString result = text.text();
@@ -194,10 +265,15 @@ QString fold(const QString &value, const foldReach &reach)
 
 QString textFold::foldTextField(const QString &value)
 {
-    return fold(value, itemReach);
+    return fold(value, itemReach, nullptr);
+}
+
+QString textFold::foldTextField(const QString &value, const unbrokenParts &keepWhole)
+{
+    return fold(value, itemReach, keepWhole);
 }
 
 QString textFold::wrapEighty(const QString &value)
 {
-    return fold(value, tableReach);
+    return fold(value, tableReach, nullptr);
 }

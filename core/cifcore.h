@@ -8,6 +8,7 @@
 #include "core/cifloopitem.h"
 #include "core/cifspacegroup.h"
 #include "common/dicdataitem.h"
+#include "common/textfold.h"
 #include "core/diclookup.h"
 
 #include <QHash>
@@ -135,9 +136,10 @@ public:
     // --- editing (cifcorereplace.cpp) ---
     // Writes a new value: as a text field for the write form ";", with its
     // own delimiters for "REMOVE", otherwise between the old delimiters where
-    // they can hold it. Refusals are logged; *cursor stays null then.
+    // they can hold it. Refusals are logged; *cursor stays null then. A text
+    // field is folded without breaking a part that keepWhole names.
     void replaceCifItem(const QString &block, const QString &dataName, const QString &value, const QString &writeForm,
-                        QTextCursor *cursor);
+                        QTextCursor *cursor, const textFold::unbrokenParts &keepWhole = nullptr);
     // The whole item, name and value, or the whole loop holding it: selected,
     // commented out, or replaced (deleted for an empty text). False when the
     // item or its value is not found.

@@ -1,6 +1,7 @@
 // The whole-CIF dictionary check: a walk over the pane's text that hands
 // every item and loop to its check and reports what lies between them.
 #include "core/cifcore.h"
+#include "services/windowwork.h"
 
 #include <QCoreApplication>
 #include <QRegExp>
@@ -36,7 +37,7 @@ bool startsWithDataName(const QString &line)
 void cifCore::parseCif()
 {
     logmsg(QStringLiteral("Starting Kestrow checking..."), 2);
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
 
     static const QRegExp fieldSeparator(QStringLiteral("\\s+"));
     QString messages;
@@ -68,7 +69,7 @@ void cifCore::parseCif()
         if (counter > threshold) {
             // The window stays drawn during a long check; the log is left
             // for findings.
-            QCoreApplication::processEvents();
+            windowWork::letEventsRun();
             threshold += 150;
         }
         const QString head = text.left(5).toLower();

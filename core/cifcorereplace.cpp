@@ -54,9 +54,9 @@ QString fieldContent(const QString &value)
 
 // A value in the write form ";": folded to the text field's line length,
 // the fold mark (if any) right after the opening ";" where it is read as one.
-QString foldedFieldContent(const QString &value)
+QString foldedFieldContent(const QString &value, const textFold::unbrokenParts &keepWhole)
 {
-    QString folded = cifStringF::spliteigthy(value).trimmed();
+    QString folded = textFold::foldTextField(value, keepWhole).trimmed();
     if (!folded.startsWith(QLatin1String("\\\n")))
         folded.prepend(QLatin1Char('\n'));
     return folded + QLatin1Char('\n');
@@ -76,7 +76,7 @@ QString delimited(const QString &value, const QString &plain)
 } // namespace
 
 void cifCore::replaceCifItem(const QString &block, const QString &dataName, const QString &value,
-                             const QString &writeForm, QTextCursor *cursor)
+                             const QString &writeForm, QTextCursor *cursor, const textFold::unbrokenParts &keepWhole)
 {
     *cursor = QTextCursor();
     const int namePosition = findDataname(block, dataName);
@@ -130,13 +130,13 @@ void cifCore::replaceCifItem(const QString &block, const QString &dataName, cons
         working = QTextCursor(cifDocument);
         working.setPosition(nameLine.position() + line.indexOf(dataName, 0, Qt::CaseInsensitive) + dataName.size());
         if (textField)
-            prepared = QStringLiteral("\n;") + foldedFieldContent(value) + QLatin1Char(';');
+            prepared = QStringLiteral("\n;") + foldedFieldContent(value, keepWhole) + QLatin1Char(';');
         else if (remove)
             prepared = (value.startsWith(QLatin1Char(';')) ? QStringLiteral("\n") : QStringLiteral(" ")) + value;
         else
             prepared = QLatin1Char(' ') + (fitsBare(plain) ? value.trimmed() : delimited(value.trimmed(), plain));
     } else if (textField) {
-        prepared = foldedFieldContent(value);
+        prepared = foldedFieldContent(value, keepWhole);
         if (lastDelimiter != QLatin1String(";")) {
             findDatavalue(QString(), dataName, namePosition, 9, &working, 1);
             const int end = working.selectionEnd();

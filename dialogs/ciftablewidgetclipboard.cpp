@@ -4,6 +4,7 @@
 #include "dialogs/ciftablewidget.h"
 
 #include "dialogs/tabletip.h"
+#include "services/windowwork.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -118,7 +119,7 @@ void cifTableWidget::appendImportedRow(const QStringList &cells)
         scrollToItem(cell);
     }
     // A long import keeps the window responsive.
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
 }
 
 void cifTableWidget::importFromClipboard()

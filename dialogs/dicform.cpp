@@ -4,6 +4,7 @@
 #include "dialogs/ciftreewidget.h"
 #include "dialogs/dicformsettings.h"
 #include "common/cifencoding.h"
+#include "services/windowwork.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -327,7 +328,7 @@ void dicForm::readText(bool cancellable)
             return false;
         if (progress->value() + step <= 99)
             progress->setValue(progress->value() + step);
-        QCoreApplication::processEvents();
+        windowWork::letEventsRun();
         return !cancellable || !progress->wasCanceled();
     };
     QByteArray bytes = pendingBytes;
@@ -380,7 +381,7 @@ void dicForm::readText(bool cancellable)
         }
         if (progress) {
             progress->setValue(100);
-            QCoreApplication::processEvents();
+            windowWork::letEventsRun();
         }
     }
     QApplication::restoreOverrideCursor();

@@ -86,6 +86,8 @@ public:
         hboxLayout3->setContentsMargins(0, 0, 0, 0);
         okButton = new QPushButton(dialog);
         okButton->setObjectName(QStringLiteral("okButton"));
+        // Return in the value box inserts the value.
+        okButton->setDefault(true);
         cancelButton = new QPushButton(dialog);
         cancelButton->setObjectName(QStringLiteral("cancelButton"));
         hboxLayout3->addItem(spacer());

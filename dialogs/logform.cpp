@@ -1,6 +1,7 @@
 #include "dialogs/logform.h"
 
 #include "common/filewrite.h"
+#include "common/textescape.h"
 #include "services/kestrowresources.h"
 #include "ui_logform.h"
 
@@ -354,7 +355,8 @@ void logForm::setMessage(const QString &html)
 {
     finishPage();
     stored.setMessage(html);
-    form->logText->setHtml(html);
+    // The report as the log keeps it.
+    form->logText->setHtml(textEscape::messageText(html));
 }
 
 void logForm::delMessages()

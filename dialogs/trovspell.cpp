@@ -2,6 +2,7 @@
 
 #include "services/prompter.h"
 #include "dialogs/spellthread.h"
+#include "services/windowwork.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -179,11 +180,11 @@ void trovSpell::searchText()
     bool firstBlock = true;
     bool found = false;
     while (!found && !quitFlag) {
-        QCoreApplication::processEvents();
+        windowWork::letEventsRun();
         if (quitFlag)
             break;
         for (; block.isValid() && !found; block = block.next()) {
-            QCoreApplication::processEvents();
+            windowWork::letEventsRun();
             if (quitFlag)
                 break;
             if (nearStart) {

@@ -6,6 +6,7 @@
 #include "common/textescape.h"
 #include "markup/sgmlsettings.h"
 #include "services/prompter.h"
+#include "services/windowwork.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,11 +71,11 @@ QString cifSgml::getZunaSgml(const QString &journal, const QString &cifPath)
         messageLog->showLog();
         QString table = numberFootnotes(getDataCompareTable(3, QStringList(), QString(), QStringList(), 0, -1));
         table = globalSgmlFormat(table.simplified()).simplified();
-        QCoreApplication::processEvents();
+        windowWork::letEventsRun();
         const QString name = prompter::instance()->saveFileName(
             nullptr, QStringLiteral("Save sgml"), cifPath.left(cifPath.size() - 4) + QStringLiteral("_exptl.sgml"),
             QStringLiteral("sgml files (*.sgml)"));
-        QCoreApplication::processEvents();
+        windowWork::letEventsRun();
         if (name.isEmpty())
             return QString();
         if (const QString error = fileWrite::whole(withEnding(name), table.toUtf8()); !error.isEmpty()) {
@@ -100,12 +101,12 @@ QString cifSgml::getZunaSgml(const QString &journal, const QString &cifPath)
         }
         sgmlWarning(messages);
     }
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
 
     QString name = prompter::instance()->saveFileName(nullptr, QStringLiteral("Save sgml"),
                                                       cifPath.left(cifPath.size() - 3) + QStringLiteral("sgml"),
                                                       QStringLiteral("sgml files (*.sgml)"));
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     if (name.isEmpty())
         return QString();
     name = withEnding(name);
@@ -115,10 +116,10 @@ QString cifSgml::getZunaSgml(const QString &journal, const QString &cifPath)
     const QString body = getSgmlBody(newStyle ? QStringLiteral("ce") : journal, cifPath, code, &messages, QString());
     logmsg(messages, 2);
     messages.clear();
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     const QString foot = getSgmlFoot(journal, cifPath, code, &messages, QString());
     logmsg(messages, 2);
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
 
     QString article = globalSgmlFormat((head + body + foot).simplified()).simplified();
     if (newStyle)
@@ -163,7 +164,7 @@ bool cifSgml::sgmlParseCheck(const QString &fileName)
                                 QCoreApplication::applicationDirPath() + QStringLiteral("/sgml/catalog"), fileName};
     }
     logmsg(QStringLiteral("Checking SGML (running ") + program + QLatin1Char(' ') + fileName + QLatin1Char(')'), 2);
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
 
     // The runner must outlive the program, also a killed one: it is released
     // with the event loop once its worker has ended.
@@ -177,7 +178,7 @@ bool cifSgml::sgmlParseCheck(const QString &fileName)
         const QString output = runner->getOutput().trimmed();
         if (output == QLatin1String(procThread::stillRunning)) {
             logmsg(QStringLiteral("..."), 1);
-            QCoreApplication::processEvents();
+            windowWork::letEventsRun();
             if (poll == 5) {
                 runner->stoprun();
                 logmsg(QStringLiteral("<p><font color=red>SGML parsing process timed out - PLEASE check "

@@ -7,6 +7,7 @@
 #include "common/textescape.h"
 #include "common/cifdataitem.h"
 #include "markup/sgmlsettings.h"
+#include "services/windowwork.h"
 
 #include <QApplication>
 #include <QDir>
@@ -267,7 +268,7 @@ QStringList cifSgml::sgmlDepositionNumbers(const QString &code, QString *notes)
     const QString program = sgmlSettings::depnoprogram();
     const QString scriptName = QFileInfo(program).fileName();
     logmsg(QStringLiteral("Looking for CCDC ids (running %1 %2)").arg(program, code.toLower()), 2);
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     procThread runner(nullptr);
     runner.setPollWait(depnoPollWait);
     runner.startrun(program, {code.toLower()}, QDir::toNativeSeparators(QCoreApplication::applicationDirPath()),
@@ -278,7 +279,7 @@ QStringList cifSgml::sgmlDepositionNumbers(const QString &code, QString *notes)
         output = runner.getOutput().trimmed();
         if (output == QLatin1String(procThread::stillRunning)) {
             logmsg(QStringLiteral("..."), 1);
-            QCoreApplication::processEvents();
+            windowWork::letEventsRun();
         } else {
             answered = true;
         }

@@ -4,6 +4,7 @@
 
 #include "common/procthread.h"
 #include "services/prompter.h"
+#include "services/windowwork.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -71,7 +72,7 @@ QString cifJmol::waitForJmolProcess(int polls, const QString &waiting)
         answer = jmolProcess->getOutput();
         if (answer.trimmed() != QLatin1String(procThread::stillRunning))
             break;
-        QCoreApplication::processEvents();
+        windowWork::letEventsRun();
         logmsg(waiting, 2);
     }
     // A runner whose program has ended is done with; one still running is

@@ -9,6 +9,7 @@
 #include "net/jmolscriptcheck.h"
 #include "net/urlthread.h"
 #include "services/prompter.h"
+#include "services/windowwork.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -180,7 +181,7 @@ QString jmolServer::runWrapper(const QStringList &arguments, const QString &id)
             messageView->append(tr("Jmol is still rendering %1; the image was not waited for.").arg(id.toHtmlEscaped()));
             return QString();
         }
-        QCoreApplication::processEvents();
+        windowWork::letEventsRun();
         if (!self || !runner)
             return QString();
     }

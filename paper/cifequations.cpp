@@ -56,20 +56,12 @@ QString cifEquations::equationMarker(const QString &id)
     return QStringLiteral("\\\\object_") + id + QStringLiteral("_tex");
 }
 
-bool cifEquations::fileableIdentifier(const QString &id)
-{
-    // Nor may one be too long for a name of a folder: its picture would
-    // never be written, and the page would point at it all the same.
-    return QRegExp(QStringLiteral("[A-Za-z0-9_-]+")).exactMatch(id) &&
-           CifTexEngine::fitsFolder(CifTexEngine::jobNameFor(id));
-}
-
 QString cifEquations::imageFile(const QString &folder, const QString &id)
 {
     // The identifier comes from the CIF: one holding a separator or a
     // parent step must not decide where a file is written. Without a
     // folder the name would be one of the root folder.
-    if (folder.isEmpty() || !fileableIdentifier(id))
+    if (folder.isEmpty() || !CifTexEngine::fileableIdentifier(id))
         return QString();
     return folder + QStringLiteral("/object_") + id + QStringLiteral("_tex.png");
 }
@@ -160,8 +152,8 @@ void cifEquations::getEquationsFromCif()
         // An equation whose picture could have no file of its own, or which
         // no page would show, is named and not rendered: its picture would
         // be left in the folder under a name nobody reads.
-        if (!fileableIdentifier(id) || !shownIdentifier(id)) {
-            if (!fileableIdentifier(id))
+        if (!CifTexEngine::fileableIdentifier(id) || !shownIdentifier(id)) {
+            if (!CifTexEngine::fileableIdentifier(id))
                 nameEquationWithoutFile(id, tex);
             else
                 nameEquation(QStringLiteral("its identifier \"%1\" is no number, and the paper shows the "

@@ -43,10 +43,9 @@ public:
     // The marker of an equation in the paper's texts.
     static QString equationMarker(const QString &id);
     // The image file of an equation in folder; "" for an identifier that
-    // would name a file outside it, and without a folder.
+    // cannot name a file (CifTexEngine::fileableIdentifier), and without a
+    // folder.
     static QString imageFile(const QString &folder, const QString &id);
-    // Whether an identifier can name an equation's files in a folder.
-    static bool fileableIdentifier(const QString &id);
     // Writes an equation's image as its file.
     static QString equationImage(const QString &file, const QImage &image);
 

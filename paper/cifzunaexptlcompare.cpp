@@ -3,6 +3,7 @@
 #include "common/cifloop.h"
 #include "common/cifstringf.h"
 #include "paper/comparebuild.h"
+#include "services/windowwork.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -259,7 +260,7 @@ bool cifZunaExptl::compareColumns(CompareBuild *build)
     }
     build->fullBlocks = full;
     datablocks = candidates;
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
 
     for (const Cifblock &block : qAsConst(candidates)) {
         if (block.structure)
@@ -325,7 +326,7 @@ bool cifZunaExptl::compareColumns(CompareBuild *build)
 void cifZunaExptl::compareSection(CompareBuild *build, int section)
 {
     for (Cifblock &block : build->columnBlocks) {
-        QCoreApplication::processEvents();
+        windowWork::letEventsRun();
         Cifblock *record = blockRecord(block.name);
         const Cifblock current = record ? *record : block;
         if (section == 0)
@@ -369,5 +370,5 @@ void cifZunaExptl::compareSection(CompareBuild *build, int section)
         if (!hidden)
             compareWriteRow(build, label, row);
     }
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
 }

@@ -4,6 +4,7 @@
 #include "common/pagepicture.h"
 #include "common/procthread.h"
 #include "net/jmolrendering.h"
+#include "services/windowwork.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -201,7 +202,7 @@ void cifFigs::getFigLinksJmol(QList<CifGraphic> *list)
         for (int poll = 0; poll < jmolPolls && jmolProcess; ++poll) {
             if (jmolProcess->getOutput() != QLatin1String(procThread::stillRunning))
                 break;
-            QCoreApplication::processEvents();
+            windowWork::letEventsRun();
         }
     }
     if (scratchFolder.isEmpty())

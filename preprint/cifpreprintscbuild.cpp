@@ -4,6 +4,7 @@
 
 #include "preprint/interactivetext.h"
 #include "services/cifeditsettings.h"
+#include "services/windowwork.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -25,7 +26,7 @@ QStringList cifPreprintsC::getPreprintHtmlC(const QString &mode, const QString &
     assemblePages(&run, &pages);
     finishPages(run, &pages);
     finishPreprintRun(run);
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     return pages;
 }
 
@@ -63,7 +64,7 @@ void cifPreprintsC::finishPages(const PreprintRun &run, QStringList *pages)
                         QLatin1String("<p class=\"firstlineindent\" align=\"justify\">"));
         article.replace(QLatin1String("<p>"), QLatin1String("<p align=\"justify\">"));
     }
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     for (QString &text : *pages)
         text = tidyHtmlC(text);
     if (run.guiMode) {

@@ -1,6 +1,7 @@
 #include "preprint/cifpreprintsc.h"
 
 #include "common/textescape.h"
+#include "services/windowwork.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,7 +12,7 @@
 
 PreprintRun cifPreprintsC::startPreprintRun(const QString &mode, const QString &outputFile, const QString &stylesheet)
 {
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     exportMode = true;
     exportSymbolImages = false;
 

@@ -5,6 +5,7 @@
 #include "preprint/cifpreprintsc.h"
 
 #include "common/cifloop.h"
+#include "services/windowwork.h"
 
 #include <QCoreApplication>
 #include <QRegExp>
@@ -65,7 +66,7 @@ QList<QStringList> cifPreprintsC::defaultTableList()
 
 void cifPreprintsC::pageTables(PreprintRun *run, QString *extra)
 {
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     run->articleStructureContents.clear();
     run->supStructureContents.clear();
     QString script;
@@ -76,7 +77,7 @@ void cifPreprintsC::pageTables(PreprintRun *run, QString *extra)
     run->supStructures = structures.value(1);
     if (extra)
         *extra += script;
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     setBlockUuids(&datablocks);
     run->tableList = tableListFromCif(&run->tablesListed, &run->exptlTableListed);
     if (sectionEPreview || run->mode == QLatin1String("E"))

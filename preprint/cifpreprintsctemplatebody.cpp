@@ -7,6 +7,7 @@
 #include "common/cifdataitem.h"
 #include "common/textescape.h"
 #include "preprint/interactivetext.h"
+#include "services/windowwork.h"
 
 #include <QCoreApplication>
 #include <QPair>
@@ -294,7 +295,7 @@ void cifPreprintsC::templateReferences(TemplateRun *run)
 
 void cifPreprintsC::templateFinish(TemplateRun *run)
 {
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     run->text = tidyHtmlC(run->text);
     equationImages(&run->text, true);
     run->text.remove(QStringLiteral("<span class=\"toplink\"><a class=\"buttons\" href=\"#top\">top</a></span>"));

@@ -4,6 +4,7 @@
 #include "common/cifdataitem.h"
 #include "convert/pageedit.h"
 #include "preprint/interactivetext.h"
+#include "services/windowwork.h"
 
 #include <QCoreApplication>
 #include <QRegExp>
@@ -144,12 +145,12 @@ void cifPreprintsC::pageClassicSections(PreprintRun *run)
                "</p></div><!-- end" + key + "div -->\n\n";
     };
     run->commentBlock = block(QStringLiteral("_publ_section_comment"), QString(), QStringLiteral("comment"), QStringLiteral(" "));
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     run->mstextBlock = block(QStringLiteral("_publ_manuscript_text"), QString(), QStringLiteral("mstext"), QStringLiteral(" "));
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     run->relatedLiteratureBlock = block(QStringLiteral("_publ_section_related_literature"), QString(),
                                         QStringLiteral("relatedliterature"), QStringLiteral("  "));
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     run->exptlPrepBlock = block(QStringLiteral("_publ_section_exptl_prep"), QStringLiteral("_publ_section_experimental"),
                                 QStringLiteral("experimentalprep"), QStringLiteral(" "));
     interactiveText::progress(this, QStringLiteral("Getting experimental text sections..."));
@@ -158,7 +159,7 @@ void cifPreprintsC::pageClassicSections(PreprintRun *run)
     const QString programs = interactiveText::withoutLinks(getComputerProgs(0, 1, QStringList(), nullptr));
     run->computingBlock = "<div class=\"computingdetails\"><p><a name=\"computingdetails\" href=\"#computingdetails\"></a>" +
                           programs + "</p></div><!-- endcomputingdetailsdiv -->\n\n";
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     run->acknowledgementsBlock = block(QStringLiteral("_publ_section_acknowledgements"), QString(),
                                        QStringLiteral("acknowledgements"), QStringLiteral(" "));
 }

@@ -4,13 +4,10 @@
 // and the page points at the images.
 #include "preprint/cifpreprints.h"
 
-#include "common/asciichars.h"
 #include "common/textescape.h"
 #include "common/cifdataitem.h"
 #include "print/ciftexengine.h"
 #include "services/cifeditsettings.h"
-
-#include <algorithm>
 
 #include <QDateTime>
 #include <QDir>
@@ -82,13 +79,11 @@ QString cifPreprints::texEquationImages(const QString &page, const QString &fold
     for (const auto &object : qAsConst(objects)) {
         const QString &id = object.first;
         const QString job = QStringLiteral("texobject") + id;
-        // An identifier of another script's digits (U+0663) is a marker that
-        // every other page keeps as text: pictured here, its file would lie
-        // beside the CIF with no other page pointing at it.
-        const bool otherDigits = std::any_of(id.cbegin(), id.cend(),
-                                             [](QChar c) { return c.isDigit() && !asciiChars::isDigit(c); });
-        if (id.isEmpty() || id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('\\')) || otherDigits ||
-            !CifTexEngine::fitsFolder(job)) {
+        // The identifiers that every page can picture, and no other: one the
+        // other pages keep as text (a digit of another script, U+0663)
+        // pictured here would leave its file beside the CIF, under a name
+        // made of whatever the CIF wrote.
+        if (!CifTexEngine::fileableIdentifier(id)) {
             nameEquationWithoutFile(id, object.second);
             continue;
         }

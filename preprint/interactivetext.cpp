@@ -4,6 +4,7 @@
 #include "preprint/preprinthtml.h"
 
 #include "convert/pageedit.h"
+#include "services/windowwork.h"
 
 #include <QCoreApplication>
 #include <QRegExp>
@@ -103,7 +104,7 @@ QString namesWithoutMarkers(const QString &authorBlock)
 void progress(cifPreprintsC *layer, const QString &message)
 {
     layer->logmsg(message, 2);
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
 }
 
 QString pageHtml(cifPreprintsC *layer, const QString &prepared, const QString &format)

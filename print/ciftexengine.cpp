@@ -1,9 +1,11 @@
 #include "print/ciftexengine.h"
 
+#include "common/asciichars.h"
 #include "common/filewrite.h"
 #include "common/procthread.h"
 #include "common/textescape.h"
 #include "services/cifeditsettings.h"
+#include "services/windowwork.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -142,6 +144,22 @@ bool CifTexEngine::fitsFolder(const QString &jobName)
     return (jobName + QLatin1String(".texpng")).toUtf8().size() <= longestName;
 }
 
+bool CifTexEngine::fileableIdentifier(const QString &id)
+{
+    if (id.isEmpty())
+        return false;
+    for (const uint c : id.toUcs4()) {
+        const QChar ascii(c < 0x80 ? ushort(c) : ushort(0));
+        if (!asciiChars::isLetter(ascii) && !asciiChars::isDigit(ascii) && c != '_' && c != '-')
+            return false;
+    }
+    // Nor a device's name, in any case: systems that a paper's folder is
+    // sent to keep it for the device, as a file name's stem.
+    static const QRegularExpression device(QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9])$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return !device.match(id).hasMatch() && fitsFolder(jobNameFor(id));
+}
+
 QString CifTexEngine::newJobName() const
 {
     QString name;
@@ -230,7 +248,7 @@ QImage CifTexEngine::render(const QString &tex, const QString &jobName, int poll
         output = runner->getOutput().trimmed();
         if (output != QLatin1String(procThread::stillRunning))
             break;
-        QCoreApplication::processEvents();
+        windowWork::letEventsRun();
         if (++poll >= polls) {
             runner->stoprun();
             output = QStringLiteral("TeX did not finish within %1 s").arg(polls);
@@ -379,8 +397,10 @@ void CifTexEngine::reportFailure(const QString &output, const QString &tex)
         reason = QStringLiteral("bash could not be started");
     else if (reason.isEmpty())
         reason = QStringLiteral("TeX made none");
-    lastFailure = reason;
-    emit logMessage(textEscape::htmlText(failureMessage(reason, tex)));
+    // TeX's own words echo the equation, which is CIF text or the author's
+    // typing: every message that says them shows its control characters.
+    lastFailure = textEscape::messageText(reason);
+    emit logMessage(textEscape::htmlText(failureMessage(lastFailure, tex)));
 }
 
 QString CifTexEngine::failureMessage(const QString &reason, const QString &tex)

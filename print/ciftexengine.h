@@ -63,6 +63,14 @@ public:
     // Whether every file of a job of this name (its longest is the job's
     // private folder, jobName + ".texpng") fits a folder's name length.
     static bool fitsFolder(const QString &jobName);
+    // Whether an equation's identifier can name the files of its picture, in
+    // every page that pictures equations (the journal preprint's
+    // "texobject" + id, the others' "equation_" + id and "object_" + id +
+    // "_tex.png"): not empty, of ASCII letters, digits, "_" and "-" alone,
+    // read by characters (the halves of one beyond U+FFFF are no digits),
+    // no device name of the systems a paper's folder is sent to ("CON",
+    // "lpt1"), and short enough for each of those names.
+    static bool fileableIdentifier(const QString &id);
     // A job name that no job of workDir uses.
     QString newJobName() const;
     // Whether a job of that name runs in workDir, in any engine.

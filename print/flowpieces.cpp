@@ -36,6 +36,10 @@ const double measureReach = 4194304;
 // after a table) says so.
 const int edgeProperty = QTextFormat::UserProperty + 0x511;
 
+// Where a piece's copy of a table whose rows tied together stay in one
+// piece names it.
+const char *const keptProperty = "keptwhole";
+
 // One paragraph, table or other frame of the root frame.
 struct Item {
     QTextBlock block;
@@ -129,14 +133,40 @@ bool cutParagraph(QTextDocument *doc, const QTextBlock &block)
     return true;
 }
 
+// Whether each row of table is tied to the row above by a cell spanning
+// both, so that no cut may go between them: Qt's removal of rows shortens a
+// cell's span by one however many of its rows it takes away, and a cell left
+// spanning past its table's rows breaks the layout of its whole piece (the
+// paragraphs before the table set a letter or two a line, a draw that asks
+// for cells of no row and crashes), while the part of the table below the
+// cut would hold the cell's text again.
+QVector<bool> tiedToTheRowAbove(QTextTable *table)
+{
+    QVector<bool> tied(table->rows(), false);
+    int spannedTo = -1; // the last row a cell of the rows so far covers
+    for (int r = 0; r < table->rows(); ++r) {
+        tied[r] = r <= spannedTo;
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.isValid())
+                spannedTo = qMax(spannedTo, cell.row() + cell.rowSpan() - 1);
+        }
+    }
+    return tied;
+}
+
 // Cuts a row of a table in two: each cell's content from near its middle
 // on goes into a row of its own inserted below, the other cells of which
-// stay empty. False where a cell spans, or no cell holds enough to cut.
+// stay empty. False where a cell spans columns, a cell spanning rows ties
+// the row to one beside it, or no cell holds enough to cut.
 bool cutRow(QTextDocument *doc, QTextTable *table, int row)
 {
+    const QVector<bool> tied = tiedToTheRowAbove(table);
+    if (tied.value(row) || tied.value(row + 1))
+        return false;
     for (int c = 0; c < table->columns(); ++c) {
         const QTextTableCell cell = table->cellAt(row, c);
-        if (!cell.isValid() || cell.rowSpan() != 1 || cell.columnSpan() != 1)
+        if (!cell.isValid() || cell.columnSpan() != 1)
             return false;
     }
     // Where each cell is cut: at the middle of its paragraphs' text, before
@@ -221,6 +251,93 @@ QVector<double> cutRowsAbove(QTextDocument *doc, QTextTable *table, const Measur
     return rows;
 }
 
+// The cells of table, each once, row by row: those that begin in a row.
+QVector<QTextTableCell> cellsOf(QTextTable *table)
+{
+    QVector<QTextTableCell> cells;
+    for (int r = 0; r < table->rows(); ++r) {
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() == r && cell.column() == c)
+                cells.append(cell);
+        }
+    }
+    return cells;
+}
+
+// The top of each row of table in layout, where its own cells' paragraphs
+// begin; that of the row above where every cell spans into it.
+QVector<double> rowTops(QAbstractTextDocumentLayout *layout, QTextTable *table)
+{
+    QVector<double> tops(table->rows(), -1);
+    for (const QTextTableCell &cell : cellsOf(table)) {
+        const double y = layout->blockBoundingRect(cell.firstCursorPosition().block()).top();
+        double &top = tops[cell.row()];
+        top = top < 0 ? y : std::min(top, y);
+    }
+    for (int r = 0; r < tops.size(); ++r) {
+        if (tops.at(r) < 0)
+            tops[r] = r > 0 ? tops.at(r - 1) : layout->frameBoundingRect(table).top();
+    }
+    return tops;
+}
+
+// Whether the layout of table, in a piece of its own (cutsOf puts rows
+// bound to be taller than reach there), reaches past reach, or past the
+// reach of its positions, which wrap there: a paragraph or line of a cell
+// is then read above the one before it, or a row above the row before.
+bool pastReach(QAbstractTextDocumentLayout *layout, QTextTable *table)
+{
+    for (const QTextTableCell &cell : cellsOf(table)) {
+        double previous = -1;
+        for (auto it = cell.begin(); !it.atEnd(); ++it) {
+            const QTextBlock block = it.currentBlock();
+            if (!block.isValid())
+                continue;
+            const QRectF box = layout->blockBoundingRect(block);
+            if (box.top() < previous || box.bottom() < box.top() || box.bottom() > flowPieces::reach)
+                return true;
+            previous = box.top();
+            const QTextLayout *lines = block.layout();
+            for (int i = 1; i < lines->lineCount(); ++i) {
+                if (lines->lineAt(i).y() < lines->lineAt(i - 1).y())
+                    return true;
+            }
+        }
+    }
+    const QVector<double> tops = rowTops(layout, table);
+    for (int r = 1; r < tops.size(); ++r) {
+        if (tops.at(r) < tops.at(r - 1))
+            return true;
+    }
+    return false;
+}
+
+// Makes each cell that begins in rows first to last of table and spans
+// rows a cell of its first row, the rows below it getting empty cells of
+// its format: its text is then printed above those rows rather than beside
+// them.
+void untie(QTextTable *table, int first, int last)
+{
+    for (int r = first; r <= last; ++r) {
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() == r && cell.column() == c && cell.rowSpan() > 1)
+                table->splitCell(r, c, 1, cell.columnSpan());
+        }
+    }
+}
+
+// Removes count rows of table from row on, which no cell ties to the rows
+// beside them. Qt's removal shortens a cell spanning rows by one instead of
+// removing it, which would leave its text in the table again: such a cell
+// is made a cell of its first row first.
+void removeRows(QTextTable *table, int row, int count)
+{
+    untie(table, row, row + count - 1);
+    table->removeRows(row, count);
+}
+
 // A cut of the flow: before the root frame's item, and where that is a
 // table, before its row (0: before the table).
 struct Cut {
@@ -231,7 +348,9 @@ struct Cut {
 // Where the flow is cut so that each piece's bound stays within reach.
 // The paragraphs of the root frame and the rows of its tables that are
 // taller than reach alone are cut first, until none is or none can be.
-QVector<Cut> cutsOf(QTextDocument *doc, double width)
+// Rows tied together by a cell that spans them stay in one piece: kept
+// receives the tables of which such rows are bound to be taller than reach.
+QVector<Cut> cutsOf(QTextDocument *doc, double width, QVector<QTextTable *> *kept)
 {
     const tallLayout::Bounds bounds(doc, width);
     QVector<Cut> cuts;
@@ -248,8 +367,16 @@ QVector<Cut> cutsOf(QTextDocument *doc, double width)
         if (QTextTable *table = items.at(i).table) {
             const QVector<double> rows =
                 cutRowsAbove(doc, table, [&bounds](QTextTable *t) { return bounds.ofRows(t); }, flowPieces::reach);
-            for (int r = 0; r < rows.size(); ++r)
-                add(rows.at(r), i, r);
+            const QVector<bool> tied = tiedToTheRowAbove(table);
+            for (int r = 0; r < rows.size();) {
+                const int first = r;
+                double group = rows.at(r);
+                for (++r; r < rows.size() && tied.value(r); ++r)
+                    group += rows.at(r);
+                if (r - first > 1 && group > flowPieces::reach && !kept->contains(table))
+                    kept->append(table);
+                add(group, i, first);
+            }
         } else if (QTextFrame *frame = items.at(i).frame) {
             add(bounds.ofFrame(frame), i, 0);
         } else {
@@ -264,39 +391,11 @@ QVector<Cut> cutsOf(QTextDocument *doc, double width)
     return cuts;
 }
 
-// Whether a cell spanning rows from above reaches into row of table.
-bool spannedInto(QTextTable *table, int row)
-{
-    for (int c = 0; c < table->columns() && row > 0; ++c) {
-        if (table->cellAt(row, c).row() < row)
-            return true;
-    }
-    return false;
-}
-
-// The top of each row of table in layout, where its own cells' paragraphs
-// begin; that of the row above where every cell spans into it.
-QVector<double> rowTops(QAbstractTextDocumentLayout *layout, QTextTable *table)
-{
-    QVector<double> tops(table->rows(), layout->frameBoundingRect(table).top());
-    for (int r = 0; r < table->rows(); ++r) {
-        double top = -1;
-        for (int c = 0; c < table->columns(); ++c) {
-            const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() != r || cell.column() != c)
-                continue;
-            const double y = layout->blockBoundingRect(cell.firstCursorPosition().block()).top();
-            top = top < 0 ? y : std::min(top, y);
-        }
-        tops[r] = top >= 0 ? top : r > 0 ? tops.at(r - 1) : tops.at(r);
-    }
-    return tops;
-}
-
 // Where doc, laid out on the tall page, is cut so that no row of a table
 // the layout's draw paints stands past tableReach below its piece's top:
-// before the row whose foot lies past it, unless a cell spanning rows ties
-// it to the row above.
+// before the row whose foot lies past it, or where cells spanning rows tie
+// it to those below, before the first of them whose last one's foot does
+// (never between them).
 QVector<Cut> drawCutsOf(const QTextDocument *doc, const flowPieces::PaintedWhole &paintedWhole)
 {
     if (doc->pageSize().height() < tallLayout::pageHeight)
@@ -313,13 +412,18 @@ QVector<Cut> drawCutsOf(const QTextDocument *doc, const flowPieces::PaintedWhole
         if (frame.bottom() - start <= tableReach || !paintedWhole(table))
             continue;
         const QVector<double> tops = rowTops(layout, table);
-        for (int r = 0; r < tops.size(); ++r) {
-            const double foot = r + 1 < tops.size() ? tops.at(r + 1) : frame.bottom();
+        const QVector<bool> tied = tiedToTheRowAbove(table);
+        for (int r = 0; r < tops.size();) {
+            int next = r + 1; // the first row after those tied to r
+            while (next < tops.size() && tied.at(next))
+                ++next;
+            const double foot = next < tops.size() ? tops.at(next) : frame.bottom();
             const double top = r == 0 ? frame.top() : tops.at(r);
-            if (foot - start <= tableReach || top - start <= 0 || spannedInto(table, r) || (r == 0 && i == 0))
-                continue;
-            cuts.append({i, r});
-            start = top;
+            if (foot - start > tableReach && top - start > 0 && (r > 0 || i > 0)) {
+                cuts.append({i, r});
+                start = top;
+            }
+            r = next;
         }
     }
     return cuts;
@@ -425,12 +529,12 @@ QTextDocument *pieceOf(QTextDocument *doc, const QVector<Item> &items, const Cut
     const QVector<Item> own = itemsOf(piece);
     if (to.item >= 0 && to.row > 0) {
         QTextTable *table = own.last().table ? own.last().table : own.at(own.size() - 2).table;
-        table->removeRows(to.row, table->rows() - to.row);
+        removeRows(table, to.row, table->rows() - to.row);
         table->setProperty("continues", 1);
     }
     if (from.row > 0) {
         QTextTable *table = own.first().table ? own.first().table : own.at(1).table;
-        table->removeRows(0, from.row);
+        removeRows(table, 0, from.row);
         table->setProperty("continued", 1);
         table->setProperty("headrow", QVariant());
     }
@@ -441,12 +545,10 @@ QTextDocument *pieceOf(QTextDocument *doc, const QVector<Item> &items, const Cut
     return piece;
 }
 
-// The pieces of doc cut at cuts (none where there are none), each laid out
+// The pieces of doc cut at cuts (one where there are none), each laid out
 // at width on doc's paint device.
 QVector<QTextDocument *> piecesOf(QTextDocument *doc, const QVector<Cut> &cuts, double width)
 {
-    if (cuts.isEmpty())
-        return {};
     QPaintDevice *device = doc->documentLayout()->paintDevice();
     const bool cached = doc->begin().isValid() && doc->begin().layout()->cacheEnabled();
     const QVector<Item> items = itemsOf(doc);
@@ -460,6 +562,15 @@ QVector<QTextDocument *> piecesOf(QTextDocument *doc, const QVector<Cut> &cuts, 
         pieces.append(piece);
     }
     return pieces;
+}
+
+// The pieces of doc, laid out on the tall page, cut where a table the
+// layout's draw paints stands past that draw's reach in its layout (none
+// where none does), each laid out at width.
+QVector<QTextDocument *> drawPiecesOf(QTextDocument *doc, const flowPieces::PaintedWhole &paintedWhole, double width)
+{
+    const QVector<Cut> cuts = drawCutsOf(doc, paintedWhole);
+    return cuts.isEmpty() ? QVector<QTextDocument *>() : piecesOf(doc, cuts, width);
 }
 
 } // namespace
@@ -480,13 +591,21 @@ bool mayReach(const QTextDocument *doc)
 namespace
 {
 
-// Whether doc's bound reaches past reach.
+// Whether doc's bound, as cutsOf adds it up (a table's by its rows),
+// reaches past reach: where it does not, cutsOf would neither cut doc nor
+// keep rows whole.
 bool pastReach(const QTextDocument *doc)
 {
     const tallLayout::Bounds bounds(doc, doc->pageSize().width());
     double height = 0;
-    for (auto it = doc->rootFrame()->begin(); !it.atEnd() && height <= flowPieces::reach; ++it)
-        height += it.currentFrame() ? bounds.ofFrame(it.currentFrame()) : bounds.ofBlock(it.currentBlock());
+    for (auto it = doc->rootFrame()->begin(); !it.atEnd() && height <= flowPieces::reach; ++it) {
+        if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+            for (double row : bounds.ofRows(table))
+                height += row;
+        } else {
+            height += it.currentFrame() ? bounds.ofFrame(it.currentFrame()) : bounds.ofBlock(it.currentBlock());
+        }
+    }
     return height > flowPieces::reach;
 }
 
@@ -508,33 +627,62 @@ void flowPieces::cutCellsOfManyLines(QTextDocument *doc, double width)
 
 QVector<QTextDocument *> flowPieces::split(QTextDocument *doc, const PaintedWhole &paintedWhole)
 {
-    // A document within reach keeps the layout made for its page, and is
-    // cut only where a table stands past the draw's reach in it.
+    // A document within reach, which cutsOf would neither cut nor keep
+    // rows of whole, keeps the layout made for its page, and is cut only
+    // where a table stands past the draw's reach in it.
     if (!mayReach(doc))
         return {};
     const QSizeF page = doc->pageSize();
     if (!pastReach(doc))
-        return piecesOf(doc, drawCutsOf(doc, paintedWhole), page.width());
+        return drawPiecesOf(doc, paintedWhole, page.width());
     // A document with a size is laid out at each change.
     doc->setPageSize(QSizeF(0, 0));
-    const QVector<Cut> cuts = cutsOf(doc, page.width());
-    if (cuts.isEmpty()) {
-        doc->setPageSize(page);
-        return piecesOf(doc, drawCutsOf(doc, paintedWhole), page.width());
-    }
-    // Each piece, laid out, cut again where a table the layout's draw
-    // paints stands past that draw's reach in its layout.
-    QVector<QTextDocument *> pieces;
-    for (QTextDocument *piece : piecesOf(doc, cuts, page.width())) {
-        const QVector<QTextDocument *> smaller = piecesOf(piece, drawCutsOf(piece, paintedWhole), page.width());
-        if (smaller.isEmpty()) {
-            pieces.append(piece);
-        } else {
-            pieces += smaller;
-            delete piece;
+    for (;;) {
+        QVector<QTextTable *> kept;
+        const QVector<Cut> cuts = cutsOf(doc, page.width(), &kept);
+        if (cuts.isEmpty() && kept.isEmpty()) {
+            doc->setPageSize(page);
+            return drawPiecesOf(doc, paintedWhole, page.width());
         }
+        // The pieces' copies of the tables kept whole name them.
+        for (int t = 0; t < kept.size(); ++t)
+            kept.at(t)->setProperty(keptProperty, t);
+        const QVector<QTextDocument *> pieces = piecesOf(doc, cuts, page.width());
+        // Rows tied together that are taller than a piece may be, as laid
+        // out: their cells span no more, and the pieces are cut anew.
+        QVector<QTextTable *> past;
+        for (QTextDocument *piece : pieces) {
+            for (QTextFrame *frame : piece->rootFrame()->childFrames()) {
+                auto *table = qobject_cast<QTextTable *>(frame);
+                const QVariant index = frame->property(keptProperty);
+                if (table && index.isValid() && !past.contains(kept.at(index.toInt())) &&
+                    pastReach(piece->documentLayout(), table))
+                    past.append(kept.at(index.toInt()));
+            }
+        }
+        for (QTextTable *table : qAsConst(kept))
+            table->setProperty(keptProperty, QVariant());
+        if (past.isEmpty()) {
+            // Each piece, laid out, cut again where a table the layout's
+            // draw paints stands past that draw's reach in its layout.
+            QVector<QTextDocument *> flow;
+            for (QTextDocument *piece : pieces) {
+                const QVector<QTextDocument *> smaller = drawPiecesOf(piece, paintedWhole, page.width());
+                if (smaller.isEmpty()) {
+                    flow.append(piece);
+                } else {
+                    flow += smaller;
+                    delete piece;
+                }
+            }
+            return flow;
+        }
+        qDeleteAll(pieces);
+        // Their text then stands above the rows they spanned, which may go
+        // into pieces of their own.
+        for (QTextTable *table : qAsConst(past))
+            untie(table, 0, table->rows() - 1);
     }
-    return pieces;
 }
 
 bool flowPieces::isEdge(const QTextBlock &block)

@@ -17,13 +17,17 @@ class QTextTable;
 // document of its own that stays within reach, cut between the paragraphs
 // and tables of its root frame, between the rows of a table there, within a
 // row whose cells are taller than that (its cells' text goes on in a row of
-// its own below), and within a paragraph that is. The paginator prints the
-// pieces one after the other as one flow; the parts of a table cut between
-// pieces carry "continued" (all but the first) and "continues" (all but the
-// last), so that it draws the table's rules once, around the whole. The
-// rows of a table that the layout's own draw paints, as the layout places
-// them, stay within a lower reach, 2^23 units, below which Qt's text draw
-// paints nothing.
+// its own below), and within a paragraph that is. Rows that a cell spans
+// stay in one piece, wherever the flow is cut; where they are laid out
+// taller than a piece may be, the cell becomes a cell of its first row, its
+// text above the rows it spanned, and they are cut as any others. The rows
+// of a table that the layout's own draw paints, as the layout places them,
+// stay within a lower reach, 2^23 units, below which Qt's text draw paints
+// nothing: the pieces are cut again before such a row, never between rows
+// that a cell spans. The paginator prints the pieces one after the other as
+// one flow; the parts of a table cut between pieces carry "continued" (all
+// but the first) and "continues" (all but the last), so that it draws the
+// table's rules once, around the whole.
 namespace flowPieces {
 
 // The height, in device units, that the bound of each piece's layout is
@@ -50,9 +54,10 @@ bool needed(const QTextDocument *doc, const PaintedWhole &paintedWhole);
 // without a width limit on a page of 2^23 device units, where its work
 // never ends once a line reaches past it. Cuts each row of a table of
 // doc's root frame whose cells' lines (one to each line break and
-// paragraph) could reach that far into rows below, as split cuts a row,
-// before doc is laid out at width. Only a document that needs the tall
-// page can hold such a cell (tallLayout::needsTallPage).
+// paragraph) could reach that far into rows below, as split cuts a row
+// (never one that a cell spanning rows ties to another), before doc is
+// laid out at width. Only a document that needs the tall page can hold
+// such a cell (tallLayout::needsTallPage).
 void cutCellsOfManyLines(QTextDocument *doc, double width);
 
 // Whether block is an empty paragraph a cut left at a piece's start or end

@@ -1,4 +1,5 @@
 #include "print/printworkers.h"
+#include "services/windowwork.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -59,6 +60,6 @@ void PrintWorkers::handBack(QObject *object)
     if (object->thread() == own)
         return;
     // A layout reports its new size by a timer that runs at once.
-    QCoreApplication::processEvents();
+    windowWork::letEventsRun();
     object->moveToThread(own);
 }

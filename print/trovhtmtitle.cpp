@@ -8,6 +8,7 @@
 #include "common/filewrite.h"
 #include "common/folderfile.h"
 #include "common/procthread.h"
+#include "services/windowwork.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,7 +28,7 @@ void waitFor(procThread &runner)
     for (int poll = 0; poll < 10; ++poll) {
         if (runner.getOutput().trimmed() != QLatin1String(procThread::stillRunning))
             return;
-        QCoreApplication::processEvents();
+        windowWork::letEventsRun();
     }
     runner.stoprun();
 }

@@ -7,6 +7,7 @@
 // or keeping a figure with its caption.
 #include "print/trovhtmx.h"
 
+#include "common/textescape.h"
 #include "print/countingprinter.h"
 #include "print/flowpieces.h"
 #include "print/talllayout.h"
@@ -213,14 +214,26 @@ QString itemBeginning(const PrintItem &item)
              block = block.next())
             text += block.text() + QLatin1Char(' ');
     }
-    QString shown;
+    // Each character as the note shows it: a control character as every
+    // message shows one, a run of white space as one blank between words,
+    // and nothing of the other characters that print nothing.
+    QStringList shown;
+    const QString blank(QLatin1Char(' '));
     for (const QChar c : text.left(400)) {
-        if (c.isSpace() || CountingPrinter::countable(QString(c)) > 0)
-            shown += c.isSpace() ? QChar(QLatin1Char(' ')) : c;
+        const QString one(c);
+        const QString written = textEscape::messageText(one);
+        if (written != one)
+            shown.append(written);
+        else if (c.isSpace() && !shown.isEmpty() && shown.last() != blank)
+            shown.append(blank);
+        else if (!c.isSpace() && CountingPrinter::countable(one) > 0)
+            shown.append(one);
     }
-    shown = shown.simplified();
+    if (!shown.isEmpty() && shown.last() == blank)
+        shown.removeLast();
     const int most = 40;
-    return shown.size() > most ? shown.left(most) + QLatin1String("...") : shown;
+    const QString beginning = QStringList(shown.mid(0, most)).join(QString());
+    return shown.size() > most ? beginning + QLatin1String("...") : beginning;
 }
 
 // What the log calls a print document, by its type.

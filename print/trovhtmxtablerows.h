@@ -3,6 +3,7 @@
 
 #include "print/trovhtmx.h"
 
+#include <QHash>
 #include <QPair>
 #include <QPointF>
 #include <QRectF>
@@ -54,6 +55,11 @@ struct trovHtmX::TableRows {
     // after and not below upTo.
     QVector<QPair<double, double>> lines(int row) const;
     void drawRowLines(QPainter *painter, int row, double after, double upTo) const;
+    // Where the layout of the first piece put one of its paragraphs, each
+    // asked for once: the layout walks all of a paragraph's lines for it,
+    // and each page of rows that a spanning cell ties together asks for
+    // those of all their cells.
+    QRectF paragraphBox(const QTextBlock &block) const;
 
     QTextTable *table = nullptr;
     QVector<Row> rows;
@@ -64,6 +70,9 @@ struct trovHtmX::TableRows {
     // How far the layout's draw moves the table: it rounds the origin of
     // each frame to whole device units.
     QPointF shift;
+
+private:
+    mutable QHash<int, QRectF> paragraphBoxes;
 };
 
 #endif

@@ -296,13 +296,17 @@ struct PlacedParagraph {
 };
 
 // The paragraphs of the cells of rows first to last of table (not those
-// of tables within them) that reach above top and down to it, where a
-// line of them may end: those of which the layout's draw within a clip
-// from top paints a line above it. Just at top, as the frames' rounding
-// may move it.
-QVector<PlacedParagraph> paragraphsAcross(QAbstractTextDocumentLayout *layout, QTextTable *table, int first, int last,
-                                          double top)
+// of tables within them) that the layout's draw within clip paints amiss:
+// those that reach above its top and down to it, where a line of them may
+// end, of which it paints a line above the top as well (just at top, as the
+// frames' rounding may move it), and those within it that reach past 2^22
+// device units, of which it paints no line below 2^23 (some 780 pages of
+// rows that a spanning cell ties together).
+QVector<PlacedParagraph> paragraphsDrawnAmiss(const trovHtmX::TableRows &rows, int first, int last, const QRectF &clip)
 {
+    QTextTable *table = rows.table;
+    const double top = clip.top();
+    const double farDown = 4194304;
     QVector<PlacedParagraph> found;
     for (int r = first; r <= qMin(last, table->rows() - 1); ++r) {
         for (int c = 0; c < table->columns(); ++c) {
@@ -314,8 +318,9 @@ QVector<PlacedParagraph> paragraphsAcross(QAbstractTextDocumentLayout *layout, Q
                 const QTextBlock block = it.currentBlock();
                 if (!block.isValid() || !paintsLinesOnly(block))
                     continue;
-                const QRectF box = layout->blockBoundingRect(block);
-                if (box.top() < top && box.bottom() + 2 >= top)
+                const QRectF box = rows.paragraphBox(block);
+                if (box.bottom() + 2 >= top &&
+                    (box.top() < top || (box.bottom() >= farDown && box.top() <= clip.bottom())))
                     found.append({block, box.topLeft()});
             }
         }
@@ -434,8 +439,9 @@ void drawLaidOutLines(QPainter *painter, QAbstractTextDocumentLayout *layout, QT
 // where a page ends in rows taller than the page. From where no place
 // between cuts none (a line taller than the room). Lines of tables in the
 // cells are not looked at, nor rows of a long table's other pieces.
-double lineEnd(QAbstractTextDocumentLayout *layout, QTextTable *table, int first, int last, double from, double limit)
+double lineEnd(const trovHtmX::TableRows &rows, int first, int last, double from, double limit)
 {
+    QTextTable *table = rows.table;
     QVector<QPair<double, double>> lines; // top and bottom
     QSet<int> seen;
     for (int r = first; r <= qMin(last, table->rows() - 1); ++r) {
@@ -448,12 +454,13 @@ double lineEnd(QAbstractTextDocumentLayout *layout, QTextTable *table, int first
                 const QTextBlock block = it.currentBlock();
                 if (!block.isValid())
                     continue;
-                const QRectF box = layout->blockBoundingRect(block);
+                const QRectF box = rows.paragraphBox(block);
                 if (box.bottom() <= from || box.top() >= limit)
                     continue;
                 const QTextLayout *text = block.layout();
-                // (The layout's bounding rect walks all its lines.)
-                const double origin = box.top() - text->boundingRect().top();
+                // The box's top is its first line's (whose place the
+                // layout's bounding rect finds walking all its lines).
+                const double origin = box.top() - (text->lineCount() > 0 ? text->lineAt(0).y() : 0);
                 for (int i = firstLineBelow(text, origin, from); i < text->lineCount(); ++i) {
                     const QTextLine line = text->lineAt(i);
                     const double top = origin + line.y();
@@ -556,10 +563,11 @@ void trovHtmX::TableRows::drawRow(QPainter *painter, int row, const QRectF &clip
         // The layout's draw of a paragraph within a clip paints the line
         // above the first it shows as well, out of sight but text of the
         // page all the same: the page before showed it. The paragraphs of
-        // the rows' cells that the clip's top cuts are drawn here instead,
-        // each line that reaches below that top, and hidden from the draw.
+        // the rows' cells that the clip's top cuts, and those far down the
+        // layout, are drawn here instead, each line that reaches below that
+        // top, and hidden from the draw.
         const QVector<PlacedParagraph> across =
-            rows.at(row).piece == 0 ? paragraphsAcross(piece.layout, table, qMax(0, row - 1), qMax(row, last), clip.top())
+            rows.at(row).piece == 0 ? paragraphsDrawnAmiss(*this, qMax(0, row - 1), qMax(row, last), clip)
                                     : QVector<PlacedParagraph>();
         for (PlacedParagraph paragraph : across)
             paragraph.block.setVisible(false);
@@ -585,6 +593,16 @@ void trovHtmX::TableRows::drawRow(QPainter *painter, int row, const QRectF &clip
         for (int c = 0; c < columns; ++c)
             drawCellText(painter, cells.at(r * columns + c), clip, r == row);
     }
+}
+
+QRectF trovHtmX::TableRows::paragraphBox(const QTextBlock &block) const
+{
+    const auto found = paragraphBoxes.constFind(block.blockNumber());
+    if (found != paragraphBoxes.constEnd())
+        return *found;
+    const QRectF box = pieces.first().layout->blockBoundingRect(block);
+    paragraphBoxes.insert(block.blockNumber(), box);
+    return box;
 }
 
 QVector<QPair<double, double>> trovHtmX::TableRows::lines(int row) const
@@ -972,7 +990,7 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
         while (onPage(spannedTransform, spannedClip.bottom()) > state.H) {
             const double top = spannedClip.top();
             const double room = state.H - onPage(spannedTransform, top);
-            double cut = room > 0 ? lineEnd(layout, table, spannedFirst, spannedLast, top, top + room) : top;
+            double cut = room > 0 ? lineEnd(geometry, spannedFirst, spannedLast, top, top + room) : top;
             // A line taller than a whole page is cut where the page ends.
             if (cut <= top && (moved || onPage(spannedTransform, top) <= 0))
                 cut = top + qMax(room, 1.0);
@@ -1017,7 +1035,7 @@ void trovHtmX::printRowTable(PageState &state, QTextTable *table)
                 const double below = (contentTop >= 0 ? qMin(contentTop, row.top()) : row.top()) - 1;
                 if (below > spannedClip.bottom())
                     spannedClip.setBottom(below);
-                const double cut = lineEnd(layout, table, spannedFirst, spannedLast, spannedClip.top(), below + 1);
+                const double cut = lineEnd(geometry, spannedFirst, spannedLast, spannedClip.top(), below + 1);
                 if (cut > spannedClip.top() && cut < below + 1 && geometry.rows.at(spannedFirst).piece == 0) {
                     spannedClip.setBottom(cut - 1);
                     next = cut;

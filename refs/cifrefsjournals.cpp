@@ -1,5 +1,7 @@
 #include "refs/cifrefs.h"
 
+#include "refs/refaddresses.h"
+
 #include <QRegExp>
 
 // Finding the title or the journal name in the part of a reference after
@@ -31,7 +33,12 @@ QString cifRefs::tagTitle(const QString &text)
         prefix = leadingWord.cap(1);
         title = title.mid(leadingWord.matchedLength());
     }
-    const int end = titleEnd.indexIn(title);
+    // A title ends before an address, never inside one.
+    int end = titleEnd.indexIn(title);
+    for (const QPair<int, int> &address : refAddresses::in(title)) {
+        if (end >= address.first && end < address.second)
+            end = titleEnd.indexIn(title, address.second);
+    }
     if (end > 0)
         title = QLatin1String("<i>") + title.left(end) + QLatin1String("</i>") + title.mid(end);
     return prefix + title;
@@ -105,9 +112,16 @@ QString cifRefs::tagJournalName(const QString &text, int way, QStringList *candi
         return tagged;
     }
 
-    // The journal name is what stands before the volume number.
-    static const QRegExp volume(QStringLiteral("([\\s,:;]+([A-Z]<b>|<b>)?([A-Z])?[0-9])"));
-    const int volumeAt = volume.indexIn(tagged);
+    // The journal name is what stands before the volume number, which is no
+    // number of an address ("doi:10.1021/...").
+    static const QRegExp volumeStart(QStringLiteral("([\\s,:;]+([A-Z]<b>|<b>)?([A-Z])?[0-9])"));
+    QRegExp volume = volumeStart;
+    int volumeAt = volume.indexIn(tagged);
+    for (const QPair<int, int> &address : refAddresses::in(tagged)) {
+        const int digit = volumeAt + volume.matchedLength() - 1;
+        if (volumeAt != -1 && digit >= address.first && digit < address.second)
+            volumeAt = volume.indexIn(tagged, address.second);
+    }
     if (volumeAt >= 2) {
         static const QRegExp trailing(
             QStringLiteral("([\\s,:;]+([Pp][Pp]?|[Vv][Oo]?[Ll]?|[Cc][Hh]|[Vv]e?r?s?i?o?n?)?[\\.:,]?\\s*$|[\\s,:;]+$)"));

@@ -1,5 +1,7 @@
 #include "refs/cifrefs.h"
 
+#include "refs/refaddresses.h"
+
 #include <QRegExp>
 
 // The part of a reference after the year: normalised, then its journal
@@ -11,7 +13,6 @@ QString cifRefs::postdatePreFormat(const QString &text) const
     static const QRegExp section(QStringLiteral("Zuna[\\.]?\\s*[Cc]ryst[\\.,]?\\s*([ABCDEF])[\\.,]?\\s+([0-9])"));
     static const QRegExp hyphenBlanks(QStringLiteral("(\\d[A-Za-z]?)\\s*([-]+)\\s*([A-Za-z]?\\d)"));
     static const QRegExp longHyphens(QStringLiteral("(\\d[A-Za-z]?)([-][-][-]+)([A-Za-z]?\\d)"));
-    static const QRegExp webAddress(QStringLiteral("http:/[A-Za-z~\\.\\d\\?&/]+"));
     static const QRegExp tightPunctuation(QStringLiteral("([A-Za-z][,:\\.])(?=[A-Za-z\\d])"));
     static const QRegExp instrumentMethods(QStringLiteral("Instrum\\.?\\s?Meth\\b"));
 
@@ -23,18 +24,12 @@ QString cifRefs::postdatePreFormat(const QString &text) const
     t.replace(hyphenBlanks, QStringLiteral("\\1\\2\\3"));
     t.replace(longHyphens, QStringLiteral("\\1--\\3"));
 
-    // A blank after punctuation, but never inside a web address.
-    QString spaced;
-    int position = 0;
-    QRegExp address = webAddress;
-    int at;
-    while ((at = address.indexIn(t, position)) != -1) {
-        spaced += t.mid(position, at - position).replace(tightPunctuation, QStringLiteral("\\1 ")) + address.cap(0);
-        position = at + address.matchedLength();
-    }
-    spaced += t.mid(position).replace(tightPunctuation, QStringLiteral("\\1 "));
-
-    return spaced.replace(instrumentMethods, QStringLiteral("Instrum. Methods"));
+    // A blank after punctuation, and the journal's full name, but nothing
+    // inside an address: it is kept as written.
+    return refAddresses::outside(t, [](QString piece) {
+        piece.replace(tightPunctuation, QStringLiteral("\\1 "));
+        return piece.replace(instrumentMethods, QStringLiteral("Instrum. Methods"));
+    });
 }
 
 bool cifRefs::processPostdate(CifReference *reference)

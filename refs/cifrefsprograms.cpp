@@ -1,5 +1,7 @@
 #include "refs/cifrefs.h"
 
+#include "refs/refaddresses.h"
+
 // Programs cited in a reference, written in their standard spelling and in
 // italics.
 
@@ -33,21 +35,24 @@ QStringList cifRefs::programRef(const QString &reference)
         if (finding.indexIn(text) == -1)
             continue;
         found.append(name);
-        text.replace(finding, name + QLatin1String("\\1"));
-
+        // An address that holds the name keeps it as written.
         QRegExp &italic = programItalics[i];
-        int position = 0;
-        while ((position = italic.indexIn(text, position)) != -1) {
-            const int length = italic.matchedLength();
-            if (position >= 3 && text.midRef(position - 3, 3) == QLatin1String("<i>")) {
-                // Already in italics.
-                position += qMax(1, length);
-                continue;
+        text = refAddresses::outside(text, [&](QString piece) {
+            piece.replace(finding, name + QLatin1String("\\1"));
+            int position = 0;
+            while ((position = italic.indexIn(piece, position)) != -1) {
+                const int length = italic.matchedLength();
+                if (position >= 3 && piece.midRef(position - 3, 3) == QLatin1String("<i>")) {
+                    // Already in italics.
+                    position += qMax(1, length);
+                    continue;
+                }
+                const QString inserted = QLatin1String("<i>") + name + italic.cap(1) + QLatin1String("</i>");
+                piece.replace(position, length, inserted);
+                position += inserted.length();
             }
-            const QString inserted = QLatin1String("<i>") + name + italic.cap(1) + QLatin1String("</i>");
-            text.replace(position, length, inserted);
-            position += inserted.length();
-        }
+            return piece;
+        });
     }
     // The company of that name stays in roman type.
     text.replace(QLatin1String("<i>CrystalMaker</i> software"), QLatin1String("CrystalMaker Software"),

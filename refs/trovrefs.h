@@ -79,6 +79,10 @@ public:
     // and the first dated reference as XML (ends the run).
     void formatReferencesSgml();
     void formatReferencesXml();
+    // Logs the reference elements given as those of the article, each as
+    // one paragraph of visible markup. Without the author helper's rules the
+    // list of a run is logged so; the helper logs what its article holds.
+    void logIncludedReferences(const QString &items);
     // 0 an open-access licence beside the article, 1 a copyright or
     // warranty agreement, 2 neither (*note is then set).
     int checkCopyrightSgml(const QString &articlePath, QString *note);
@@ -122,6 +126,10 @@ public:
     // reference list is the run's result as it stands.
     void processSgmlFile(const QString &path, const QStringList &runOptions);
     void processSgmlStream(QTextStream *stream, const QStringList &runOptions);
+
+    // The house spelling "X-ray" in place of "X-Ray", but not inside an
+    // address, whose letters keep their case.
+    static QString xRaySpelled(const QString &text);
 
     // Each DOI tag that pattern finds (its first group the DOI) becomes
     // before + the escaped DOI + after.

@@ -2,6 +2,7 @@
 
 #include "common/cifencoding.h"
 #include "common/cifstringf.h"
+#include "refs/refaddresses.h"
 
 #include <QFile>
 #include <QRegExp>
@@ -31,15 +32,18 @@ QString trovRefs::normalisedReference(QString text, bool toCifCodes)
     text.replace(digitRange, QStringLiteral("\\1-\\2"));
     text.replace(commaInBold, QStringLiteral("</b>, "));
     // Every comma gets a blank after it, but for the comma of a CIF code
-    // (the cedilla of "Ye\,silel"), which is a letter of its word.
-    QString spaced;
-    spaced.reserve(text.size() + text.size() / 8);
-    for (int at = 0; at < text.size(); ++at) {
-        spaced += text.at(at);
-        if (text.at(at) == QLatin1Char(',') && !cifStringF::codeComma(text, at))
-            spaced += QLatin1Char(' ');
-    }
-    text = spaced;
+    // (the cedilla of "Ye\,silel"), which is a letter of its word, and
+    // those of an address, which is kept as written.
+    text = refAddresses::outside(text, [](const QString &piece) {
+        QString spaced;
+        spaced.reserve(piece.size() + piece.size() / 8);
+        for (int at = 0; at < piece.size(); ++at) {
+            spaced += piece.at(at);
+            if (piece.at(at) == QLatin1Char(',') && !cifStringF::codeComma(piece, at))
+                spaced += QLatin1Char(' ');
+        }
+        return spaced;
+    });
     if (toCifCodes)
         text = unicodeToCif(text, options.contains(QStringLiteral("-kestrow")) ? 0 : 1);
     text.replace(QChar(0x2014), QLatin1String("--"));

@@ -1,6 +1,7 @@
 #include "refs/trovrefs.h"
 
 #include "common/fileread.h"
+#include "refs/refaddresses.h"
 
 #include <QFileInfo>
 #include <QRegExp>
@@ -67,7 +68,7 @@ QString articleForm(QString list)
     list.replace(QLatin1String("</bb>"), QLatin1String(".</bb>"));
     list.replace(QRegExp(QStringLiteral("(<\\?[^>]+>)\\.</bb>")), QStringLiteral("\\1</bb>"));
     list.replace(QRegExp(QStringLiteral("[\\.\\s]+</bb>")), QStringLiteral(".</bb>"));
-    list.replace(QLatin1String("X-Ray"), QLatin1String("X-ray"));
+    list = trovRefs::xRaySpelled(list);
     list.replace(QRegExp(QStringLiteral("(\\d\\d\\d\\d\\d+)&ndash;(\\d&ndash;\\d)")), QStringLiteral("\\1-\\2"));
     list.replace(QRegExp(QStringLiteral("\\s+<\\?")), QStringLiteral("<?"));
     list.replace(QRegExp(QStringLiteral("\\s+<article\\-title>")), QStringLiteral(" <article-title>"));
@@ -77,6 +78,22 @@ QString articleForm(QString list)
 }
 
 } // namespace
+
+void trovRefs::logIncludedReferences(const QString &items)
+{
+    QString shown = items;
+    shown.replace(QLatin1String("<bb"), QLatin1String("<p>&lt;bb"));
+    shown.replace(QLatin1String("</bb>"), QLatin1String("&lt;/bb></p>"));
+    reflogmsg(QStringLiteral("The following will be included in the SGML:"), 1);
+    reflogmsg(shown, 1);
+}
+
+QString trovRefs::xRaySpelled(const QString &text)
+{
+    return refAddresses::outside(text, [](QString piece) {
+        return piece.replace(QLatin1String("X-Ray"), QLatin1String("X-ray"));
+    });
+}
 
 void trovRefs::formatReferencesSgml()
 {
@@ -135,12 +152,11 @@ void trovRefs::formatReferencesSgml()
     list.replace(QRegExp(QStringLiteral("Zuna Cryst\\.</i>\\s([ABCDEF])[ABCDEF]<b>")), QStringLiteral("Zuna Cryst.</i> \\1<b>"));
     sgmlReferences = list;
 
-    QString shown = list;
-    shown.replace(QLatin1String("<bb"), QLatin1String("<p>&lt;bb"));
-    shown.replace(QLatin1String("</bb>"), QLatin1String("&lt;/bb></p>"));
     reflogmsg(QStringLiteral("<p>Finished reference parsing</p>"), 1);
-    reflogmsg(QStringLiteral("The following will be included in the SGML:"), 1);
-    reflogmsg(shown, 1);
+    // The author helper decides what its article takes of the list, and
+    // lists that itself.
+    if (!authorHelperRules)
+        logIncludedReferences(list);
     reflogmsg(QStringLiteral("<p><b>Finished</b></p>"), 1);
 
     if (!options.contains(QStringLiteral("-vexasgml"))) {

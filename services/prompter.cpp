@@ -1,5 +1,7 @@
 #include "services/prompter.h"
 
+#include "services/windowwork.h"
+
 #include <QDialog>
 #include <QFileDialog>
 #include <QProgressDialog>
@@ -26,9 +28,11 @@ void prompter::install(prompter *replacement)
     installedPrompter = replacement;
 }
 
+// A modal run lets events in while the work that asked waits on the stack.
 int prompter::ask(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
                   const QStringList &buttons, int defaultIndex, int escapeIndex)
 {
+    const windowWork::scope asking;
     QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
     QList<QPushButton *> added;
     for (const QString &label : buttons)
@@ -45,17 +49,20 @@ int prompter::ask(QWidget *parent, QMessageBox::Icon icon, const QString &title,
 QString prompter::openFileName(QWidget *parent, const QString &caption, const QString &folder,
                                const QString &filter)
 {
+    const windowWork::scope asking;
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
 QString prompter::saveFileName(QWidget *parent, const QString &caption, const QString &start,
                                const QString &filter)
 {
+    const windowWork::scope asking;
     return QFileDialog::getSaveFileName(parent, caption, start, filter);
 }
 
 int prompter::exec(QDialog *dialog)
 {
+    const windowWork::scope asking;
     return dialog->exec();
 }
 

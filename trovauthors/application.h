@@ -141,6 +141,11 @@ private:
     // What the converter had to say of the article it wrote: in a message,
     // or in the batch store on standard error.
     void sayNotes(const QStringList &notes);
+    // Says text in the helper's message box, or in the batch store on
+    // standard error. Notes quote the document, its file names and what the
+    // services answered: their control characters are shown written out
+    // (textEscape::messageText), as every message shows them.
+    void say(const QString &text);
     void refreshResourceCopy();
     void prepareAuthorDatabase();
     void createWindows();

@@ -5,6 +5,7 @@
 
 #include "common/articleentities.h"
 #include "common/filewrite.h"
+#include "common/textescape.h"
 #include "convert/pageguard.h"
 #include "services/prompter.h"
 #include "trovauthors/mathmlentitytable.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QTextDocument>
 
 #include <cstdio>
 
@@ -100,10 +102,22 @@ void Application::sayNotes(const QStringList &notes)
     QString said = QStringList(notes.mid(0, shown)).join(QLatin1Char('\n'));
     if (notes.size() > shown)
         said += QStringLiteral("\n... and %1 more.").arg(notes.size() - shown);
-    if (batchStore)
-        std::fprintf(stderr, "trovauthors: %s\n", said.toLocal8Bit().constData());
-    else
-        prompter::instance()->warning(authorsWindow, QStringLiteral("trovauthors"), said);
+    say(said);
+}
+
+void Application::say(const QString &text)
+{
+    QString shown = textEscape::messageText(text);
+    if (batchStore) {
+        std::fprintf(stderr, "trovauthors: %s\n", shown.toLocal8Bit().constData());
+        return;
+    }
+    // The notes are plain text that quotes the document. The box reads a
+    // text that looks like markup as markup: such a text goes to it as the
+    // markup that shows it as written.
+    if (Qt::mightBeRichText(shown))
+        shown = Qt::convertFromPlainText(shown, Qt::WhiteSpaceNormal);
+    prompter::instance()->warning(authorsWindow, QStringLiteral("trovauthors"), shown);
 }
 
 QString Application::getParsedReferences(const QString &options)

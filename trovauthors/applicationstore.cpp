@@ -17,8 +17,6 @@
 #include <QHash>
 #include <QMimeData>
 
-#include <cstdio>
-
 namespace {
 
 const QString emptyDatabase = QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?><authors></authors>");
@@ -50,11 +48,7 @@ bool Application::writeUserFile(const QString &path, const QString &text)
     if (textFiles::write(path, text, &error))
         return true;
     status = 1;
-    const QString said = QStringLiteral("Cannot write file %1: %2.").arg(path, error);
-    if (batchStore)
-        std::fprintf(stderr, "trovauthors: %s\n", said.toLocal8Bit().constData());
-    else
-        prompter::instance()->warning(authorsWindow, QStringLiteral("trovauthors"), said);
+    say(QStringLiteral("Cannot write file %1: %2.").arg(path, error));
     return false;
 }
 
@@ -76,7 +70,7 @@ QString Application::storeTrovAuthors(const QString &authors, const QString &add
             changes.prepend(exchangeFileUnread(refused));
         changes = startNotes + changes;
         for (const QString &change : changes)
-            std::fprintf(stderr, "trovauthors: %s\n", change.toLocal8Bit().constData());
+            say(change);
     }
     // The document's list is the one stored where there is one: the edits
     // made since the last update are not in it.

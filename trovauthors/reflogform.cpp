@@ -1,5 +1,6 @@
 #include "trovauthors/reflogform.h"
 
+#include "common/textescape.h"
 #include "trovauthors/findrepform.h"
 #include "trovauthors/reflogtextedit.h"
 
@@ -21,8 +22,9 @@ reflogForm::reflogForm(QWidget *parent) : QDialog(parent), textEdit(new reflogTe
 void reflogForm::appendMessage(const QString &text)
 {
     // QTextEdit::append shows text that looks like HTML formatted and other
-    // text as it stands.
-    textEdit->append(text);
+    // text as it stands. The messages quote the references: their control
+    // characters are shown as every message shows them.
+    textEdit->append(textEscape::messageText(text));
 }
 
 void reflogForm::closeEvent(QCloseEvent *event)

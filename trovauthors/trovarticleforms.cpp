@@ -159,6 +159,31 @@ QString balancedFormats(const QString &text)
     return out;
 }
 
+QString closedParagraphs(const QString &text)
+{
+    static const QRegularExpression paragraphTag(QStringLiteral("<p(\\s[^>]*)?>|</p>"));
+    QString out;
+    int copied = 0;
+    bool open = false;
+    for (QRegularExpressionMatchIterator it = paragraphTag.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.midRef(copied, m.capturedStart() - copied);
+        copied = m.capturedEnd();
+        const bool start = m.capturedRef(0).at(1) != QLatin1Char('/');
+        if (open)
+            out += QLatin1String("</p>");
+        if (start)
+            out += m.capturedRef(0);
+        open = start;
+    }
+    if (copied == 0)
+        return text;
+    out += text.midRef(copied);
+    if (open)
+        out += QLatin1String("</p>");
+    return out;
+}
+
 QString takeFootnoteTexts(QString *text)
 {
     // A note's own markup is inline and paragraphs only: its end is the

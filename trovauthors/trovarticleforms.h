@@ -19,6 +19,10 @@ namespace trovArticleForms
 // end without a start, or a start within one, is left out). Paragraphs are
 // the runs between "p" tags; no other markup is changed.
 QString balancedFormats(const QString &text);
+// A footnote's text with its paragraphs whole, for its element holds text
+// and paragraphs but no paragraph in a paragraph: a paragraph left open is
+// closed where the next begins and at the end, an end of none goes.
+QString closedParagraphs(const QString &text);
 
 // The footnote texts of a paragraph's text (as
 // trovHtmlDoc::normalizeAndGetElementClass attaches them, each a

@@ -1,7 +1,10 @@
 #include "trovauthors/trovdocumenthtml.h"
+#include "trovauthors/trovopenformats.h"
 
 #include "common/asciichars.h"
+#include "common/cifencoding.h"
 #include "common/textescape.h"
+#include "common/uncodedcharacters.h"
 #include "convert/htmlfragment.h"
 #include "convert/htmltokens.h"
 
@@ -135,22 +138,59 @@ int endOfReference(QStringView text, int at)
     return end;
 }
 
-// The references written without their ";", each read by the HTML5 parser
-// as a browser reads it in text: a legacy name as its character and the
-// rest of the letters after it, a numeric one as its character. All are
-// read at once, each parted from the next by a line break, an element of
-// no content (a reference holds no "<").
-QVector<QString> referencesAsRead(const QVector<QStringView> &references)
+// The number of the numeric reference from at to end (its ";" not
+// counted); 0x110000, past the last code point, for any larger one.
+qint64 referenceNumber(QStringView text, int at, int end)
+{
+    const bool hexadecimal = (text.at(at + 2).unicode() | 0x20) == 'x';
+    qint64 number = 0;
+    for (int i = at + (hexadecimal ? 3 : 2); i < end && number <= 0x10FFFF; ++i) {
+        const ushort c = text.at(i).unicode();
+        number = number * (hexadecimal ? 16 : 10) + (c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    }
+    return qMin<qint64>(number, 0x110000);
+}
+
+// Whether a browser reads a numeric reference to the number as the
+// character of that number, as the steps after this one read a reference
+// with its ";": no control but the blanks (a carriage return is none), and
+// none of what numberAsRead reads otherwise.
+bool readAsWritten(qint64 number)
+{
+    return number == '\f' || (number != '\r' && uncodedCharacters::isCharacter(uint(number)));
+}
+
+// The character a browser reads for a numeric reference to the number, by
+// the HTML5 rules (the parser itself wraps numbers past 32 bits): 128 to
+// 159 as Windows-1252 has them (the dashes and quotes of old pages and word
+// processors), 0, a surrogate and a number past U+10FFFF as U+FFFD, any
+// other as the character of that number, a control or noncharacter too,
+// which the article then leaves out with a note.
+QString numberAsRead(qint64 number)
+{
+    if (number == 0 || (number >= 0xD800 && number <= 0xDFFF) || number > 0x10FFFF)
+        return QString(QChar::ReplacementCharacter);
+    const ushort windows1252 = CifEncoding::windows1252Character(uint(number));
+    const uint code = windows1252 != 0 ? windows1252 : uint(number);
+    return QString::fromUcs4(&code, 1);
+}
+
+// The names written without their ";", each read by the HTML5 parser as a
+// browser reads it in text: a legacy name as its character and the rest of
+// the letters after it. All are read at once, each parted from the next by
+// a line break, an element of no content (a reference holds no "<"); none
+// where the parser read them otherwise.
+QVector<QString> namesAsRead(const QVector<QStringView> &names)
 {
     QByteArray fragment;
-    for (const QStringView reference : references)
-        fragment += reference.toUtf8() + "<br>";
+    for (const QStringView name : names)
+        fragment += name.toUtf8() + "<br>";
     QVector<QString> read;
     htmlFragment::eachTopNode(fragment, [&read](const GumboNode *node) {
         if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE)
             read.append(QString::fromUtf8(node->v.text.text));
     });
-    if (read.size() != references.size())
+    if (read.size() != names.size())
         read.clear();
     return read;
 }
@@ -160,52 +200,65 @@ QVector<QString> referencesAsRead(const QVector<QStringView> &references)
 // references): the steps after this one read a reference only with its ";",
 // and would leave "&ltK" as written, which a browser shows as "<K". A name
 // followed by a ";" is read so only where the ";" is not its own ("&ltK;"
-// is "<K;", as "&ltK" and ";"); a reference that the parser leaves as
-// written stays so.
+// is "<K;", as "&ltK" and ";"), a numeric reference with its ";" only
+// where a browser reads it otherwise than as its number's character
+// (readAsWritten); a name that the parser leaves as written stays so.
 void appendTextRead(QString *out, QStringView text)
 {
     struct reference {
         int from;
-        int to;       // its ";" not counted
-        bool closed;  // a ";" follows it
+        int to;      // a name's ";" not counted
+        bool closed; // a name a ";" follows
+        bool numeric;
+        QString characters; // what a browser reads, for a numeric one
     };
     QVector<reference> found;
-    QVector<QStringView> written;
+    QVector<QStringView> names;
     for (int at = text.indexOf(QLatin1Char('&')); at >= 0; at = text.indexOf(QLatin1Char('&'), at + 1)) {
         const int end = endOfReference(text, at);
         if (end == at)
             continue;
         const bool closed = end < text.size() && text.at(end) == QLatin1Char(';');
-        if (closed && text.at(at + 1) == QLatin1Char('#'))
-            continue;
-        found.append({at, end, closed});
-        written.append(text.mid(at, end - at));
+        if (text.at(at + 1) == QLatin1Char('#')) {
+            const qint64 number = referenceNumber(text, at, end);
+            if (closed && readAsWritten(number))
+                continue;
+            // Its ";" is its own.
+            found.append({at, end + (closed ? 1 : 0), false, true, numberAsRead(number)});
+        } else {
+            found.append({at, end, closed, false, QString()});
+            names.append(text.mid(at, end - at));
+        }
         at = end - 1;
     }
     if (found.isEmpty()) {
         appendText(out, text);
         return;
     }
-    QVector<QStringView> all = written;
+    const int nameCount = names.size();
     for (const reference &each : qAsConst(found))
         if (each.closed)
-            all.append(text.mid(each.from, each.to - each.from + 1));
-    const QVector<QString> read = referencesAsRead(all);
+            names.append(text.mid(each.from, each.to - each.from + 1));
+    const QVector<QString> read = names.isEmpty() ? QVector<QString>() : namesAsRead(names);
     int copied = 0;
-    int nextClosed = written.size();
-    for (int i = 0; i < read.size() && i < written.size(); ++i) {
-        const reference &each = found.at(i);
-        const int closedAt = each.closed ? nextClosed++ : -1;
-        QString characters = read.at(i);
-        if (characters == written.at(i))
-            continue;
+    int nextName = 0;
+    int nextClosed = nameCount;
+    for (const reference &each : qAsConst(found)) {
+        QString characters = each.characters;
         int to = each.to;
-        if (each.closed) {
-            // The name read whole with its ";" stays for the steps after.
-            if (read.at(closedAt) != characters + QLatin1Char(';'))
+        if (!each.numeric) {
+            const int name = nextName++;
+            const int closedAt = each.closed ? nextClosed++ : -1;
+            if (read.isEmpty() || read.at(name) == names.at(name))
                 continue;
-            characters += QLatin1Char(';');
-            ++to;
+            characters = read.at(name);
+            if (each.closed) {
+                // The name read whole with its ";" stays for the steps after.
+                if (read.at(closedAt) != characters + QLatin1Char(';'))
+                    continue;
+                characters += QLatin1Char(';');
+                ++to;
+            }
         }
         appendText(out, text.mid(copied, each.from - copied));
         for (const QChar c : qAsConst(characters)) {
@@ -224,11 +277,24 @@ void appendTextRead(QString *out, QStringView text)
 // A value as the steps' patterns read it, as the tokenizer did: always in
 // double quotes, whatever quotes the document gave it (the span patterns
 // need a quote after the digits), with its angle brackets and double quotes
-// as references.
+// as references, and each numeric reference, with or without its ";", that
+// a browser reads otherwise than as its number's character (readAsWritten)
+// as the character it reads, as in text.
 void appendValue(QString *out, QStringView value)
 {
     out->append(QLatin1Char('"'));
-    for (const QChar c : value) {
+    for (int at = 0; at < value.size(); ++at) {
+        const QChar c = value.at(at);
+        const int end = c == QLatin1Char('&') ? endOfReference(value, at) : at;
+        if (end > at && value.at(at + 1) == QLatin1Char('#')) {
+            const qint64 number = referenceNumber(value, at, end);
+            if (!readAsWritten(number)) {
+                // Never a quote or a bracket.
+                out->append(numberAsRead(number));
+                at = end < value.size() && value.at(end) == QLatin1Char(';') ? end : end - 1;
+                continue;
+            }
+        }
         if (c == QLatin1Char('"'))
             out->append(QLatin1String("&quot;"));
         else if (c == QLatin1Char('<'))
@@ -285,16 +351,8 @@ void appendStartTag(QString *out, const QString &html, const Token &tag, const r
 void appendCitation(QString *out, QStringView data)
 {
     int from = 0;
-    int to = data.size();
-    if (data.startsWith(QLatin1String("[if"))) {
-        const int close = data.indexOf(QLatin1String("]>"));
-        const QStringView condition = data.left(qMax(close, 0));
-        if (close > 0 && !condition.contains(QLatin1Char('<')) && !condition.contains(QLatin1Char('>')))
-            from = close + 2;
-    }
-    static const QLatin1String end("<![endif]");
-    if (data.endsWith(end) && to - end.size() >= from)
-        to -= end.size();
+    int to = 0;
+    conditionalContent(data, &from, &to);
     out->append(QLatin1String("<!--"));
     out->append(textEscape::htmlComment(data.left(from).toString() +
                                         converterMarkup(data.mid(from, to - from).toString()) +
@@ -304,11 +362,27 @@ void appendCitation(QString *out, QStringView data)
 
 } // namespace
 
+void conditionalContent(QStringView data, int *from, int *to)
+{
+    *from = 0;
+    *to = data.size();
+    if (data.startsWith(QLatin1String("[if"))) {
+        const int close = data.indexOf(QLatin1String("]>"));
+        const QStringView condition = data.left(qMax(close, 0));
+        if (close > 0 && !condition.contains(QLatin1Char('<')) && !condition.contains(QLatin1Char('>')))
+            *from = close + 2;
+    }
+    static const QLatin1String end("<![endif]");
+    if (data.endsWith(end) && *to - end.size() >= *from)
+        *to -= end.size();
+}
+
 QString converterMarkup(const QString &html)
 {
     const QVector<Token> tokens = htmlTokens::read(html);
     QString out;
     out.reserve(html.size());
+    trovOpenFormats formats;
     for (const Token &token : tokens) {
         const QStringView source = range(html, token.from, token.to);
         switch (token.kind) {
@@ -323,6 +397,8 @@ QString converterMarkup(const QString &html)
             const QString name = htmlTokens::normalName(html.midRef(token.nameFrom, token.nameTo - token.nameFrom));
             if (isWorkingName(name)) {
                 appendText(&out, source);
+            } else if (!formats.take(name, token.kind == Token::StartTag)) {
+                // An end tag that closes no format, which a browser ignores.
             } else if (const readElement *element = find(name)) {
                 if (token.kind == Token::StartTag) {
                     appendStartTag(&out, html, token, *element);

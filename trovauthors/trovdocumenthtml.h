@@ -2,6 +2,7 @@
 #define KESTROW_TROVAUTHORS_TROVDOCUMENTHTML_H
 
 #include <QString>
+#include <QStringView>
 
 // The document's HTML as the converter's steps may read it. The steps after
 // this one look for tags and comments by patterns and remove what they do
@@ -11,10 +12,13 @@
 // anew: its text with every "<" as "&lt;" and every "&" that begins no
 // reference as "&amp;" (so that none begins one once a tag after it
 // went), and each reference that a browser reads without its ";" (a legacy
-// name, a numeric reference) as the characters it reads; the tags of the
-// elements the
+// name, a numeric reference) as the characters it reads, and so each
+// numeric one, with its ";" too, that a browser reads otherwise than as
+// the character of its number (128 to 159 as Windows-1252 has them, 0 as
+// U+FFFD); the tags of the elements the
 // converter reads, each with only the attributes it reads, every value in
-// double quotes with its brackets and quotes as references; the comments of
+// double quotes with its brackets and quotes as references (and those
+// numeric references as read); the comments of
 // the reference manager's citations, read the same way inside; nothing
 // else. A tag named with one of the converter's working names ("trov_",
 // "xtrov_", "xcolor_") is text, as the document wrote it. The time is in
@@ -23,6 +27,12 @@ namespace trovDocumentHtml
 {
 
 QString converterMarkup(const QString &html);
+
+// Where the markup of a conditional comment of the word processor stands in
+// the comment's text: from after its condition ("[if gte vml 1]>") to its
+// end ("<![endif]"), each where written; the whole text of any other
+// comment.
+void conditionalContent(QStringView data, int *from, int *to);
 
 } // namespace trovDocumentHtml
 

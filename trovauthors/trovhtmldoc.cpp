@@ -15,6 +15,8 @@ void trovHtmlDoc::clear()
     citationList.clear();
     footnoteList.clear();
     nestedFootnoteNotes.clear();
+    footnotePlaces.clear();
+    leftOut.clear();
     footnotesWritten.clear();
     verifiedVexaids.clear();
     verifiedOrcids.clear();

@@ -120,6 +120,17 @@ public:
     // A line for each note whose text the footnote parse wrote into another
     // note's, where that note referred to it; emptied with the lists.
     QStringList nestedFootnoteNotes;
+    // Where the footnote parse put back each note it took out of the text,
+    // by the note's index in footnoteList: at its marks, at marks whose link
+    // has no end only (each such mark is its start tag alone), into another
+    // note's text, or nowhere. The article writes a note that it holds
+    // nowhere at the end of the body, and names it. Emptied with the lists.
+    enum class FootnotePlace { Marks, OpenMarks, InNote, Nowhere };
+    QHash<int, FootnotePlace> footnotePlaces;
+    // What the document holds that the article leaves out, each as the
+    // notes name it (trovLeftOut::inDocument), in the document's order;
+    // emptied with the lists.
+    QStringList leftOut;
     // The citation comments of the piece being parsed, as the document's
     // reading wrote them; the piece's text holds "<!--trov_field N-->" for
     // entry N until its paragraphs and tables take them.

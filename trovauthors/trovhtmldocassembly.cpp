@@ -14,9 +14,11 @@
 #include "trovauthors/trovauthorssettings.h"
 #include "trovauthors/trovdatafiles.h"
 #include "trovauthors/trovfrontmatter.h"
+#include "trovauthors/trovleftout.h"
 #include "trovauthors/trovproductioninfo.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace
@@ -96,8 +98,10 @@ void forgetFootnotes(QSet<int> *written, const QString &elementText)
 }
 
 // The references with each footnote reference as its note's text in
-// parentheses; *notes says which note went into which reference.
-QStringList referencesWithFootnotes(const QStringList &references, const QStringList &footnotes, QStringList *notes)
+// parentheses; *notes says which note went into which reference, and *held
+// gets the numbers of the notes so written.
+QStringList referencesWithFootnotes(const QStringList &references, const QStringList &footnotes, QStringList *notes,
+                                    QSet<int> *held)
 {
     QStringList written;
     written.reserve(references.size());
@@ -105,12 +109,61 @@ QStringList referencesWithFootnotes(const QStringList &references, const QString
         QList<int> numbers;
         written.append(trovArticleForms::footnotesInParentheses(reference, footnotes, &numbers));
         for (const int number : qAsConst(numbers))
+            held->insert(number);
+        for (const int number : qAsConst(numbers))
             notes->append(QStringLiteral("Footnote %1 is referred to in reference %2, which holds no footnote: its "
                                          "text stands there in parentheses.")
                               .arg(number)
                               .arg(written.size()));
     }
     return written;
+}
+
+// The numbers of the notes that the journal's tables refer to, which the
+// tables write.
+QSet<int> notesOfTables(const QStringList &tables)
+{
+    QSet<int> held;
+    static const QRegularExpression reference(QStringLiteral("class=\"trov_footnote_ref\"[^>]*>\\[(\\d+)\\]"));
+    for (const QString &table : tables) {
+        for (QRegularExpressionMatchIterator it = reference.globalMatch(table); it.hasNext();)
+            held.insert(it.next().capturedRef(1).toInt() + 1);
+    }
+    return held;
+}
+
+// Each note with words that the footnote parse took out of the text and
+// that the article would hold nowhere (but one that a chapter leaves out
+// with its data file) at the end of the body, after a reference of its own,
+// so that none is lost. A line names each, and each that stands at a mark
+// whose link has no end, so that the author can check its place.
+QStringList placeFootnotes(trovHtmlDoc *doc, const QSet<int> &held, const QList<int> &leftOut, trovArticleBody *body)
+{
+    using Place = trovHtmlDoc::FootnotePlace;
+    QStringList lines;
+    for (int index = 0; index < doc->footnoteList.size(); ++index) {
+        const auto place = doc->footnotePlaces.constFind(index);
+        if (place == doc->footnotePlaces.constEnd() || place.value() == Place::InNote)
+            continue;
+        const bool atOpenMark = place.value() == Place::OpenMarks;
+        const bool isHeld = held.contains(index + 1);
+        if ((isHeld && !atOpenMark) || (!isHeld && leftOut.contains(index + 1)))
+            continue;
+        const QString words = trovLeftOut::firstWords(doc->footnoteList.at(index));
+        if (words.isEmpty())
+            continue;
+        const QString named = QStringLiteral("Footnote %1, ").arg(index + 1) + words;
+        if (isHeld) {
+            lines.append(named + QStringLiteral(", has a mark whose link has no end: its text stands at that mark."));
+            continue;
+        }
+        QString note = QStringLiteral("<p><span class=\"trov_footnote_ref\" >[%1]</span></p>").arg(index);
+        doc->normalizeAndGetElementClass(&note);
+        body->bodyText += QLatin1String("<p>") + note + QLatin1String("</p>");
+        lines.append(named + QStringLiteral(", has no mark in the article's text: its text stands at the end of the "
+                                            "body."));
+    }
+    return lines;
 }
 
 } // namespace
@@ -125,7 +178,13 @@ QString trovHtmlDoc::getSgml(QString *preview)
             .toString();
     const trovProductionInfo::Values info = trovProductionInfo::read(fileFolder, fileBaseName, doiPrefix);
     articleNotes = nestedFootnoteNotes;
+    for (const QString &what : qAsConst(leftOut))
+        articleNotes.append(trovLeftOut::note(what, chapterMode));
     footnotesWritten.clear();
+    // The numbers of the notes whose texts the article holds, and of those
+    // that a chapter's data-file paragraphs refer to.
+    QSet<int> held = notesOfTables(tableList);
+    QList<int> dataFileNotes;
 
     Gathered texts;
     texts.journalCode = info.journalCode;
@@ -137,21 +196,38 @@ QString trovHtmlDoc::getSgml(QString *preview)
         QString elementText = trovArticleForms::balancedFormats(element);
         const QString elementClass = normalizeAndGetElementClass(&elementText);
         // A data file's caption becomes an attribute, which holds no note:
-        // its notes' texts stand in it in parentheses. The journal and
-        // category paragraphs yield a code only: their notes and references
-        // go. A note first referred to in either is written at its next
-        // reference too.
+        // its notes' texts stand in it in parentheses. A chapter holds no
+        // data files, nor so the notes referred to only there. The journal
+        // and category paragraphs yield a code only: their notes and
+        // references go. A note first referred to in any of them is written
+        // at its next reference too.
         if (elementClass.startsWith(QLatin1String("Vexadatafile"))) {
             forgetFootnotes(&footnotesWritten, elementText);
+            const QString words =
+                chapterMode ? trovLeftOut::firstWords(trovArticleForms::withoutFootnotes(elementText)) : QString();
             QList<int> numbers;
             elementText = trovArticleForms::footnotesInParentheses(elementText, footnoteList, &numbers);
-            for (const int number : qAsConst(numbers))
-                articleNotes.append(QStringLiteral("Footnote %1 is referred to in the caption of a data file, which "
-                                                   "holds no footnote: its text stands there in parentheses.")
-                                        .arg(number));
+            if (chapterMode) {
+                if (!words.isEmpty())
+                    articleNotes.append(trovLeftOut::note(QStringLiteral("the data-file paragraph ") + words +
+                                                              QStringLiteral(", for a chapter holds no data files"),
+                                                          true));
+                dataFileNotes += numbers;
+            } else {
+                for (const int number : qAsConst(numbers)) {
+                    held.insert(number);
+                    articleNotes.append(QStringLiteral("Footnote %1 is referred to in the caption of a data file, "
+                                                       "which holds no footnote: its text stands there in "
+                                                       "parentheses.")
+                                            .arg(number));
+                }
+            }
         } else if (elementClass == QLatin1String("journal") || elementClass == QLatin1String("category")) {
             forgetFootnotes(&footnotesWritten, elementText);
             elementText = trovArticleForms::withoutFootnotes(elementText);
+        } else {
+            for (const int index : trovArticleForms::attachedFootnotes(elementText))
+                held.insert(index + 1);
         }
         if (elementText.isEmpty())
             continue;
@@ -191,6 +267,9 @@ QString trovHtmlDoc::getSgml(QString *preview)
             forgetFootnotes(&footnotesWritten, elementText);
     }
     body.finish();
+    QStringList referenceNotes;
+    const QStringList references = referencesWithFootnotes(texts.references, footnoteList, &referenceNotes, &held);
+    const QStringList placedNotes = placeFootnotes(this, held, dataFileNotes, &body);
     tables.finish();
 
     if (preview)
@@ -203,7 +282,18 @@ QString trovHtmlDoc::getSgml(QString *preview)
         articleNotes.append(QStringLiteral("Footnote %1 is referred to in the keywords, which hold no footnote: its "
                                            "text ends the abstract.")
                                 .arg(index + 1));
-    const QStringList references = referencesWithFootnotes(texts.references, footnoteList, &articleNotes);
+    articleNotes += referenceNotes + placedNotes;
+    for (const int number : qAsConst(dataFileNotes)) {
+        if (held.contains(number))
+            continue;
+        held.insert(number);
+        const QString words = trovLeftOut::firstWords(footnoteList.value(number - 1));
+        articleNotes.append(trovLeftOut::note(QStringLiteral("footnote %1").arg(number) +
+                                                  (words.isEmpty() ? QString() : QStringLiteral(", ") + words) +
+                                                  QStringLiteral(", referred to only in a data-file paragraph, which "
+                                                                 "a chapter does not hold"),
+                                              true));
+    }
 
     trovFrontMatter::Texts front;
     front.editedBy = trovArticleHead::editedBy(dataFolder, info.paperCode);

@@ -7,12 +7,15 @@
 #include "convert/htmltokens.h"
 #include "trovauthors/trovarticleforms.h"
 #include "trovauthors/trovdocumenthtml.h"
+#include "trovauthors/trovleftout.h"
 
 #include <QHash>
 #include <QPair>
 #include <QRegularExpression>
 #include <QSet>
 #include <QVector>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,6 +54,41 @@ QString withFields(const QString &text, const QStringList &fields)
     }
     return result + text.midRef(copied);
 }
+
+// Where each link of a text ends that a mark of a footnote begins: after
+// its own "</a>", the first one after its start tag before a link, a
+// paragraph, a division or a part of a table begins or ends there (a
+// browser ends the link's text at such a tag, and a "</a>" after it is
+// another link's). Each end is found in time in proportion to the log of
+// the text's length.
+class linkEnds
+{
+public:
+    explicit linkEnds(const QString &text)
+    {
+        static const QRegularExpression boundary(
+            QStringLiteral("<(a|p|div|table|tr|td|th)[\\s>]|</(p|div|table|tr|td|th)>|</a>"));
+        for (QRegularExpressionMatchIterator it = boundary.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            marks.append({m.capturedStart(), m.captured(0) == QLatin1String("</a>")});
+        }
+    }
+    // Where the link whose start tag ends at from ends: after its "</a>",
+    // or -1 where it has none of its own.
+    int after(int from) const
+    {
+        const auto next = std::lower_bound(marks.begin(), marks.end(), from,
+                                           [](const Mark &mark, int at) { return mark.at < at; });
+        return next != marks.end() && next->linkEnd ? next->at + 4 : -1;
+    }
+
+private:
+    struct Mark {
+        int at;
+        bool linkEnd; // "</a>", else a tag that ends the link's text
+    };
+    QVector<Mark> marks;
+};
 
 // Whether a text token holds more than blanks.
 bool holdsText(const QStringRef &text)
@@ -169,6 +207,9 @@ void trovHtmlDoc::parseHtml(const QString &html, const QString &cls)
     // a tag, a comment or one of the converter's own elements through what
     // a later step removes.
     QString text = takeFields(trovDocumentHtml::converterMarkup(html));
+    // The word processor's equations and text boxes go with the comments
+    // that hold them; the notes name each.
+    leftOut += trovLeftOut::inDocument(html);
     // Headings, preformatted blocks and lists become paragraphs.
     const QPair<const char *, const char *> blocks[] = {
         {"<[Hh][123456]\\s+([^>]*)>", "<p \\1>"}, {"<[Hh][123456]>", "<p>"}, {"</\\s*[Hh][123456]\\s*>", "</p>"},
@@ -410,27 +451,33 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
         return k;
     };
 
-    // The anchors of the text are read in one pass.
+    // The anchors of the text are read in one pass. A mark whose link has
+    // no end of its own is its start tag alone: what follows it is the
+    // text's.
     const QRegularExpression::MatchOptions checked = qtPattern::searchable(text)
                                                          ? QRegularExpression::DontCheckSubjectStringMatchOption
                                                          : QRegularExpression::NoMatchOption;
     const auto anchorFrom = [&](int from) {
         return anchor.match(text, from, QRegularExpression::NormalMatch, checked);
     };
+    const linkEnds textEnds(text);
     QString result;
-    QSet<int> inText; // the notes the text refers to
+    QSet<int> inText;    // the notes the text refers to
+    QSet<int> linkEnded; // those of them that a mark with its link's end refers to
     copied = 0;
     for (QRegularExpressionMatch a = anchorFrom(0); a.hasMatch();) {
         const int k = referred(a.captured(0));
-        const int end = k < 0 ? -1 : text.indexOf(QLatin1String("</a>"), a.capturedEnd());
-        if (end < 0) {
+        if (k < 0) {
             a = anchorFrom(a.capturedStart() + 1);
             continue;
         }
+        const int end = textEnds.after(a.capturedEnd());
         inText.insert(k);
+        if (end >= 0)
+            linkEnded.insert(k);
         result += text.midRef(copied, a.capturedStart() - copied) +
                   QStringLiteral("<trov_span class=\"trov_footnote_ref\" >[%1]</trov_span>").arg(base + k);
-        copied = end + 4;
+        copied = end < 0 ? a.capturedEnd() : end;
         a = anchorFrom(copied);
     }
     // A note holds no note: where a note's text refers to a note that the
@@ -446,11 +493,13 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
             QString text;
             int at;
             QRegularExpression::MatchOptions checked;
+            linkEnds ends;
         };
         const auto part = [](const QString &text) {
             return Part{text, 0,
                         qtPattern::searchable(text) ? QRegularExpression::DontCheckSubjectStringMatchOption
-                                                    : QRegularExpression::NoMatchOption};
+                                                    : QRegularExpression::NoMatchOption,
+                        linkEnds(text)};
         };
         // The note's text is written up to each reference of a note in it;
         // a note so taken in is read on from its start, and the text around
@@ -464,8 +513,8 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
             const QRegularExpressionMatch a =
                 anchor.match(last.text, last.at, QRegularExpression::NormalMatch, last.checked);
             const int k = a.hasMatch() ? referred(a.captured(0)) : -1;
-            const int end = k < 0 ? -1 : last.text.indexOf(QLatin1String("</a>"), a.capturedEnd());
-            const int to = !a.hasMatch() ? last.text.size() : end < 0 ? a.capturedStart() + 1 : a.capturedStart();
+            const int end = k < 0 ? -1 : last.ends.after(a.capturedEnd());
+            const int to = !a.hasMatch() ? last.text.size() : k < 0 ? a.capturedStart() + 1 : a.capturedStart();
             int from = last.at;
             while (noteBegins && from < to && last.text.at(from).isSpace())
                 ++from;
@@ -483,8 +532,8 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
                 }
                 continue;
             }
-            last.at = end < 0 ? to : end + 4;
-            if (end < 0 || k == own || inNotes.contains(k) || inText.contains(k))
+            last.at = k < 0 ? to : end < 0 ? a.capturedEnd() : end;
+            if (k < 0 || k == own || inNotes.contains(k) || inText.contains(k))
                 continue;
             inNotes.insert(k);
             nestedFootnoteNotes << QStringLiteral("Footnote %1 is referred to in footnote %2, which holds no footnote: its "
@@ -497,9 +546,14 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
         }
         // A citation in a footnote leaves its field's text there; its
         // formulas take the article's names as a paragraph's do.
-        *footnotes << trovArticleForms::balancedFormats(plainNames(tidyHtml(
-            withFields(written, citationFields).remove(backReference), QStringList(QStringLiteral("p")))));
+        *footnotes << trovArticleForms::balancedFormats(trovArticleForms::closedParagraphs(plainNames(tidyHtml(
+            withFields(written, citationFields).remove(backReference), QStringList(QStringLiteral("p"))))));
     }
+    for (int k = 0; k < bodies.size(); ++k)
+        footnotePlaces.insert(base + k, linkEnded.contains(k) ? FootnotePlace::Marks
+                                        : inText.contains(k)  ? FootnotePlace::OpenMarks
+                                        : inNotes.contains(k) ? FootnotePlace::InNote
+                                                              : FootnotePlace::Nowhere);
     return result + text.midRef(copied);
 }
 

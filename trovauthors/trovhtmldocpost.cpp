@@ -3,6 +3,8 @@
 
 #include "trovauthors/trovhtmldoc.h"
 
+#include "refs/trovrefs.h"
+
 #include "trovauthors/trovarticleforms.h"
 #include "trovauthors/trovarticletables.h"
 
@@ -37,7 +39,7 @@ QString tidyReferenceItems(QString refs)
     refs.replace(QStringLiteral("</bb>"), QStringLiteral(".</bb>"));
     refs.replace(rx(QStringLiteral("(<\\?[^>]+>)\\.</bb>")), QStringLiteral("\\1</bb>"));
     refs.replace(rx(QStringLiteral("[\\.\\s]+</bb>")), QStringLiteral(".</bb>"));
-    refs.replace(QStringLiteral("X-Ray"), QStringLiteral("X-ray"));
+    refs = trovRefs::xRaySpelled(refs);
     refs.replace(rx(QStringLiteral("(\\d\\d\\d\\d\\d+)&ndash;(\\d&ndash;\\d)")), QStringLiteral("\\1-\\2"));
     refs.replace(rx(QStringLiteral("\\s+<\\?")), QStringLiteral("<?"));
     refs.replace(rx(QStringLiteral("\\s+<article\\-title>")), QStringLiteral(" <article-title>"));

@@ -137,6 +137,23 @@ QString typedText(QString answer)
     return answer.replace(lessThanStandIn, QLatin1String("&lt;")).replace(ampersandStandIn, QLatin1String("&amp;"));
 }
 
+// The reference elements of the article's bibliographies, one after another.
+QString bibliographyItems(const QString &article)
+{
+    const QString start = QStringLiteral("<bibl>");
+    const QString end = QStringLiteral("</bibl>");
+    QString items;
+    for (int at = article.indexOf(start); at != -1; at = article.indexOf(start, at)) {
+        at += start.size();
+        const int close = article.indexOf(end, at);
+        if (close == -1)
+            break;
+        items += article.midRef(at, close - at);
+        at = close + end.size();
+    }
+    return items;
+}
+
 } // namespace
 
 QString trovHtmlDoc::parseReferences(const QStringList &refs)
@@ -204,7 +221,8 @@ void trovHtmlDoc::addFormattedReferences(const QString &formatted)
             rewriteArticle(articlePath, sgmlText);
         referenceCheckNote = QStringLiteral("The reference service could not be reached: the references were not "
                                             "checked, and the article keeps them as they were.");
-        checker->reflogmsg(QStringLiteral("<p><b>") + referenceCheckNote + QStringLiteral("</b></p>"), 1);
+        if (checker)
+            checker->reflogmsg(QStringLiteral("<p><b>") + referenceCheckNote + QStringLiteral("</b></p>"), 1);
     } else if (formatted.trimmed().isEmpty()) {
         referenceCheckNote = QStringLiteral("The check gave back no references: the article is left as it was.");
     } else {
@@ -219,5 +237,8 @@ void trovHtmlDoc::addFormattedReferences(const QString &formatted)
                 checker->reflogmsg(QStringLiteral("<p>") + note.toHtmlEscaped() + QStringLiteral("</p>"), 1);
         }
     }
+    // The log lists the references as the article holds them, checked or kept.
+    if (checker)
+        checker->logIncludedReferences(bibliographyItems(sgmlText));
     emit referenceCheckFinished();
 }

@@ -34,6 +34,8 @@ private slots:
     void identifiersPicturedOrNamed();
     void featuresPaperPicturedInEveryMode_data();
     void featuresPaperPicturedInEveryMode();
+    void controlCharactersShownEscaped_data();
+    void controlCharactersShownEscaped();
 
 private:
     QTemporaryDir folder;
@@ -183,20 +185,28 @@ void BatchEquationsTest::identifiersPicturedOrNamed_data()
     // How the job's page on standard output shows a picture made: beside
     // the page, or drawn by the equation service for the page's readers.
     QTest::addColumn<QString>("shown");
+    // The identifiers whose equations the job pictures; the journal
+    // preprint and the accepted article picture any that can name a file,
+    // the other pages numbered ones only.
+    QTest::addColumn<QStringList>("picturedIds");
     const QString page = QStringLiteral("texobject%1.png");
     const QString paper = QStringLiteral("object_%1_tex.png");
     const QString beside = QStringLiteral("src=\"./texobject%1.png\" />");
     const QString served = QStringLiteral("&id=%1&type=.png\" />");
-    QTest::newRow("journal preprint") << QStringList{"-htmx", "p.cif"} << page << beside;
-    QTest::newRow("template page") << QStringList{"-htmPX", "p.cif", "C"} << paper << served;
-    QTest::newRow("interactive page") << QStringList{"-htmcoX", "p.cif", "C"} << paper << served;
-    QTest::newRow("print-ready PDF") << QStringList{"-htmcoPdf", "p.cif", "C"} << paper << served;
-    QTest::newRow("accepted-article PDF") << QStringList{"-acceptedpdf", "p.cif"} << page << QString();
+    const QStringList anyName{"7", "A", "-x", "equation_91", "a", "A_b-c", "12"};
+    const QStringList numbered{"7", "12"};
+    QTest::newRow("journal preprint") << QStringList{"-htmx", "p.cif"} << page << beside << anyName;
+    QTest::newRow("template page") << QStringList{"-htmPX", "p.cif", "C"} << paper << served << numbered;
+    QTest::newRow("interactive page") << QStringList{"-htmcoX", "p.cif", "C"} << paper << served << numbered;
+    QTest::newRow("print-ready PDF") << QStringList{"-htmcoPdf", "p.cif", "C"} << paper << served << numbered;
+    QTest::newRow("accepted-article PDF") << QStringList{"-acceptedpdf", "p.cif"} << page << QString() << anyName;
 }
 
-// Identifiers of every shape the CIF may give, digits of another script
-// among them (named in every job): each equation is pictured and shown, or
-// named once on standard error with no picture of it left behind; no page
+// Identifiers of every shape the CIF may give: each equation is pictured
+// and shown, or named once on standard error with no picture of it left
+// behind. One that cannot name a file (a digit or number of another script
+// or beyond U+FFFF, a blank, a shell's or a page's characters, a device name)
+// is named so in every job, and no file of the job's is named by it; no page
 // points at a picture that is not there, holds a picture of no source, or
 // loses the program's own markup to the page guard, and no picture lands
 // beside the CIF under a name of the program's own making.
@@ -206,11 +216,23 @@ void BatchEquationsTest::identifiersPicturedOrNamed()
     QFETCH(QStringList, arguments);
     QFETCH(QString, picture);
     QFETCH(QString, shown);
-    const QStringList ids{QStringLiteral("7"),           QStringLiteral("A"),
-                          QStringLiteral("-x"),          QStringLiteral("equation_91"),
-                          QString(300, QLatin1Char('a')), QString(60, QLatin1Char('/')),
-                          QStringLiteral("."),           QStringLiteral("?"),
-                          QString(QChar(0x0663))};
+    QFETCH(QStringList, picturedIds);
+    const QStringList unnamable{QString(300, QLatin1Char('a')),
+                                QString(60, QLatin1Char('/')),
+                                QStringLiteral("."),
+                                QStringLiteral("?"),
+                                QString(QChar(0x0663)),
+                                QString::fromUcs4(U"\U0001D7D1"),
+                                QString(QChar(0x216B)),
+                                QString(QChar(0x00B2)),
+                                QStringLiteral("a b"),
+                                QStringLiteral("*"),
+                                QStringLiteral("$(id)"),
+                                QStringLiteral("`touch x`"),
+                                QStringLiteral("<b>"),
+                                QStringLiteral("CON"),
+                                QStringLiteral("lpt1")};
+    const QStringList ids = QStringList{"7", "A", "-x", "equation_91", "a", "A_b-c", "12"} + unnamable;
     QList<QPair<QByteArray, QByteArray>> equations;
     for (int i = 0; i < ids.size(); ++i)
         equations.append({ids.at(i).toUtf8(), QByteArray::number(i)});
@@ -226,26 +248,33 @@ void BatchEquationsTest::identifiersPicturedOrNamed()
     const batchRun result = batchRun::of(folder.path(), arguments);
     QCOMPARE(result.status, 0);
     QMap<int, int> named;
+    QMap<int, QString> why;
     const QRegularExpression naming(
-        QStringLiteral("^kestrow: No image of the TeX equation: .+; the equation: x_\\{(\\d+)\\}$"));
+        QStringLiteral("^kestrow: No image of the TeX equation: (.+); the equation: x_\\{(\\d+)\\}$"));
     for (const QString &line : QString::fromUtf8(result.err).split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch match = naming.match(line);
-        if (match.hasMatch())
-            ++named[match.captured(1).toInt()];
+        if (match.hasMatch()) {
+            ++named[match.captured(2).toInt()];
+            why[match.captured(2).toInt()] = match.captured(1);
+        }
     }
     const QString out = QString::fromUtf8(result.out);
+    // The template pages carry the CIF itself at their end, hidden: its
+    // markers are the CIF's, not the page's.
+    const QString page = out.left(out.indexOf(QLatin1String("<pre class=\"cif\"")));
     for (int i = 0; i < ids.size(); ++i) {
         const QString id = ids.at(i);
         const bool pictured = !id.contains(QLatin1Char('/')) && QFile::exists(folder.filePath(picture.arg(id)));
         const QByteArray which = "equation " + QByteArray::number(i) + ": " + QByteArray::number(named.value(i)) +
                                  " names, pictured " + QByteArray::number(pictured) + "\n" + result.err.right(3000);
         QVERIFY2(named.value(i) + int(pictured) == 1, which.constData());
-        if (i == 0)
-            QVERIFY2(pictured, which.constData());
+        QVERIFY2(pictured == picturedIds.contains(id), which.constData());
+        if (unnamable.contains(id))
+            QVERIFY2(why.value(i).endsWith(QLatin1String("\" cannot name a file")), which.constData());
         // A picture made is shown where the page is the job's output.
         if (pictured)
-            QVERIFY2(!out.contains(QStringLiteral("object_") + id + QStringLiteral("_tex ")) &&
-                         !out.contains(QStringLiteral("object_") + id + QStringLiteral("_tex<")),
+            QVERIFY2(!page.contains(QStringLiteral("object_") + id + QStringLiteral("_tex ")) &&
+                         !page.contains(QStringLiteral("object_") + id + QStringLiteral("_tex<")),
                      which.constData());
         if (pictured && !shown.isEmpty())
             QVERIFY2(out.contains(shown.arg(id)), which.constData());
@@ -269,10 +298,17 @@ void BatchEquationsTest::identifiersPicturedOrNamed()
         const QString file = match.next().captured(1);
         QVERIFY2(QFile::exists(folder.filePath(file)), qPrintable(file));
     }
-    // And no picture under a name of the program's own making.
+    // And no picture under a name of the program's own making, nor one
+    // named by an identifier the job does not picture.
+    QStringList pictures;
+    for (const QString &id : qAsConst(picturedIds))
+        pictures << picture.arg(id) << QStringLiteral("equation_%1.png").arg(id);
     const QRegularExpression madeUp(QStringLiteral("^\\d+_\\d+\\."));
-    for (const QString &file : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden))
+    const QRegularExpression equationFile(QStringLiteral("^(texobject|equation_|object_)"));
+    for (const QString &file : QDir(folder.path()).entryList(QDir::Files | QDir::Hidden)) {
         QVERIFY2(!madeUp.match(file).hasMatch(), qPrintable(file));
+        QVERIFY2(!equationFile.match(file).hasMatch() || pictures.contains(file), qPrintable(file));
+    }
 }
 
 void BatchEquationsTest::featuresPaperPicturedInEveryMode_data()
@@ -391,6 +427,57 @@ void BatchEquationsTest::featuresPaperPicturedInEveryMode()
                  qPrintable(QStringLiteral("equation ") + id + QStringLiteral(" not printed:\n") + list));
     }
     QVERIFY2(images.contains(figureSize), qPrintable(list));
+}
+
+void BatchEquationsTest::controlCharactersShownEscaped_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("said"); // lines of the standard error, in part
+    const QString identifier = QStringLiteral("its identifier \"\\x1B[31mX\" cannot name a file");
+    const QString equation = QStringLiteral("; the equation: \\hbox{\\x1B]0;T\\x07\\x9B}\\undefinedcs");
+    const QString cut = QStringLiteral("the first beginning \"\\x1B]0;KQPWN\\x07\\x1B[31mWWW");
+    QTest::newRow("interactive page") << QStringList{"-htmcoX", "p.cif", "C"} << QStringList{identifier, equation};
+    QTest::newRow("print-ready PDF") << QStringList{"-htmcoPdf", "p.cif", "C"}
+                                     << QStringList{identifier, equation, cut};
+    // The reader leaves the control characters out of what it reads.
+    QTest::newRow("journal preprint") << QStringList{"-htmx", "p.cif"} << QStringList();
+}
+
+// A CIF's control characters, in a preformatted line too wide for the page,
+// in an equation's identifier and in a TeX body that TeX echoes when it
+// fails: the standard error shows each as "\x1B", and holds none of them,
+// so that no CIF can set a terminal's title or write its clipboard.
+void BatchEquationsTest::controlCharactersShownEscaped()
+{
+    REQUIRE_TEX();
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, said);
+    QFile fixture(testrunner::ownFixture(QStringLiteral("app/batch.cif")));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QByteArray cif = fixture.readAll();
+    cif.replace("_publ_section_abstract\n;\n", "_publ_section_abstract\n;\n<pre>\x1B]0;KQPWN\a\x1B[31m" +
+                                                  QByteArray(200, 'W') +
+                                                  "</pre>\nSee \\\\object_\x1B[31mX_tex and \\\\object_7_tex.\n");
+    cif += "loop_\n_vexa_publ_object.id\n_vexa_publ_object.type\n_vexa_publ_object.content\n"
+           "'\x1B[31mX' 'tex'\n;\nx_{1}\n;\n'7' 'tex'\n;\n\\hbox{\x1B]0;T\a\xC2\x9B}\\undefinedcs\n;\n";
+    QFile written(folder.filePath(QStringLiteral("p.cif")));
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    written.write(cif);
+    written.close();
+    QSettings(jobSettingsFile(), QSettings::IniFormat)
+        .setValue(QLatin1String(cifeditSettings::key::texequationtime), 600000);
+
+    const batchRun result = batchRun::of(folder.path(), arguments);
+    QCOMPARE(result.status, 0);
+    const QString err = QString::fromUtf8(result.err);
+    for (const QChar c : err) {
+        const ushort u = c.unicode();
+        const bool control = (u < 0x20 && u != '\t' && u != '\n') || (u >= 0x7F && u <= 0x9F);
+        QVERIFY2(!control, qPrintable(QStringLiteral("U+%1 in:\n").arg(u, 4, 16, QLatin1Char('0')) +
+                                      QString::fromLatin1(result.err.toPercentEncoding(" \n\"{}[];:"))));
+    }
+    for (const QString &part : said)
+        QVERIFY2(err.contains(part), qPrintable(part + QStringLiteral("\nnot in:\n") + err));
 }
 
 KESTROW_TEST(BatchEquationsTest)

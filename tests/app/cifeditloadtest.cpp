@@ -22,6 +22,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 
 namespace
@@ -66,6 +67,8 @@ class CifeditLoadTest : public QObject
 
 private slots:
     void sampleFromTheCommandLine();
+    void closeDuringTheLoad_data();
+    void closeDuringTheLoad();
     void reportLinksJump_data();
     void reportLinksJump();
     void reportLinesAfterTheFirstBuild();
@@ -106,6 +109,37 @@ private slots:
     void startPageFormatStaysOutOfTheCif();
     void missingDictionaryIsLogged();
 };
+
+void CifeditLoadTest::closeDuringTheLoad_data()
+{
+    QTest::addColumn<bool>("fromTheWindowSystem");
+    QTest::newRow("the window system closes the new window") << true;
+    QTest::newRow("a close queued before the load") << false;
+}
+
+// A close that arrives while the window loads its CIF (a window manager that
+// closes new windows at once) is delivered by the events the load lets run.
+// The window is not deleted under its own load: the close waits until the
+// load has returned, then goes on as any close does.
+void CifeditLoadTest::closeDuringTheLoad()
+{
+    QFETCH(bool, fromTheWindowSystem);
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("sample.cif"), sampleBytes());
+    cifedit *window = fixture.open();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QPointer<cifedit> alive(window);
+    if (fromTheWindowSystem)
+        QCoreApplication::postEvent(window->windowHandle(), new QCloseEvent);
+    else
+        QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
+    QVERIFY(window->loadFile(path));
+    QVERIFY2(alive, "the window was deleted during its own load");
+    QCOMPARE(window->currentFile, path);
+    QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("_cell_length_a")));
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), testwaits::guardMs);
+}
 
 void CifeditLoadTest::sampleFromTheCommandLine()
 {

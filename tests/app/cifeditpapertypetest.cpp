@@ -1,10 +1,15 @@
 #include "app/cifedit.h"
+#include "app/webdialog.h"
 #include "dialogs/ciftextedit.h"
 
 #include "testrunner.h"
 #include "windowfixture.h"
 
 #include <QTest>
+#include <QWebElement>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWebView>
 #include <QTextDocument>
 
 namespace
@@ -33,6 +38,8 @@ private slots:
     void manuscriptText_data();
     void manuscriptText();
     void reopenedCopyOpensInRecordedStyle();
+    void journalQuestionSaysWhatIsTrue_data();
+    void journalQuestionSaysWhatIsTrue();
 };
 
 void CifeditPaperTypeTest::recordsPaperType_data()
@@ -193,6 +200,36 @@ void CifeditPaperTypeTest::reopenedCopyOpensInRecordedStyle()
     QCOMPARE(window->currentModeCode(), QStringLiteral("CB"));
     QVERIFY(window->textEdit->toPlainText().trimmed().endsWith(paperType("CB").trimmed()));
     QVERIFY(!window->textEdit->document()->isModified());
+}
+
+void CifeditPaperTypeTest::journalQuestionSaysWhatIsTrue_data()
+{
+    QTest::addColumn<QByteArray>("items");
+    QTest::newRow("no journal named") << QByteArray();
+    QTest::newRow("another house's journal")
+        << QByteArray("_journal_name_full 'Catalysis Science &amp; Technology'\n");
+}
+
+// The question asked where the CIF names none of the program's journals says
+// only that, whether the CIF names no journal or another one.
+void CifeditPaperTypeTest::journalQuestionSaysWhatIsTrue()
+{
+    QFETCH(QByteArray, items);
+    windowFixture fixture;
+    QString question;
+    fixture.answers.onDialog = [&question](QDialog *dialog) {
+        auto *page = qobject_cast<webDialog *>(dialog);
+        if (page && QTest::qWaitFor([page] { return page->view()->page()->mainFrame()->findFirstElement(
+                                                            QStringLiteral("button")).isNull() == false; },
+                                    testwaits::guardMs))
+            question = page->view()->page()->mainFrame()->findFirstElement(QStringLiteral("p")).toPlainText();
+        return 1;
+    };
+    fixture.open(fixture.file(QStringLiteral("q.cif"), formatted + "data_a\n" + items + "_cell_length_a 5\n"));
+    QCOMPARE(fixture.answers.dialogsRun, QStringList{QStringLiteral("webDialog")});
+    QVERIFY2(!question.isEmpty(), "the question page did not load");
+    QCOMPARE(question, QStringLiteral("The CIF names none of these journals for the paper. Please choose the kind "
+                                      "of paper:"));
 }
 
 KESTROW_TEST(CifeditPaperTypeTest)

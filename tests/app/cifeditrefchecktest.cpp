@@ -7,6 +7,9 @@
 #include "print/ciftexeditor.h"
 #include "refs/trovrefs.h"
 
+#include "../preprint/preprintfixture.h"
+#include "batchrun.h"
+#include "programoutput.h"
 #include "testrunner.h"
 #include "testwaits.h"
 #include "windowfixture.h"
@@ -15,6 +18,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -36,6 +40,52 @@ const QByteArray paperCif = "data_paper\n"
                             "\n"
                             "Lee, C. (1999). <i>J. Phys.</i> <b>1</b>, 2--3.\n"
                             ";\n";
+
+// References as reference managers write them today: many end with a DOI or
+// a web address, one with an e-mail address, and one address is longer than
+// a line of the CIF.
+const QByteArray addressesCif =
+    "data_paper\n"
+    "_publ_section_comment\n"
+    ";\n"
+    "As Lee (2018), Park (2020), Kowalczyk (2015), Smith (1990), Webb (2021), Nash (2014), Ode (2019) and\n"
+    "Quist (2022) found.\n"
+    ";\n"
+    "_publ_section_references\n"
+    ";\n"
+    "Lee, A. (2018). A Book of Crystals. Oxford: Clarendon Press. doi:10.9999/book.2018.1.\n"
+    "\n"
+    "Park, C. (2020). Zuna Cryst. E76, 100-105. https://doi.org/10.5555/zce.2020.0012\n"
+    "\n"
+    "Kowalczyk, M. (2015). Zuna Cryst. C71, 1-5. doi:10.5555/zcc.2015.0003. Contact:\n"
+    "m.kowalczyk@greenhaven.example.ac.uk.\n"
+    "\n"
+    "Smith, J. (1990). J. Am. Chem. Soc. 112, 1-10. http://dx.doi.org/10.1021/ja00001a001.\n"
+    "\n"
+    "Webb, R. (2021). Structure Search. "
+    "https://www.example.org/structures/Search?Id=1234567&Database=Published.\n"
+    "\n"
+    "Nash, P. (2014). Zuna Cryst. A70, 20-30. https://doi.org/10.5555/zca.2014.0020#sec2.\n"
+    "\n"
+    "Ode, K. (2019). Deposition Guide. www.example.org/cif/deposit_guide-v2%20final.html; see also\n"
+    "10.5555/guide.2019.7.\n"
+    "\n"
+    "Quist, L. (2022). Data Archive. "
+    "https://data.example.org/archive/records/2022/structures/quist-l/full-record.html?format=cif&version=3.\n"
+    ";\n";
+
+// The addresses of those references, each as written.
+const QStringList writtenAddresses = {
+    "doi:10.9999/book.2018.1",
+    "https://doi.org/10.5555/zce.2020.0012",
+    "doi:10.5555/zcc.2015.0003",
+    "m.kowalczyk@greenhaven.example.ac.uk",
+    "http://dx.doi.org/10.1021/ja00001a001",
+    "https://www.example.org/structures/Search?Id=1234567&Database=Published",
+    "https://doi.org/10.5555/zca.2014.0020#sec2",
+    "www.example.org/cif/deposit_guide-v2%20final.html",
+    "10.5555/guide.2019.7",
+    "https://data.example.org/archive/records/2022/structures/quist-l/full-record.html?format=cif&version=3"};
 
 // Answers the options dialog by ticking the boxes and pressing OK; any other
 // dialog is cancelled.
@@ -115,6 +165,8 @@ private slots:
     void checkOfHouseStyleChangesNoByte();
     void computingCitationsColoured_data();
     void computingCitationsColoured();
+    void addressesKeptByCheckAndSave();
+    void addressesKeptOnTheCheckPage();
 };
 
 void CifeditRefCheckTest::optionLists_data()
@@ -432,6 +484,65 @@ void CifeditRefCheckTest::computingCitationsColoured()
                  qPrintable(frameText(table)));
         QVERIFY(!anchors(table).join(' ').contains(QLatin1String("bbr")));
     }
+}
+
+// A checked list of references that end in addresses, saved, checked and
+// saved again: every address reads in the CIF as written, on one line (the
+// one longer than a CIF line too), the second save changes no byte, and an
+// independent reader reads the field back as the list the check wrote.
+void CifeditRefCheckTest::addressesKeptByCheckAndSave()
+{
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("paper.cif"), addressesCif);
+    cifedit *window = fixture.open(path);
+    fixture.answers.onDialog = tick(false, false);
+    QByteArray saved[2];
+    for (QByteArray &cif : saved) {
+        window->checkRefsAction->trigger();
+        QVERIFY(testwaits::until([window] { return !window->referenceCheckRunning; }));
+        QCOMPARE(window->paperRefs.size(), 8);
+        QVERIFY(window->save());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        cif = file.readAll();
+    }
+    for (const QString &address : writtenAddresses)
+        QVERIFY2(saved[0].contains(address.toUtf8()), qPrintable(address + "\n" + QString::fromUtf8(saved[0])));
+    QCOMPARE(saved[1], saved[0]);
+
+    if (QStandardPaths::findExecutable(QStringLiteral("gemmi")).isEmpty())
+        QSKIP("gemmi is not installed (scripts/install-deps.sh installs it)");
+    QStringList written;
+    for (const CifReference &reference : qAsConst(window->paperRefs))
+        written.append(reference.text);
+    const QString read = programOutput(QStringLiteral("gemmi"), {"grep", "-b", "_publ_section_references", path});
+    QCOMPARE(read.simplified(), written.join(QLatin1Char(' ')).simplified());
+}
+
+// The page of the batch job that checks the references shows each address
+// of the list as written.
+void CifeditRefCheckTest::addressesKeptOnTheCheckPage()
+{
+    if (!QFile::exists(html5Python))
+        QSKIP("python3 with html5lib is not installed (Debian package python3-html5lib)");
+    QTemporaryDir folder;
+    QFile cif(folder.filePath(QStringLiteral("paper.cif")));
+    QVERIFY(cif.open(QIODevice::WriteOnly));
+    cif.write(addressesCif);
+    cif.close();
+    const batchRun job = batchRun::of(folder.path(), {"-htmPP", "paper.cif", "C"});
+    QVERIFY2(job.status == 0, job.err.constData());
+    // The reference list's paragraphs as a browser reads them.
+    const QString shown = programOutput(html5Python,
+                                        {"-c", "import sys, html5lib\n"
+                                               "page = html5lib.parse(sys.stdin.buffer.read(), namespaceHTMLElements=False)\n"
+                                               "items = [''.join(p.itertext()) for p in page.iter('p')\n"
+                                               "         if (p.get('class') or '').startswith('bb')]\n"
+                                               "sys.stdout.buffer.write('\\n'.join(items).encode('utf-8'))\n"},
+                                        &job.out);
+    QCOMPARE(shown.count(QLatin1Char('\n')), 7);
+    for (const QString &address : writtenAddresses)
+        QVERIFY2(shown.contains(address), qPrintable(address + "\n" + shown));
 }
 
 KESTROW_TEST(CifeditRefCheckTest)

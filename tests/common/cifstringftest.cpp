@@ -288,6 +288,8 @@ void CifStringFTest::logmsg_data()
                                                            << "";
     QTest::newRow("level 1 keeps the xhtml break") << "a<br />b" << 1 << "a<br />b"
                                                    << "a<br />b";
+    QTest::newRow("level 1 shows control characters escaped")
+        << "a\x1B]0;T\ab" << 1 << "a\\x1B]0;T\\x07b" << "a\\x1B]0;T\\x07b";
 
     const QString exact(200, QLatin1Char('x'));
     QTest::newRow("200 characters shown whole") << exact << 1 << exact << exact;

@@ -39,6 +39,8 @@ private slots:
     void pathComponent();
     void htmlTextAsQtEscapes_data();
     void htmlTextAsQtEscapes();
+    void messageText_data();
+    void messageText();
 };
 
 void TextEscapeTest::htmlPlaces_data()
@@ -244,6 +246,29 @@ void TextEscapeTest::htmlTextAsQtEscapes()
     const QString escaped = textEscape::htmlText(text);
     QCOMPARE(escaped, text.toHtmlEscaped());
     QCOMPARE(escaped.isNull(), text.toHtmlEscaped().isNull());
+}
+
+void TextEscapeTest::messageText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("terminal title and colour") << "a\x1B]0;T\a\x1B[31mb" << "a\\x1B]0;T\\x07\\x1B[31mb";
+    QTest::newRow("NUL, carriage return, delete") << QString::fromLatin1("a\0b\rc\x7F", 6) << "a\\x00b\\x0Dc\\x7F";
+    QTest::newRow("C1 controls") << "\u0080\u0085\u009B\u009F" << "\\x80\\x85\\x9B\\x9F";
+    QTest::newRow("tab and line feed stay") << "a\tb\nc" << "a\tb\nc";
+    // Neighbours of the controls, and a character beyond U+FFFF, stay whole.
+    QTest::newRow("other characters stay") << "~\u00A0\u00A1\u2028" + QString::fromUcs4(U"\U0001D7D1") + "\\x1B"
+                                         << "~\u00A0\u00A1\u2028" + QString::fromUcs4(U"\U0001D7D1") + "\\x1B";
+}
+
+// Each control character as "\\x" and two hex digits, nothing else changed:
+// the form shown once stays as it is, however often it is shown again.
+void TextEscapeTest::messageText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(textEscape::messageText(text), shown);
+    QCOMPARE(textEscape::messageText(shown), shown);
 }
 
 KESTROW_TEST(TextEscapeTest)

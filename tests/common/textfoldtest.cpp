@@ -4,7 +4,8 @@
 
 #include <QTest>
 
-// The table editors' folding of long values into text fields.
+// The table editors' folding of long values into text fields, and the item
+// writer's folding around parts that must stay whole.
 class TextFoldTest : public QObject
 {
     Q_OBJECT
@@ -12,6 +13,8 @@ class TextFoldTest : public QObject
 private slots:
     void wrapEighty_data();
     void wrapEighty();
+    void partsKeptWhole_data();
+    void partsKeptWhole();
 };
 
 void TextFoldTest::wrapEighty_data()
@@ -40,6 +43,50 @@ void TextFoldTest::wrapEighty()
     QFETCH(QString, text);
     QFETCH(QString, wrapped);
     QCOMPARE(textFold::wrapEighty(text), wrapped);
+}
+
+// The parts here are the runs of "u" and "-", which stand for the addresses
+// of a reference list.
+void TextFoldTest::partsKeptWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("folded");
+    const QString part(100, QLatin1Char('u'));
+    QTest::newRow("longer than a line: the line runs on to the blank after it")
+        << "aa " + part + " bb" << "aa\n" + part + "\nbb";
+    QTest::newRow("at the end of the text") << "aa " + part + "." << "aa\n" + part + ".";
+    const QString hyphened = QString(70, QLatin1Char('u')) + "-" + QString(30, QLatin1Char('u'));
+    QTest::newRow("its hyphen is no place to break") << hyphened + " next" << hyphened + "\nnext";
+    const QString short70(70, QLatin1Char('u'));
+    QTest::newRow("a line of its own where it fits one")
+        << QString(20, QLatin1Char('x')) + short70 << "\\\n" + QString(20, QLatin1Char('x')) + "\\\n" + short70;
+    QTest::newRow("punctuation after it still breaks")
+        << QString(50, QLatin1Char('u')) + "," + QString(50, QLatin1Char('v'))
+        << "\\\n" + QString(50, QLatin1Char('u')) + ",\\\n" + QString(50, QLatin1Char('v'));
+    QTest::newRow("runs on, then folds where no blank follows")
+        << "aa " + part + "." + QString(100, QLatin1Char('w'))
+        << "\\\naa\n" + part + "\\\n." + QString(74, QLatin1Char('w')) + "\\\n" + QString(26, QLatin1Char('w'));
+}
+
+void TextFoldTest::partsKeptWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, folded);
+    const auto runs = [](const QString &value) {
+        QVector<QPair<int, int>> found;
+        for (int at = 0; at < value.size(); ++at) {
+            int end = at;
+            while (end < value.size() && (value.at(end) == QLatin1Char('u') || value.at(end) == QLatin1Char('-')))
+                ++end;
+            if (end > at)
+                found.append(qMakePair(at, end));
+            at = qMax(at, end);
+        }
+        return found;
+    };
+    QCOMPARE(textFold::foldTextField(text, runs), folded);
+    // Without parts the same text is folded as before.
+    QCOMPARE(textFold::foldTextField(text, nullptr), textFold::foldTextField(text));
 }
 
 #include "textfoldtest.moc"

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTextStream>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -31,6 +32,7 @@ private slots:
     void colourComposer();
     void earlierValues();
     void signalsOnInsertAndCancel();
+    void returnInserts();
 
 private:
     static CifDataItem item(const QString &dataName, const QString &type, const QString &enumeration = "null",
@@ -330,6 +332,27 @@ void InputWizFormTest::signalsOnInsertAndCancel()
     other.cancelButton->click();
     QCOMPARE(cancelled.size(), 1);
     QCOMPARE(cancelled.at(0), (QList<QVariant>{"", "", ""}));
+}
+
+// Return in the value box does what Insert does, whichever button had the
+// focus before: the dictionary's button never takes it.
+void InputWizFormTest::returnInserts()
+{
+    CifDataItem cifItem = item(QStringLiteral("_diffrn_measurement_device_type"), QStringLiteral("char"));
+    QTemporaryDir folder;
+    inputWizForm wizard(nullptr, cifItem, folder.path() + QLatin1Char('/'), folder.path() + QLatin1Char('/'));
+    QSignalSpy finished(&wizard, &inputWizForm::inputWizFinished);
+    QSignalSpy lookup(&wizard, &inputWizForm::lookupDic);
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    wizard.dicButton->setFocus();
+    wizard.inputBox->setFocus();
+    QTest::keyClicks(wizard.inputBox->lineEdit(), QStringLiteral("Kappa four-circle"));
+    QTest::keyClick(wizard.inputBox->lineEdit(), Qt::Key_Return);
+    QCOMPARE(lookup.size(), 0);
+    QVERIFY(!finished.isEmpty());
+    QCOMPARE(finished.at(0).value(0).toString(), QStringLiteral("_diffrn_measurement_device_type"));
+    QCOMPARE(finished.at(0).value(2).toString(), QStringLiteral("'Kappa four-circle'"));
 }
 
 KESTROW_TEST(InputWizFormTest)

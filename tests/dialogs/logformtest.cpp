@@ -29,6 +29,8 @@ private slots:
     void cursorMovesOfTheLogItselfJumpNowhere();
     void viewAndStoredLog();
     void storeKeepsAsTheWindowDoes();
+    void controlCharactersShownEscaped_data();
+    void controlCharactersShownEscaped();
     void messageDoesNotInheritFormat();
     void scrollBarAsTheMessagesNeedIt();
     void longMessageShowsItsFirstLines_data();
@@ -171,6 +173,44 @@ void LogFormTest::storeKeepsAsTheWindowDoes()
              QStringLiteral("_cell_volume: negative<br>plain<br>plain again<br><p>report</p>after<br>_r: "
                             "short<br>end<br>"));
     QCOMPARE(window.view()->toPlainText(), QStringLiteral("report\nafter\n_r: short\nend"));
+}
+
+void LogFormTest::controlCharactersShownEscaped_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("message added") << "add";
+    QTest::newRow("finding of an item") << "keyed";
+    QTest::newRow("message handed over") << "take";
+    QTest::newRow("report") << "set";
+}
+
+// A message that quotes a CIF's control characters shows each as "\\x1B",
+// on every way into the log, in the view and in the log kept, whose markup
+// and references are read as before; the log says it shows the message it
+// was given, and the store keeps it as the window does.
+void LogFormTest::controlCharactersShownEscaped()
+{
+    QFETCH(QString, how);
+    const QString message = QStringLiteral("<b>Value</b> &lt;\x1B]0;T\a\x1B[31m\r\x7F\x85\x9F&amp; end");
+    const QString shown = QStringLiteral("Value <\\x1B]0;T\\x07\\x1B[31m\\x0D\\x7F\\x85\\x9F& end");
+    logForm window;
+    logStore store;
+    for (logService *log : {static_cast<logService *>(&window), static_cast<logService *>(&store)}) {
+        if (how == QLatin1String("add"))
+            log->addKeyedMessage(message, QString());
+        else if (how == QLatin1String("keyed"))
+            log->addKeyedMessage(message, QStringLiteral("_cell_volume"));
+        else if (how == QLatin1String("take"))
+            log->takeKeyedMessage(QString(message), QString());
+        else
+            log->setMessage(message);
+        if (how != QLatin1String("set"))
+            QVERIFY(log->viewShows(message));
+    }
+    QCOMPARE(store.logText(), window.logText());
+    QCOMPARE(window.view()->toPlainText(), shown);
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("ShowAllMsgs")), Qt::LeftButton);
+    QCOMPARE(window.view()->toPlainText().trimmed(), shown);
 }
 
 void LogFormTest::messageDoesNotInheritFormat()

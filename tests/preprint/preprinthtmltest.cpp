@@ -222,19 +222,25 @@ void PreprintHtmlTest::manyEquations()
     }
 }
 
-// Identifiers are CIF text: one that leaves the folder is not rendered,
-// and one with pattern characters replaces only its own references.
+// Identifiers are CIF text: one that leaves the folder, or holds pattern
+// characters, is not rendered and keeps its marker, and no other marker is
+// replaced for it; a harmless one is pictured.
 void PreprintHtmlTest::unsafeIdentifiers()
 {
+    REQUIRE_TEX();
     PreprintFixture f(QStringLiteral("data_p\nloop_\n_vexa_publ_object.id\n_vexa_publ_object.content\n"
-                                     "../x 'a'\n'.*' 'b'\n"));
+                                     "../x 'a'\n'.*' 'b'\nA_b-c 'c'\n"));
     // Time enough for the harmless one on any machine: it must be pictured.
     f.layer.texPolls = 600;
-    const QString page = QStringLiteral("<p>\\object_../x_tex \\object_ab_tex \\object_.*_tex</p>");
+    const QString page =
+        QStringLiteral("<p>\\object_../x_tex \\object_ab_tex \\object_.*_tex \\object_A_b-c_tex</p>");
     const QString done = f.layer.texEquationImages(page, f.folder.path());
     QVERIFY(done.contains(QStringLiteral("\\object_../x_tex")));
     QVERIFY(done.contains(QStringLiteral("\\object_ab_tex")));
-    QVERIFY(!done.contains(QStringLiteral("\\object_.*_tex")));
+    QVERIFY(done.contains(QStringLiteral("\\object_.*_tex")));
+    QVERIFY2(!done.contains(QStringLiteral("\\object_A_b-c_tex")) && done.contains(QStringLiteral("./texobjectA_b-c.png")),
+             qPrintable(done));
+    QVERIFY(QFile::exists(f.folder.filePath(QStringLiteral("texobjectA_b-c.png"))));
     QVERIFY(!QFile::exists(f.folder.path() + QStringLiteral("/../x.tex")));
     QDir parent(f.folder.path());
     parent.cdUp();
@@ -243,6 +249,9 @@ void PreprintHtmlTest::unsafeIdentifiers()
     const QString named = QStringLiteral("No image of the TeX equation: its identifier \"../x\" cannot name a file; "
                                          "the equation: a");
     QVERIFY2(f.layer.unmadeEquations.contains(named), qPrintable(f.layer.unmadeEquations.join(QLatin1Char('\n'))));
+    QVERIFY2(f.layer.unmadeEquations.contains(QStringLiteral("No image of the TeX equation: its identifier \".*\" cannot "
+                                                             "name a file; the equation: b")),
+             qPrintable(f.layer.unmadeEquations.join(QLatin1Char('\n'))));
 }
 
 namespace

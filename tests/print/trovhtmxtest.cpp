@@ -1219,6 +1219,15 @@ void TrovHtmXTest::rowsTallerThanAPageGoOn_data()
         << "<table border=\"1\"><tr><td width=\"1%\" rowspan=\"200\">" + cycle(1000, 1, 'a') +
                "</td><td width=\"99%\">0</td></tr>" + shortRow.repeated(199) + "</table>"
         << cycle(1000, 1, 'a') << QString();
+    // Rows beside a cell spanning them that begin past 2^23 device units,
+    // some 780 pages down the rows it ties together.
+    QString far;
+    for (int i = 0; i < 27; ++i)
+        far +=
+            QStringLiteral("<tr>%1<td width=\"1%\">%2</td><td width=\"98%\">0</td></tr>")
+                .arg(i == 0 ? QStringLiteral("<td rowspan=\"27\"></td>") : QString(), QString(2000, QLatin1Char('q')));
+    QTest::newRow("rows beside a cell spanning them past 2^23 units")
+        << "<table border=\"1\">" + far + "</table>" << QString(27 * 2000, QLatin1Char('q')) << QString();
     // More cells side by side than the page holds, each a word, in a table
     // and written outside one: they go on in rows below, in their order.
     const QString words = cycle(64 * 3, 1, 'a');
@@ -1404,6 +1413,11 @@ void TrovHtmXTest::printNamesTextThatMissedThePage_data()
     QTest::newRow("paragraph") << QStringLiteral("<p>Kept paragraph.</p><p>Moved paragraph.</p>")
                                << QStringLiteral("15 of the 15 characters of paragraph 2 of the paper, which begins "
                                                  "\"Moved paragraph.\"");
+    // The beginning shows a control character as every message does.
+    QTest::newRow("paragraph with control characters")
+        << QStringLiteral("<p>Kept paragraph.</p><p>Moved \x1B]0;T\a para\x7F.</p>")
+        << QStringLiteral("14 of the 14 characters of paragraph 2 of the paper, which begins "
+                          "\"Moved \\x1B]0;T\\x07 para\\x7F.\"");
     QTest::newRow("cell of a ruled table")
         << QStringLiteral("<p>Kept paragraph.</p><table border=\"1\"><tr><td>Kept cell</td><td>Moved cell</td></tr>"
                           "</table>")
@@ -1487,11 +1501,14 @@ void TrovHtmXTest::longFlowPrintsEveryLetterOnce_data()
     QString past;
     for (int i = 0; i < 30; ++i)
         past += QStringLiteral("<p style=\"margin-top:25000px\">%1</p>").arg(letterCycle(40, i + 1));
-    QString spanned = QStringLiteral("<table border=\"1\"><tr><td colspan=\"2\">%1</td></tr>").arg(letterCycle(20, 3));
+    QString spanningColumns =
+        QStringLiteral("<table border=\"1\"><tr><td colspan=\"2\">%1</td></tr>").arg(letterCycle(20, 3));
     for (int i = 0; i < 40; ++i)
-        spanned += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(letterCycle(10, i + 1), letterCycle(10, i + 2));
-    spanned += QStringLiteral("</table>");
-    QTest::newRow("a table of a cell spanning columns after some 870 pages") << past + spanned << 0.0 << false << 0;
+        spanningColumns +=
+            QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(letterCycle(10, i + 1), letterCycle(10, i + 2));
+    spanningColumns += QStringLiteral("</table>");
+    QTest::newRow("a table of a cell spanning columns after some 870 pages")
+        << past + spanningColumns << 0.0 << false << 0;
     // The rows a cell spanning them ties together stay in one piece, which
     // prints the cell once.
     QString tied = QStringLiteral("<table border=\"1\"><tr><td width=\"1%\" rowspan=\"40\"><span "
@@ -1499,10 +1516,44 @@ void TrovHtmXTest::longFlowPrintsEveryLetterOnce_data()
                        .arg(letterCycle(7500, 1));
     tied += QStringLiteral("<tr><td>0</td></tr>").repeated(39) + QStringLiteral("</table>");
     QTest::newRow("a narrow cell spanning rows after some 870 pages") << past + tied << 0.0 << false << 0;
+    // Rows beside a cell that spans them all, which tie them together:
+    // short words beside it, which the bound of their height takes for far
+    // taller than a piece (they stay in one, as they fit it), and long words
+    // in a narrow column, taller than a piece (the cell spans them no more).
+    const auto spanned = [&](int count, int words, int letters, const QString &cell, const QString &spanning) {
+        QString table = QStringLiteral("<table border=\"1\">");
+        for (int i = 0; i < count; ++i) {
+            QString row;
+            const QString text = letterCycle(words * letters, i + 1);
+            for (int w = 0; w < words; ++w)
+                row += text.mid(w * letters, letters) + QLatin1Char(' ');
+            table += "<tr>" + cell.arg(row, i == 0 ? spanning.arg(count) : QString()) + "</tr>";
+        }
+        return table + QStringLiteral("</table>");
+    };
+    const QString besideSpanning = QStringLiteral("<td>%1</td><td>0</td>%2");
+    QTest::newRow("rows of short words beside a cell spanning them")
+        << spanned(10, 300, 1, besideSpanning, QStringLiteral("<td rowspan=\"%1\">0</td>")) << 150000.0 << false << 0;
+    QTest::newRow("many rows of short words beside a cell spanning them")
+        << spanned(100, 30, 1, besideSpanning, QStringLiteral("<td rowspan=\"%1\">0</td>")) << 150000.0 << false << 0;
+    QTest::newRow("rows of long words in a narrow column beside a cell spanning them")
+        << spanned(20, 1, 300, QStringLiteral("<td width=\"1%\">%1</td>%2"),
+                   QStringLiteral("<td rowspan=\"%1\">0</td>"))
+        << 150000.0 << false << 0;
+    // The rows below those a cell spans go on in further pieces: the cell
+    // stays in the first.
+    QTest::newRow("rows cut below a cell spanning rows")
+        << "<table border=\"1\"><tr><td rowspan=\"2\">z</td><td>a</td></tr><tr><td>b</td></tr>" + rows + "</table>"
+        << 150000.0 << false << 0;
+    QTest::newRow("rows of long words in a narrow column after a cell spanning them")
+        << spanned(20, 1, 300, QStringLiteral("%2<td width=\"1%\">%1</td>"),
+                   QStringLiteral("<td width=\"50%\" rowspan=\"%1\">0</td>"))
+        << 150000.0 << false << 0;
 }
 
 // A flow taller than the layout's positions reach is laid out in pieces
-// that each stay within it: every letter is printed once, in order.
+// that each stay within it: every letter is printed once, in order, and the
+// text around it is set as ever.
 void TrovHtmXTest::longFlowPrintsEveryLetterOnce()
 {
     QFETCH(QString, html);
@@ -1516,7 +1567,12 @@ void TrovHtmXTest::longFlowPrintsEveryLetterOnce()
     if (rowsPerPiece > 0)
         trovHtmX::rowsPerPiece = rowsPerPiece;
     const QString marker = twoColumns ? QStringLiteral("<!-- Kestrow two column output -->") : QString();
-    trovHtmX dialog({QStringLiteral("<p>1.</p>") + html + QStringLiteral("<p>2.</p>") + marker},
+    // Capitals, which the letters read below leave out.
+    const QString before =
+        QStringLiteral("THE TEXT BEFORE THE FLOW, LONG ENOUGH FOR TWO LINES OF THE COLUMN IN WHICH IT "
+                       "STANDS, SET AS EVER WHATEVER THE FLOW AFTER IT HOLDS");
+    const QString after = QStringLiteral("THE TEXT AFTER THE FLOW");
+    trovHtmX dialog({"<p>1.</p><p>" + before + "</p>" + html + "<p>" + after + "</p><p>2.</p>" + marker},
                     QStringLiteral("Kestrow"), QString());
     dialog.layoutColumns = twoColumns ? 2 : 1;
     QTemporaryDir dir;
@@ -1527,6 +1583,13 @@ void TrovHtmXTest::longFlowPrintsEveryLetterOnce()
     trovHtmX::rowsPerPiece = earlierRows;
     const QString printed = lettersInReadingOrder(dir.path() + QStringLiteral("/printed.pdf"), twoColumns);
     const QString expected = lettersOf(html);
+    // The text before and after the flow set as ever: every word whole.
+    const QStringList printedWords =
+        programOutput(QStringLiteral("pdftotext"), {dir.path() + QStringLiteral("/printed.pdf"), QStringLiteral("-")})
+            .split(QRegularExpression(QStringLiteral("\\s+")));
+    for (const QString &whole : (before + QLatin1Char(' ') + after).split(QLatin1Char(' ')))
+        QVERIFY2(printedWords.contains(whole),
+                 qPrintable(whole + QStringLiteral(": ") + printedWords.mid(0, 30).join(QLatin1Char(' '))));
     QCOMPARE(printed.size(), expected.size());
     QCOMPARE(printed, expected);
     QVERIFY(dialog.readiedDocs.value(dialog.printedDocs().first())->flow.size() >= 2);

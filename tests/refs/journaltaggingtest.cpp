@@ -61,6 +61,10 @@ void JournalTaggingTest::tagging_data()
                                      << "Methods, edited by J. Smith, 12"
                                      << "Methods, edited by J. Smith, 12"
                                      << "";
+    QTest::newRow("volume: no number of an address") << "volume"
+                                                     << "Oxford: Clarendon Press. doi:10.9999/book.2018.1."
+                                                     << "Oxford: Clarendon Press. doi:10.9999/book.2018.1."
+                                                     << "";
     QTest::newRow("volume: patent") << "volume"
                                     << "US Patent No. 123"
                                     << "US Patent No. 123"

@@ -211,6 +211,20 @@ void ParseRefTest::wholeReference_data()
         << "Smith, J. <i>REFINEX97</i>. University of Somewhere."
         << "Smith, J. <i>REFINEX97</i>. University of Somewhere."
         << link("No date?") + "Smith, J. <i>REFINEX97</i>. University of Somewhere.</a>";
+    // The name in an address is the address's: no italics, no other spelling.
+    QTest::newRow("program named in an address")
+        << "Smith, J. (2019). REFINEX-97. https://example.org/REFINEX-97,v.2?x=1."
+        << "Smith, J. (2019). <i>REFINEX97</i>. https://example.org/REFINEX-97,v.2?x=1."
+        << "Smith, J. (2019). <i>REFINEX97</i>. https://example.org/REFINEX-97,v.2?x=1."
+        << "Smith, J. (2019). " + link("Parsing journal details failed") +
+               "<i>REFINEX97</i>. https://example.org/REFINEX-97,v.2?x=1.</a>";
+    // A title ends before an address, not at a version word inside one.
+    QTest::newRow("title end inside an address")
+        << "Smith, J. (2019). Manual, https://example.org/get,v.2 and more."
+        << "Smith, J. (2019). Manual, https://example.org/get,v.2 and more."
+        << "Smith, J. (2019). Manual, https://example.org/get,v.2 and more."
+        << "Smith, J. (2019). " + link("Parsing journal details failed") +
+               "Manual, https://example.org/get,v.2 and more.</a>";
 }
 
 void ParseRefTest::wholeReference()
@@ -247,6 +261,15 @@ void ParseRefTest::postDateFormat_data()
                                       << "See http://a.b/c.d and x. y";
     QTest::newRow("instrument methods") << "Nucl. Instrum Meth. A"
                                         << "Nucl. Instrum. Methods. A";
+    // Addresses as reference managers write them today stay as written; the
+    // text around them is spaced as before.
+    QTest::newRow("addresses of today kept")
+        << "Press.doi:10.9999/book.2018.1. https://www.example.org/Search?Id=1&Database=P#s2, 10.5555/zc.1 and "
+           "m.k@greenhaven.example.ac.uk."
+        << "Press.doi:10.9999/book.2018.1. https://www.example.org/Search?Id=1&Database=P#s2, 10.5555/zc.1 and "
+           "m.k@greenhaven.example.ac.uk.";
+    QTest::newRow("text beside an address spaced") << "J.Chem. https://doi.org/10.1/a.b and x.y"
+                                                   << "J. Chem. https://doi.org/10.1/a.b and x. y";
 }
 
 void ParseRefTest::postDateFormat()

@@ -347,14 +347,15 @@ private slots:
         QTest::newRow("bold left open across paragraphs")
             << "<p>One <b>bold</p><p>two</b> end.</p>" << body("<p>One <b>bold</b></p><p><b>two</b> end.</p>") << 0;
         QTest::newRow("formats closed without opening and across others")
-            << "<p>a</i> <b>b<u>c</b>d</u> e</p>" << body("<p><it>a</it> <b>b<unl>c</unl></b><unl>d</unl> e</p>") << 0;
+            << "<p>z <i>w</p><p>a</i> <b>b<u>c</b>d</u> e</p>"
+            << body("<p>z <it>w</it></p><p><it>a</it> <b>b<unl>c</unl></b><unl>d</unl> e</p>") << 0;
         QTest::newRow("formats and colours over keywords")
             << "<p class=Vexakeywords><span style='color:red'>alpha</span>, <i>beta; gamma</i></p>"
             << "<kwdg><kwd><styled-content type=\"css\" style=\"color:red\">alpha</styled-content></kwd><kwd><it>beta"
                "</it></kwd><kwd><it>gamma</it></kwd></kwdg>"
             << 0;
         QTest::newRow("characters the type refuses")
-            << QString::fromUtf8("<p>a\x01" "b&#128;c&#x9f;d\xef\xb7\x90" "e\xef\xbf\xbe\xe4\xb8\xad" "f</p>")
+            << QString::fromUtf8("<p>a\x01" "b&#129;c&#x9d;d\xef\xb7\x90" "e\xef\xbf\xbe\xe4\xb8\xad" "f</p>")
             << body("<p>abcde&#20013;f</p>") << 2;
         QTest::newRow("journal table without rows")
             << "<p class=Vexatablecaption>Table 1 Empty</p><table class=Vexatable></table>"
@@ -421,8 +422,8 @@ private slots:
             << 1;
         // The label is found before the formats are balanced.
         QTest::newRow("table label before a format's unopened end")
-            << "<p class=Vexatablecaption>Table 1<br>KQcap closed </b>unopened</p><table class=Vexatable><tr><td>a"
-               "</td></tr></table>"
+            << "<p>x <b>y</p><p class=Vexatablecaption>Table 1<br>KQcap closed </b>unopened</p><table "
+               "class=Vexatable><tr><td>a</td></tr></table>"
             << "<tbcaption><b>KQcap closed</b> unopened</tbcaption>" << 0;
         QTest::newRow("style that keeps a list open")
             << "<p class=Vexalist>a</p><p class=MsoVexalist>b</p><p>c</p>"
@@ -561,7 +562,7 @@ private slots:
                                                 << "<p>a &#60;kq&#62; &alpha;&le;A&#20013;</p>";
         QTest::newRow("references of no character")
             << "<p>&#x110000; &#99999999999; &#xFFFFFFFFFF; &#RE; b</p>"
-            << "<p>&#65533; &amp;#99999999999; &amp;#xFFFFFFFFFF; &amp;#RE; b</p>";
+            << "<p>&#65533; &#65533; &#65533; &amp;#RE; b</p>";
         // An "&" of the text that begins no reference begins none once the
         // tags after it go.
         QTest::newRow("ampersand before a tag") << "<p>a &<span>#60;</span> b &#<span>945;</span> c&<span></span>lt; d</p>"

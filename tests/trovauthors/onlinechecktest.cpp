@@ -3,6 +3,7 @@
 #include "helperfixture.h"
 #include "httpstub.h"
 #include "refs/refsettings.h"
+#include "refs/trovrefs.h"
 #include "testjob.h"
 #include "testrunner.h"
 #include "trovauthors/application.h"
@@ -15,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 
@@ -43,6 +45,30 @@ void checkOneReference(const QString &reference, const QByteArray &answer, bool 
     *article = fileText(folder.filePath("ab1234.sgml"));
 }
 
+
+// The document's reference paragraphs made into the article in folder, then
+// "Check references", the service stub giving the answer to every search
+// (none: no service reached).
+void checkDocumentReferences(trovHtmlDoc *doc, const QTemporaryDir &folder, const QStringList &paragraphs,
+                             const QByteArray &answer)
+{
+    httpStub service(200, answer);
+    refSettings::setServicehost(service.host());
+    if (answer.isEmpty())
+        service.close();
+    refSettings::setTimeout(testwaits::guardMs);
+    doc->setFilename(folder.filePath("ab1234.docx"));
+    doc->addElement("<p class=Vexatitle>A title</p><p>Body.</p><p class=Vexareferences>" +
+                        paragraphs.join("</p><p class=Vexareferences>") + "</p>",
+                    "html");
+    QFile saved(folder.filePath("ab1234.sgml"));
+    QVERIFY(saved.open(QIODevice::WriteOnly));
+    saved.write(doc->getSgml(nullptr).toUtf8());
+    saved.close();
+    QSignalSpy finished(doc, &trovHtmlDoc::referenceCheckFinished);
+    doc->fullReferenceParse(QString());
+    QTRY_COMPARE(finished.count(), 1);
+}
 
 // The text of each reference item of an article as its parser reads it:
 // onsgmls's data lines of every "bb" element, character numbers and the
@@ -334,27 +360,85 @@ private slots:
         QFETCH(QString, typed);
         if (QStandardPaths::findExecutable("onsgmls").isEmpty())
             QSKIP("onsgmls is not installed (Debian package opensp)");
-        httpStub service(200, QByteArray());
-        refSettings::setServicehost(service.host());
-        service.close();
-        refSettings::setTimeout(testwaits::guardMs);
         QTemporaryDir folder;
         trovHtmlDoc doc;
-        doc.setFilename(folder.filePath("ab1234.docx"));
-        doc.addElement("<p class=Vexatitle>A title</p><p>Body.</p><p class=Vexareferences>" + html + "</p>", "html");
-        const QString path = folder.filePath("ab1234.sgml");
-        QFile saved(path);
-        QVERIFY(saved.open(QIODevice::WriteOnly));
-        saved.write(doc.getSgml(nullptr).toUtf8());
-        saved.close();
-        QSignalSpy finished(&doc, &trovHtmlDoc::referenceCheckFinished);
-        doc.fullReferenceParse(QString());
-        QTRY_COMPARE(finished.count(), 1);
+        checkDocumentReferences(&doc, folder, {html}, QByteArray());
+        if (QTest::currentTestFailed())
+            return;
         QString errors;
-        const QStringList checked = referencesAsParsed(path, &errors);
+        const QStringList checked = referencesAsParsed(folder.filePath("ab1234.sgml"), &errors);
         QCOMPARE(errors, QString());
         QCOMPARE(checked.size(), 1);
         QVERIFY2(checked.first().startsWith(typed), qPrintable(checked.first()));
+    }
+
+    // References that end in addresses through "Check references" with no
+    // service that checks them: formatted offline (none of them is one the
+    // service looks up), kept as they were (the service could not be
+    // reached), or formatted after the service found nothing. The article's
+    // parser reads every address as written and the journal's section letter
+    // once, and the log lists the references as the article holds them.
+    void addressesKeptByTheCheck_data()
+    {
+        QTest::addColumn<QStringList>("html"); // the reference paragraphs of the document
+        QTest::addColumn<QByteArray>("answer"); // of the stub to every search; empty: no service
+        QTest::addColumn<QStringList>("written"); // what the article's references read
+        QTest::addColumn<QString>("said");
+        const QStringList offline{
+            "Lee, A. (2018). A Book of Crystals. Oxford: Clarendon Press. doi:10.9999/book.2018.1.",
+            "Berg, K. (2019). Diffraction Software. https://example.org/apex3?x=1&amp;y=2.",
+            "Webb, R. (2021). Structure Search. https://www.example.org/structures/Search?Id=1234567&amp;Database=Published.",
+            "Ode, K. (2019). Deposition Guide. www.example.org/cif/deposit_guide-v2%20final.html; also 10.5555/guide.2019.7.",
+            "Kowalczyk, M. (2015). Data. Contact: m.kowalczyk@greenhaven.example.ac.uk.",
+            "Lab, X. (2020). X-Ray Scans. https://data.example.org/X-Ray-scans,v2.html."};
+        const QStringList addresses{"doi:10.9999/book.2018.1",
+                                    "https://example.org/apex3?x=1&y=2",
+                                    "https://www.example.org/structures/Search?Id=1234567&Database=Published",
+                                    "www.example.org/cif/deposit_guide-v2%20final.html",
+                                    "10.5555/guide.2019.7",
+                                    "m.kowalczyk@greenhaven.example.ac.uk",
+                                    "https://data.example.org/X-Ray-scans,v2.html"};
+        const QStringList journals{"Park, C. (2020). Zuna Cryst. E76, 100-105. https://doi.org/10.5555/zce.2020.0012",
+                                   "Nash, P. (2014). Zuna Cryst. A70, 20-30. https://doi.org/10.5555/zca.2014.0020#sec2."};
+        const QStringList journalParts{"Zuna Cryst. E76, 100", "https://doi.org/10.5555/zce.2020.0012",
+                                       "https://doi.org/10.5555/zca.2014.0020#sec2"};
+        QTest::newRow("formatted offline") << offline << QByteArray("0\n") << addresses << "formatted offline";
+        QTest::newRow("no service") << offline + journals << QByteArray() << addresses + journalParts
+                                    << "could not be reached";
+        QTest::newRow("the service found nothing")
+            << journals << QByteArray("0\n") << journalParts << "checked online";
+    }
+    void addressesKeptByTheCheck()
+    {
+        QFETCH(QStringList, html);
+        QFETCH(QByteArray, answer);
+        QFETCH(QStringList, written);
+        QFETCH(QString, said);
+        if (QStandardPaths::findExecutable("onsgmls").isEmpty())
+            QSKIP("onsgmls is not installed (Debian package opensp)");
+        QTemporaryDir folder;
+        trovHtmlDoc doc;
+        checkDocumentReferences(&doc, folder, html, answer);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(doc.referenceCheckNote.contains(said), qPrintable(doc.referenceCheckNote));
+
+        QString errors;
+        const QStringList items = referencesAsParsed(folder.filePath("ab1234.sgml"), &errors);
+        QCOMPARE(errors, QString());
+        QCOMPARE(items.size(), html.size());
+        const QString article = items.join('\n');
+        for (const QString &part : written)
+            QVERIFY2(article.contains(part), qPrintable(part + "\n" + article));
+        QVERIFY2(!article.contains("Cryst. E E") && !article.contains("EE76"), qPrintable(article));
+
+        QTextDocument log;
+        log.setHtml(doc.refChecker->logText);
+        const QString shown = log.toPlainText();
+        const int listed = shown.lastIndexOf("The following will be included in the SGML:");
+        QVERIFY2(listed != -1, qPrintable(shown));
+        for (const QString &item : items)
+            QVERIFY2(shown.indexOf(item, listed) != -1, qPrintable(item + "\n" + shown.mid(listed)));
     }
 
     // Only an answer that names the whole identifier confirms it, and only
@@ -422,26 +506,42 @@ private slots:
                      qPrintable(note));
     }
 
+    void postProcessSaysWhatBecameOfIdentifiers_data()
+    {
+        QTest::addColumn<QString>("orcid");
+        QTest::addColumn<QString>("named"); // as the notes box names it
+        QTest::addColumn<QString>("kept");  // how the article's attribute begins
+        QTest::newRow("ORCID iD") << "0000-0002-1825-0097" << "0000-0002-1825-0097" << "0000-0002-1825-0097\"";
+        // A document's control characters are shown as every message shows
+        // them.
+        QTest::newRow("ORCID iD with control characters")
+            << "0000-0002-1825-0097\x1B]52;c;SGk=\a" << "0000-0002-1825-0097\\x1B]52;c;SGk=\\x07"
+            << "0000-0002-1825-0097";
+    }
+
     // The page's Post-process with no identifier service reached keeps the
     // ORCID and says it was not checked.
     void postProcessSaysWhatBecameOfIdentifiers()
     {
+        QFETCH(QString, orcid);
+        QFETCH(QString, named);
+        QFETCH(QString, kept);
         httpStub stub(404, QByteArray());
         trovAuthorsSettings::store().setValue(QLatin1String(trovAuthorsSettings::identifierCheckHost), stub.host());
         stub.close();
         helperFixture f;
         QVERIFY(f.application->addHtmlElement("FILE:" + f.folder.filePath("ab1234.docx")));
         QVERIFY(f.application->addAuthorElements("<author><forename>Al</forename><surname>Berg</surname>"
-                                                 "<orcid>0000-0002-1825-0097</orcid></author>",
+                                                 "<orcid>" + orcid + "</orcid></author>",
                                                  QString()));
         trovHtmlDoc *doc = f.application->converter();
-        QTRY_VERIFY(doc->orcidChecks.value("0000-0002-1825-0097") == trovHtmlDoc::CheckState::Unreached);
+        QTRY_VERIFY(doc->orcidChecks.value(orcid) == trovHtmlDoc::CheckState::Unreached);
         doc->sgmlText = doc->authorMarkup;
         answeringPrompter prompts;
         QVERIFY(f.application->addHtmlElement("POSTPROCESS"));
-        QCOMPARE(prompts.texts(), QStringList{"The ORCID iD 0000-0002-1825-0097 was not checked: the identifier service "
+        QCOMPARE(prompts.texts(), QStringList{"The ORCID iD " + named + " was not checked: the identifier service "
                                               "could not be reached, or gave no answer. It stays in the article."});
-        QVERIFY(fileText(f.folder.filePath("ab1234.sgml")).contains(" orcid=\"0000-0002-1825-0097\""));
+        QVERIFY(fileText(f.folder.filePath("ab1234.sgml")).contains(" orcid=\"" + kept));
     }
 };
 

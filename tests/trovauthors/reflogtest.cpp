@@ -95,6 +95,17 @@ private slots:
         QVERIFY(prompts.asked.isEmpty());
     }
 
+    // A reference's control characters reach the log as "\\x1B", as in
+    // every message.
+    void controlCharactersShownEscaped()
+    {
+        reflogForm log;
+        log.appendMessage("<p>Reference 2: Smith, \x1B]52;c;SGk=\a (2001) &amp; <b>Jones</b></p>");
+        log.appendMessage("plain \x1B[31m<text>");
+        QCOMPARE(log.pane()->toPlainText(),
+                 QString("Reference 2: Smith, \\x1B]52;c;SGk=\\x07 (2001) & Jones\nplain \\x1B[31m<text>"));
+    }
+
     void closingTheWindowClosesTheDialog()
     {
         reflogForm log;
