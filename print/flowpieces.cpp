@@ -155,6 +155,17 @@ QVector<bool> tiedToTheRowAbove(QTextTable *table)
     return tied;
 }
 
+// The first row after row of a table and those that cells spanning rows
+// tie to it, tied saying which are tied to the row above
+// (tiedToTheRowAbove).
+int afterTied(const QVector<bool> &tied, int row)
+{
+    int next = row + 1;
+    while (next < tied.size() && tied.at(next))
+        ++next;
+    return next;
+}
+
 // Cuts a row of a table in two: each cell's content from near its middle
 // on goes into a row of its own inserted below, the other cells of which
 // stay empty. False where a cell spans columns, a cell spanning rows ties
@@ -215,7 +226,12 @@ bool cutRow(QTextDocument *doc, QTextTable *table, int row)
             continue;
         const QTextBlock cutBlock = doc->findBlock(cuts.at(c));
         const QTextBlockFormat blockFormat = cutBlock.blockFormat();
-        const QTextCharFormat blockCharFormat = cutBlock.charFormat();
+        // The first paragraph of a cell holds the cell's own format, which
+        // may still say the rows a cell made a cell of one row spanned: the
+        // cell below spans its own row alone.
+        QTextCharFormat blockCharFormat = cutBlock.charFormat();
+        blockCharFormat.clearProperty(QTextFormat::TableCellRowSpan);
+        blockCharFormat.clearProperty(QTextFormat::TableCellColumnSpan);
         QTextCursor moved(doc);
         moved.setPosition(cuts.at(c));
         moved.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
@@ -338,6 +354,24 @@ void removeRows(QTextTable *table, int row, int count)
     table->removeRows(row, count);
 }
 
+// Makes the cells spanning rows of table cells of their first rows, in
+// each group of rows they tie together that holds a row above limit, as
+// rows gives the rows' heights: such rows may then be cut.
+void untieAbove(QTextTable *table, const QVector<double> &rows, double limit)
+{
+    const QVector<bool> tied = tiedToTheRowAbove(table);
+    for (int first = 0; first < rows.size();) {
+        const int next = afterTied(tied, first);
+        for (int r = first; r < next && next - first > 1; ++r) {
+            if (rows.at(r) > limit) {
+                untie(table, first, next - 1);
+                break;
+            }
+        }
+        first = next;
+    }
+}
+
 // A cut of the flow: before the root frame's item, and where that is a
 // table, before its row (0: before the table).
 struct Cut {
@@ -368,14 +402,15 @@ QVector<Cut> cutsOf(QTextDocument *doc, double width, QVector<QTextTable *> *kep
             const QVector<double> rows =
                 cutRowsAbove(doc, table, [&bounds](QTextTable *t) { return bounds.ofRows(t); }, flowPieces::reach);
             const QVector<bool> tied = tiedToTheRowAbove(table);
-            for (int r = 0; r < rows.size();) {
-                const int first = r;
-                double group = rows.at(r);
-                for (++r; r < rows.size() && tied.value(r); ++r)
+            for (int first = 0; first < rows.size();) {
+                const int next = afterTied(tied, first);
+                double group = 0;
+                for (int r = first; r < next; ++r)
                     group += rows.at(r);
-                if (r - first > 1 && group > flowPieces::reach && !kept->contains(table))
+                if (next - first > 1 && group > flowPieces::reach && !kept->contains(table))
                     kept->append(table);
                 add(group, i, first);
+                first = next;
             }
         } else if (QTextFrame *frame = items.at(i).frame) {
             add(bounds.ofFrame(frame), i, 0);
@@ -414,9 +449,7 @@ QVector<Cut> drawCutsOf(const QTextDocument *doc, const flowPieces::PaintedWhole
         const QVector<double> tops = rowTops(layout, table);
         const QVector<bool> tied = tiedToTheRowAbove(table);
         for (int r = 0; r < tops.size();) {
-            int next = r + 1; // the first row after those tied to r
-            while (next < tops.size() && tied.at(next))
-                ++next;
+            const int next = afterTied(tied, r);
             const double foot = next < tops.size() ? tops.at(next) : frame.bottom();
             const double top = r == 0 ? frame.top() : tops.at(r);
             if (foot - start > tableReach && top - start > 0 && (r > 0 || i > 0)) {
@@ -621,8 +654,15 @@ void flowPieces::cutCellsOfManyLines(QTextDocument *doc, double width)
     if (!tallLayout::needsTallPage(doc, width))
         return;
     const tallLayout::Bounds bounds(doc, width);
-    for (QTextTable *table : tablesOf(doc))
-        cutRowsAbove(doc, table, [&bounds](QTextTable *t) { return bounds.ofRowsUnbroken(t); }, measureReach);
+    const auto measure = [&bounds](QTextTable *table) { return bounds.ofRowsUnbroken(table); };
+    for (QTextTable *table : tablesOf(doc)) {
+        // Rows that a cell spanning them ties together are not cut apart:
+        // where one of them could reach that far, which no layout of them
+        // would ever end, the cell spans them no more, as where their
+        // layout goes past a piece (split).
+        untieAbove(table, measure(table), measureReach);
+        cutRowsAbove(doc, table, measure, measureReach);
+    }
 }
 
 QVector<QTextDocument *> flowPieces::split(QTextDocument *doc, const PaintedWhole &paintedWhole)

@@ -54,10 +54,12 @@ bool needed(const QTextDocument *doc, const PaintedWhole &paintedWhole);
 // without a width limit on a page of 2^23 device units, where its work
 // never ends once a line reaches past it. Cuts each row of a table of
 // doc's root frame whose cells' lines (one to each line break and
-// paragraph) could reach that far into rows below, as split cuts a row
-// (never one that a cell spanning rows ties to another), before doc is
-// laid out at width. Only a document that needs the tall page can hold
-// such a cell (tallLayout::needsTallPage).
+// paragraph) could reach that far into rows below, as split cuts a row,
+// before doc is laid out at width; rows that a cell spans are never cut
+// apart: where one of them could reach that far, the cell becomes a cell
+// of their first row first, its text above the rows it spanned. Only a
+// document that needs the tall page can hold such a cell
+// (tallLayout::needsTallPage).
 void cutCellsOfManyLines(QTextDocument *doc, double width);
 
 // Whether block is an empty paragraph a cut left at a piece's start or end

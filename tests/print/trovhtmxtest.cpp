@@ -1611,6 +1611,11 @@ void TrovHtmXTest::cellOfManyLinesPrintsEveryLine_data()
     QTest::newRow("line breaks beside another cell")
         << QStringLiteral("<table border=\"1\"><tr><td>%1</td><td>%2</td></tr></table>")
                .arg("<span style=\"font-size:60pt\">" + letterLines(letterCycle(10000, 3)) + "</span>", QStringLiteral("0"));
+    // Rows that a cell spanning them ties together are never cut apart:
+    // the cell's text goes above the rows it spanned, then on below.
+    QTest::newRow("line breaks in a cell spanning rows")
+        << QStringLiteral("<table border=\"1\"><tr><td rowspan=\"2\">%1</td><td>0</td></tr><tr><td>0</td></tr></table>")
+               .arg("<span style=\"font-size:60pt\">" + letterLines(letterCycle(10000, 5)) + "</span>");
 }
 
 // A cell of more lines than that goes on in rows below, laid out in time
