@@ -81,20 +81,34 @@
 // characters), 500 rows of a word of 800 letters there, and 240 000 line
 // breaks in the abstract. Past that reach the print lost the rest of the
 // flow (all of the cell, from page 3 078 on, the last 94 000 lines).
-// Checks: every character of the shape printed, once. Target: within 40
-// times the print of the sample by the same job in the same run (one
-// run each; some 6 700 pages for the line breaks, 17 to 26 times).
+// Checks: every character of the shape printed, once, and no note of text
+// left out; the accepted article (journal C) also prints the body of its
+// experimental table, whose head cells span its columns (it printed none
+// of it past some 780 pages, where Qt's draw of such a table paints
+// nothing). Target: within 40 times the print of the sample by the same
+// job in the same run (one run each; some 6 700 pages for the line
+// breaks, 17 to 26 times).
+//
+// And a cell of 40 000 and 50 000 line breaks beside the word of as many
+// letters in a column of 1 % (a letter a line): Qt measures a table's
+// columns with each cell laid out on a page of 2^23 device units, whose
+// work never ended once the cell's lines reached past it (50 000 lines: no
+// end; 40 000 lines 3.0 s, 2.9 times the word). Targets: each within 3
+// times the word of its length, the larger at most 1.5 times the smaller
+// (1.25 times the lines), every letter printed once.
 //
 // And rows tied together by a cell spanning them, which the bound of a
-// piece of a long flow takes for taller than a piece, printed by both jobs:
+// piece of a long flow takes for taller than a piece, printed by both jobs
+// (the accepted article of journal C):
 // 10 rows of 20 000 one-letter words beside the cell (200 000 letters, some
 // 50 pages) and 50 rows of a word of 2 000 letters in a column of 1 % beside
 // it (100 000 letters, some 1 600 pages). Cut between the rows the cell ties
 // together, the first lost 10 082 of its letters (rows of other such words
 // crashed the print) and the second set the paper around the table a
 // letter or two a line on 2 038 pages, 16 872 letters lost. Checks: every
-// letter printed once. Target: within 3 times the plain word of as many
-// letters in a column of 1 % by the same job.
+// letter printed once, and as for the long flows, no note of text left out
+// and the accepted article's experimental table. Target: within 3 times
+// the plain word of as many letters in a column of 1 % by the same job.
 //
 // Prints the best of three runs of each, in turn (of two for the large
 // shapes and the generated abstracts), with the sample alone for
@@ -339,6 +353,8 @@ struct Job {
     QString shown;
     double best = -1;
     QString failure;
+    // The standard error of the last run.
+    QString errors;
     double stop = stopSeconds;
     // Stopped at stop seconds without an end: it missed its target.
     bool stopped = false;
@@ -372,6 +388,7 @@ void runOnce(Job &job, const QProcessEnvironment &environment)
                           .arg(QString::fromLocal8Bit(kestrow.readAllStandardError()).trimmed());
         return;
     }
+    job.errors = QString::fromLocal8Bit(kestrow.readAllStandardError());
     if (job.best < 0 || seconds < job.best)
         job.best = seconds;
 }
@@ -488,6 +505,34 @@ const struct {
     double ratio;
 } tallCellTargets[] = {{1, 0, 3}, {2, 0, 3}, {4, 3, 2.6}, {6, 5, 2.6}};
 
+// A cell of lines lines of a letter each, or (words) the word of as many
+// letters in a column of 1 %.
+struct CellLines {
+    const char *name;
+    bool words;
+    int lines;
+};
+
+const CellLines cellLines[] = {
+    {"a cell of 40000 line breaks", false, 40000},
+    {"a cell of 50000 line breaks", false, 50000},
+    {"the word of 40000 letters in a narrow column", true, 40000},
+    {"the word of 50000 letters in a narrow column", true, 50000},
+};
+// Each cell of line breaks beside the word of its length, and the larger
+// beside the smaller.
+const struct {
+    int job;
+    int beside;
+    double ratio;
+} cellLinesTargets[] = {{0, 2, 3}, {1, 3, 3}, {1, 0, 1.5}};
+
+// The production office's data of an accepted paper of journal C, and the
+// body of its experimental table as its PDF shows it.
+const char *const journalCProduction = "ab1234:2016-01-04:2016-03-05:C12:x:y:10.1/doi-text";
+const char *const experimentalBody[] = {"Crystal system, space group", "Absorption correction",
+                                        "No. of measured, independent and"};
+
 QByteArray tallCellText(const TallCell &shape)
 {
     const QByteArray word = QByteArray(shape.pair).repeated(shape.letters / 2);
@@ -496,6 +541,14 @@ QByteArray tallCellText(const TallCell &shape)
     return "<table border=\"1\"><tr><td width=\"1%\" rowspan=\"" + QByteArray::number(shape.rowSpan) + "\">" + word +
            "</td><td width=\"99%\">x</td></tr>\n" + QByteArray("<tr><td>x</td></tr>\n").repeated(shape.rowSpan - 1) +
            "</table>";
+}
+
+QByteArray cellLinesText(const CellLines &shape)
+{
+    if (shape.words)
+        return tallCellText({shape.name, "qq", shape.lines, 0});
+    return "<table border=\"1\"><tr><td>" + (QByteArray("q<br>").repeated(16) + "\n").repeated(shape.lines / 16) +
+           "</td></tr></table>";
 }
 
 // Rows tied together by a cell spanning them that the bound of a piece of a
@@ -579,15 +632,15 @@ int main(int argc, char **argv)
     const QProcessEnvironment environment = benchProcess::withOwnUserFolder(scratch.filePath(QStringLiteral("home")));
 
     QList<Job> jobs;
-    const auto add = [&](const QString &label, const QByteArray &cif, bool accepted, const QString &shown) {
+    const auto add = [&](const QString &label, const QByteArray &cif, bool accepted, const QString &shown,
+                         const char *production = "a:b:2016-03-05:E12:x:y:10.1107/S1600536816001234") {
         Job job;
         job.label = label;
         job.folder = scratch.filePath(QStringLiteral("job%1").arg(jobs.size()));
         job.shown = shown;
         QDir().mkpath(job.folder);
         if (cif.isEmpty() || !benchFiles::write(job.folder + QStringLiteral("/ab1234.cif"), cif) ||
-            (accepted && !benchFiles::write(job.folder + QStringLiteral("/.production_info"),
-                                    "a:b:2016-03-05:E12:x:y:10.1107/S1600536816001234")))
+            (accepted && !benchFiles::write(job.folder + QStringLiteral("/.production_info"), production)))
             job.failure = QStringLiteral("the CIF could not be written");
         job.arguments = accepted ? QStringList{QStringLiteral("-acceptedpdf"), QStringLiteral("ab1234.cif")}
                                  : QStringList{QStringLiteral("-htmcoPdf"), QStringLiteral("ab1234.cif"),
@@ -630,13 +683,17 @@ int main(int argc, char **argv)
                  QStringLiteral("kqabstractend"));
     const int firstUnclosedMarker = jobs.size();
     addUnclosedMarkerJobs(addLarge);
-    const int firstTallCell = jobs.size();
-    for (const TallCell &shape : tallCells) {
-        add(QStringLiteral("kestrow -htmcoPdf, the sample with %1").arg(QLatin1String(shape.name)),
-            sampleWithText(tallCellText(shape)), false, QString());
+    // The print of the sample with a shape in its abstract, the best of two
+    // runs.
+    const auto addTwice = [&](const char *name, const QByteArray &text) {
+        add(QStringLiteral("kestrow -htmcoPdf, the sample with %1").arg(QLatin1String(name)), sampleWithText(text), false,
+            QString());
         jobs.last().stop = largeStopSeconds;
         jobs.last().rounds = 2;
-    }
+    };
+    const int firstTallCell = jobs.size();
+    for (const TallCell &shape : tallCells)
+        addTwice(shape.name, tallCellText(shape));
     const int firstNarrowColumn = jobs.size();
     for (const NarrowColumn &shape : narrowColumns) {
         for (bool accepted : {false, true}) {
@@ -648,13 +705,22 @@ int main(int argc, char **argv)
             jobs.last().rounds = 2;
         }
     }
+    const int firstCellLines = jobs.size();
+    for (const CellLines &shape : cellLines)
+        addTwice(shape.name, cellLinesText(shape));
+    // The accepted articles of the long flows and of the rows a cell spans
+    // are of journal C, whose experimental table has cells spanning its
+    // columns.
+    const int acceptedSampleC = jobs.size();
+    add(QStringLiteral("kestrow -acceptedpdf (journal C), the sample alone"), sampleWith(nullptr, 0), true, QString(),
+        journalCProduction);
     // A shape through both jobs, once each.
     const auto addOnceByBoth = [&](const char *name, const QByteArray &text) {
         for (bool accepted : {false, true}) {
             add(QStringLiteral("kestrow %1, the sample with %2")
-                    .arg(accepted ? QLatin1String("-acceptedpdf") : QLatin1String("-htmcoPdf"))
+                    .arg(accepted ? QLatin1String("-acceptedpdf (journal C)") : QLatin1String("-htmcoPdf"))
                     .arg(QLatin1String(name)),
-                sampleWithText(text), accepted, QString());
+                sampleWithText(text), accepted, QString(), journalCProduction);
             jobs.last().stop = largeStopSeconds;
             jobs.last().rounds = 1;
         }
@@ -748,52 +814,84 @@ int main(int argc, char **argv)
                   .arg(generatedSizes[g - 1]));
     reportUnclosedMarkers(report, jobs, firstUnclosedMarker);
     // Each beside the sample's print by its job.
-    for (int k = firstNarrowColumn; k < firstLongFlow; ++k) {
+    for (int k = firstNarrowColumn; k < firstCellLines; ++k) {
         const Job &sample = jobs.at((k - firstNarrowColumn) % 2 ? acceptedSample : 0);
         if (jobs.at(k).failure.isEmpty() && sample.failure.isEmpty())
             report.atMost(jobs.at(k).label + QStringLiteral(" (best of 2), times the sample's print"),
                           jobs.at(k).best / sample.best, narrowColumnTimesTheSample, "times");
     }
-    // Every character of the long flows printed once, each beside the
-    // sample's print by its job.
+    // Of a long flow: no note of text left out, and the body of the
+    // experimental table of the accepted article.
+    const auto flowWhole = [&](const Job &job, bool accepted, const QString &text) {
+        const int note = job.errors.indexOf(QLatin1String("The print did not print"));
+        report.check(job.label + QStringLiteral(": no text left out"), note < 0,
+                     note < 0 ? QString() : job.errors.mid(note, 200));
+        if (accepted) {
+            QStringList body;
+            for (const char *cell : experimentalBody)
+                body << QLatin1String(cell);
+            report.holds(job.label + QStringLiteral(": the experimental table"), text, body);
+        }
+    };
+    // Every character of the long flows printed once, and every table of
+    // the accepted article, each beside the sample's print by its job.
     for (int k = firstLongFlow; k < firstSpanningRows; ++k) {
         const Job &job = jobs.at(k);
-        const Job &sample = jobs.at((k - firstLongFlow) % 2 ? acceptedSample : 0);
+        const bool accepted = (k - firstLongFlow) % 2;
+        const Job &sample = jobs.at(accepted ? acceptedSampleC : 0);
         if (!job.failure.isEmpty() || !sample.failure.isEmpty())
             continue;
         const LongFlow &shape = longFlows[(k - firstLongFlow) / 2];
         const QLatin1Char counted(shape.counted);
-        const int printed = benchFiles::pdfText(job.pdf).count(counted) - benchFiles::pdfText(sample.pdf).count(counted);
+        const QString text = benchFiles::pdfText(job.pdf);
+        const int printed = text.count(counted) - benchFiles::pdfText(sample.pdf).count(counted);
         report.check(job.label + QStringLiteral(": every character printed once"), printed == shape.count,
                      QStringLiteral("%1 of %2").arg(printed).arg(shape.count));
+        flowWhole(job, accepted, text);
         report.atMost(job.label + QStringLiteral(", times the sample's print"), job.best / sample.best,
                       longFlowTimesTheSample, "times");
     }
-    // Every letter of the word once, besides those of the sample's print.
+    // Every letter "q" of job k once, besides those of the sample's print.
     const int sampleLetters = jobs.at(0).failure.isEmpty() ? benchFiles::pdfText(jobs.at(0).pdf).count(QLatin1Char('q')) : 0;
-    for (int k = firstTallCell; k < firstNarrowColumn; ++k) {
-        const TallCell &shape = tallCells[k - firstTallCell];
-        if (jobs.at(k).failure.isEmpty() && jobs.at(0).failure.isEmpty()) {
-            const int printed = benchFiles::pdfText(jobs.at(k).pdf).count(QLatin1Char('q')) - sampleLetters;
-            report.check(jobs.at(k).label + QStringLiteral(": every letter printed once"), printed == shape.letters,
-                         QStringLiteral("%1 of %2").arg(printed).arg(shape.letters));
-        }
-    }
+    const auto lettersOnce = [&](int k, int letters) {
+        if (!jobs.at(k).failure.isEmpty() || !jobs.at(0).failure.isEmpty())
+            return;
+        const int printed = benchFiles::pdfText(jobs.at(k).pdf).count(QLatin1Char('q')) - sampleLetters;
+        report.check(jobs.at(k).label + QStringLiteral(": every letter printed once"), printed == letters,
+                     QStringLiteral("%1 of %2").arg(printed).arg(letters));
+    };
+    // Job k beside job besideJob, by the names of their shapes.
+    const auto beside = [&](int k, const char *name, int besideJob, const char *besideName, double limit) {
+        ratio(besideJob, k,
+              QStringLiteral("kestrow -htmcoPdf, %1 beside %2").arg(QLatin1String(name)).arg(QLatin1String(besideName)),
+              limit);
+    };
+    // The cells of line breaks and the words, and their times beside each
+    // other.
+    for (int k = firstCellLines; k < acceptedSampleC; ++k)
+        lettersOnce(k, cellLines[k - firstCellLines].lines);
+    for (const auto &target : cellLinesTargets)
+        beside(firstCellLines + target.job, cellLines[target.job].name, firstCellLines + target.beside,
+               cellLines[target.beside].name, target.ratio);
+    // Every letter of the word once.
+    for (int k = firstTallCell; k < firstNarrowColumn; ++k)
+        lettersOnce(k, tallCells[k - firstTallCell].letters);
     // The rows a cell spans: every letter once, within their target of the
     // plain word of as many letters by the same job.
     for (int k = firstSpanningRows; k < plainWordOf100000; ++k) {
         const SpanningRows &shape = spanningRows[(k - firstSpanningRows) / 2];
         const int byJob = (k - firstSpanningRows) % 2;
         const Job &job = jobs.at(k);
-        const Job &sample = jobs.at(byJob ? acceptedSample : 0);
+        const Job &sample = jobs.at(byJob ? acceptedSampleC : 0);
         const Job &plain = jobs.at((shape.plain == 100000 ? plainWordOf100000 : firstLongFlow) + byJob);
         if (!job.failure.isEmpty() || !sample.failure.isEmpty() || !plain.failure.isEmpty())
             continue;
-        const int printed = benchFiles::pdfText(job.pdf).count(QLatin1Char('q')) -
-                            benchFiles::pdfText(sample.pdf).count(QLatin1Char('q'));
+        const QString text = benchFiles::pdfText(job.pdf);
+        const int printed = text.count(QLatin1Char('q')) - benchFiles::pdfText(sample.pdf).count(QLatin1Char('q'));
         const int letters = shape.rows * shape.words * shape.letters;
         report.check(job.label + QStringLiteral(": every letter printed once"), printed == letters,
                      QStringLiteral("%1 of %2").arg(printed).arg(letters));
+        flowWhole(job, byJob, text);
         report.atMost(job.label + QStringLiteral(", times the plain word of %1 letters").arg(shape.plain),
                       job.best / plain.best, spanningRowsTimesThePlainWord, "times");
     }
@@ -807,11 +905,8 @@ int main(int argc, char **argv)
         }
     }
     for (const auto &target : tallCellTargets)
-        ratio(firstTallCell + target.beside, firstTallCell + target.job,
-              QStringLiteral("kestrow -htmcoPdf, %1 beside %2")
-                  .arg(QLatin1String(tallCells[target.job].name))
-                  .arg(QLatin1String(tallCells[target.beside].name)),
-              target.ratio);
+        beside(firstTallCell + target.job, tallCells[target.job].name, firstTallCell + target.beside,
+               tallCells[target.beside].name, target.ratio);
     // Every letter of each table once, besides those of the sample's print
     // by its job, and its time beside the plain word's.
     for (int k = firstTableText; k + 1 < jobs.size(); k += 2) {

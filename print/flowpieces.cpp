@@ -13,10 +13,24 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <algorithm>
+
 double flowPieces::reach = 30000000;
 
 namespace
 {
+
+// Qt's text draw paints nothing of a line it is given below 2^23 device
+// units (some 780 pages of a column), and the layout's own draw of a table
+// gives its lines where the layout placed them: the rows of such a table
+// stay above that in the layout of their piece, with room for the
+// rounding of the frames' places.
+const double tableReach = 8388608 - 8192;
+
+// Where Qt's measure of a table's columns never ends (cutCellsOfManyLines):
+// past 2^23 device units, some 48 000 lines of 10 pt at the printer's
+// 1 200 dpi. A cell's lines unbroken stay within half that.
+const double measureReach = 4194304;
 
 // Where a paragraph left behind by a cut (the empty one Qt keeps before or
 // after a table) says so, and the part after a cut within a paragraph.
@@ -44,7 +58,7 @@ struct Item {
     int start() const { return frame ? frame->firstPosition() - 1 : block.position(); }
 };
 
-QVector<Item> itemsOf(QTextDocument *doc)
+QVector<Item> itemsOf(const QTextDocument *doc)
 {
     QVector<Item> items;
     for (auto it = doc->rootFrame()->begin(); !it.atEnd(); ++it) {
@@ -128,14 +142,51 @@ bool cutParagraph(QTextDocument *doc, const QTextBlock &block)
     return true;
 }
 
+// Whether each row of table is tied to the row above by a cell spanning
+// both, so that no cut may go between them: Qt's removal of rows shortens a
+// cell's span by one however many of its rows it takes away, and a cell left
+// spanning past its table's rows breaks the layout of its whole piece (the
+// paragraphs before the table set a letter or two a line, a draw that asks
+// for cells of no row and crashes), while the part of the table below the
+// cut would hold the cell's text again.
+QVector<bool> tiedToTheRowAbove(QTextTable *table)
+{
+    QVector<bool> tied(table->rows(), false);
+    int spannedTo = -1; // the last row a cell of the rows so far covers
+    for (int r = 0; r < table->rows(); ++r) {
+        tied[r] = r <= spannedTo;
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.isValid())
+                spannedTo = qMax(spannedTo, cell.row() + cell.rowSpan() - 1);
+        }
+    }
+    return tied;
+}
+
+// The first row after row of a table and those that cells spanning rows
+// tie to it, tied saying which are tied to the row above
+// (tiedToTheRowAbove).
+int afterTied(const QVector<bool> &tied, int row)
+{
+    int next = row + 1;
+    while (next < tied.size() && tied.at(next))
+        ++next;
+    return next;
+}
+
 // Cuts a row of a table in two: each cell's content from near its middle
 // on goes into a row of its own inserted below, the other cells of which
-// stay empty. False where a cell spans, or no cell holds enough to cut.
+// stay empty. False where a cell spans columns, a cell spanning rows ties
+// the row to one beside it, or no cell holds enough to cut.
 bool cutRow(QTextDocument *doc, QTextTable *table, int row)
 {
+    const QVector<bool> tied = tiedToTheRowAbove(table);
+    if (tied.value(row) || tied.value(row + 1))
+        return false;
     for (int c = 0; c < table->columns(); ++c) {
         const QTextTableCell cell = table->cellAt(row, c);
-        if (!cell.isValid() || cell.rowSpan() != 1 || cell.columnSpan() != 1)
+        if (!cell.isValid() || cell.columnSpan() != 1)
             return false;
     }
     // Where each cell is cut: at the middle of its paragraphs' text, before
@@ -184,7 +235,12 @@ bool cutRow(QTextDocument *doc, QTextTable *table, int row)
             continue;
         const QTextBlock cutBlock = doc->findBlock(cuts.at(c));
         const QTextBlockFormat blockFormat = cutBlock.blockFormat();
-        const QTextCharFormat blockCharFormat = cutBlock.charFormat();
+        // The first paragraph of a cell holds the cell's own format, which
+        // may still say the rows a cell made a cell of one row spanned: the
+        // cell below spans its own row alone.
+        QTextCharFormat blockCharFormat = cutBlock.charFormat();
+        blockCharFormat.clearProperty(QTextFormat::TableCellRowSpan);
+        blockCharFormat.clearProperty(QTextFormat::TableCellColumnSpan);
         QTextCursor moved(doc);
         moved.setPosition(cuts.at(c));
         moved.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
@@ -200,26 +256,55 @@ bool cutRow(QTextDocument *doc, QTextTable *table, int row)
     return true;
 }
 
-// Whether each row of table is tied to the row above by a cell spanning
-// both, so that no cut may go between them: Qt's removal of rows shortens a
-// cell's span by one however many of its rows it takes away, and a cell left
-// spanning past its table's rows breaks the layout of its whole piece (the
-// paragraphs before the table set a letter or two a line, a draw that asks
-// for cells of no row and crashes), while the part of the table below the
-// cut would hold the cell's text again.
-QVector<bool> tiedToTheRowAbove(QTextTable *table)
+// Cuts each row of table whose height, as measure gives the rows' heights,
+// is above limit, again until none is or none can be cut; the rows'
+// heights at the end.
+template <typename Measure>
+QVector<double> cutRowsAbove(QTextDocument *doc, QTextTable *table, const Measure &measure, double limit)
 {
-    QVector<bool> tied(table->rows(), false);
-    int spannedTo = -1; // the last row a cell of the rows so far covers
+    QVector<double> rows = measure(table);
+    for (bool cut = true; cut;) {
+        cut = false;
+        // From the last, so that the rows before keep their numbers.
+        for (int r = rows.size() - 1; r >= 0; --r) {
+            if (rows.at(r) > limit && cutRow(doc, table, r))
+                cut = true;
+        }
+        if (cut)
+            rows = measure(table);
+    }
+    return rows;
+}
+
+// The cells of table, each once, row by row: those that begin in a row.
+QVector<QTextTableCell> cellsOf(QTextTable *table)
+{
+    QVector<QTextTableCell> cells;
     for (int r = 0; r < table->rows(); ++r) {
-        tied[r] = r <= spannedTo;
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.isValid())
-                spannedTo = qMax(spannedTo, cell.row() + cell.rowSpan() - 1);
+            if (cell.row() == r && cell.column() == c)
+                cells.append(cell);
         }
     }
-    return tied;
+    return cells;
+}
+
+// The top of each row of table in layout, where its own cells' paragraphs
+// begin; that of the row above where every cell spans into it.
+QVector<double> rowTops(QAbstractTextDocumentLayout *layout, QTextTable *table)
+{
+    QVector<double> tops(table->rows(), -1);
+    for (const QTextTableCell &cell : cellsOf(table)) {
+        const double y = layout->blockBoundingRect(cell.firstCursorPosition().block()).top();
+        double &top = tops[cell.row()];
+        top = top < 0 ? y : std::min(top, y);
+    }
+    for (int r = 0; r < tops.size(); ++r) {
+        if (tops.at(r) < 0)
+            tops[r] = r > 0 ? tops.at(r - 1) : layout->frameBoundingRect(table).top();
+    }
+    return tops;
 }
 
 // Whether the layout of table, in a piece of its own (cutsOf puts rows
@@ -228,33 +313,27 @@ QVector<bool> tiedToTheRowAbove(QTextTable *table)
 // is then read above the one before it, or a row above the row before.
 bool pastReach(QAbstractTextDocumentLayout *layout, QTextTable *table)
 {
-    double rowTop = -1;
-    for (int r = 0; r < table->rows(); ++r) {
-        double top = -1;
-        for (int c = 0; c < table->columns(); ++c) {
-            const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() != r || cell.column() != c)
+    for (const QTextTableCell &cell : cellsOf(table)) {
+        double previous = -1;
+        for (auto it = cell.begin(); !it.atEnd(); ++it) {
+            const QTextBlock block = it.currentBlock();
+            if (!block.isValid())
                 continue;
-            double previous = -1;
-            for (auto it = cell.begin(); !it.atEnd(); ++it) {
-                const QTextBlock block = it.currentBlock();
-                if (!block.isValid())
-                    continue;
-                const QRectF box = layout->blockBoundingRect(block);
-                if (box.top() < previous || box.bottom() < box.top() || box.bottom() > flowPieces::reach)
+            const QRectF box = layout->blockBoundingRect(block);
+            if (box.top() < previous || box.bottom() < box.top() || box.bottom() > flowPieces::reach)
+                return true;
+            previous = box.top();
+            const QTextLayout *lines = block.layout();
+            for (int i = 1; i < lines->lineCount(); ++i) {
+                if (lines->lineAt(i).y() < lines->lineAt(i - 1).y())
                     return true;
-                previous = box.top();
-                top = top < 0 ? box.top() : qMin(top, box.top());
-                const QTextLayout *lines = block.layout();
-                for (int i = 1; i < lines->lineCount(); ++i) {
-                    if (lines->lineAt(i).y() < lines->lineAt(i - 1).y())
-                        return true;
-                }
             }
         }
-        if (top >= 0 && top < rowTop)
+    }
+    const QVector<double> tops = rowTops(layout, table);
+    for (int r = 1; r < tops.size(); ++r) {
+        if (tops.at(r) < tops.at(r - 1))
             return true;
-        rowTop = qMax(rowTop, top);
     }
     return false;
 }
@@ -284,6 +363,24 @@ void removeRows(QTextTable *table, int row, int count)
     table->removeRows(row, count);
 }
 
+// Makes the cells spanning rows of table cells of their first rows, in
+// each group of rows they tie together that holds a row above limit, as
+// rows gives the rows' heights: such rows may then be cut.
+void untieAbove(QTextTable *table, const QVector<double> &rows, double limit)
+{
+    const QVector<bool> tied = tiedToTheRowAbove(table);
+    for (int first = 0; first < rows.size();) {
+        const int next = afterTied(tied, first);
+        for (int r = first; r < next && next - first > 1; ++r) {
+            if (rows.at(r) > limit) {
+                untie(table, first, next - 1);
+                break;
+            }
+        }
+        first = next;
+    }
+}
+
 // A cut of the flow: before the root frame's item, and where that is a
 // table, before its row (0: before the table).
 struct Cut {
@@ -311,26 +408,18 @@ QVector<Cut> cutsOf(QTextDocument *doc, double width, QVector<QTextTable *> *kep
     QVector<Item> items = itemsOf(doc);
     for (int i = 0; i < items.size(); ++i) {
         if (QTextTable *table = items.at(i).table) {
-            QVector<double> rows = bounds.ofRows(table);
-            for (bool cut = true; cut;) {
-                cut = false;
-                // From the last, so that the rows before keep their numbers.
-                for (int r = rows.size() - 1; r >= 0; --r) {
-                    if (rows.at(r) > flowPieces::reach && cutRow(doc, table, r))
-                        cut = true;
-                }
-                if (cut)
-                    rows = bounds.ofRows(table);
-            }
+            const QVector<double> rows =
+                cutRowsAbove(doc, table, [&bounds](QTextTable *t) { return bounds.ofRows(t); }, flowPieces::reach);
             const QVector<bool> tied = tiedToTheRowAbove(table);
-            for (int r = 0; r < rows.size();) {
-                const int first = r;
-                double group = rows.at(r);
-                for (++r; r < rows.size() && tied.value(r); ++r)
+            for (int first = 0; first < rows.size();) {
+                const int next = afterTied(tied, first);
+                double group = 0;
+                for (int r = first; r < next; ++r)
                     group += rows.at(r);
-                if (r - first > 1 && group > flowPieces::reach && !kept->contains(table))
+                if (next - first > 1 && group > flowPieces::reach && !kept->contains(table))
                     kept->append(table);
                 add(group, i, first);
+                first = next;
             }
         } else if (QTextFrame *frame = items.at(i).frame) {
             add(bounds.ofFrame(frame), i, 0);
@@ -344,6 +433,53 @@ QVector<Cut> cutsOf(QTextDocument *doc, double width, QVector<QTextTable *> *kep
         }
     }
     return cuts;
+}
+
+// Where doc, laid out on the tall page, is cut so that no row of a table
+// the layout's draw paints stands past tableReach below its piece's top:
+// before the row whose foot lies past it, or where cells spanning rows tie
+// it to those below, before the first of them whose last one's foot does
+// (never between them).
+QVector<Cut> drawCutsOf(const QTextDocument *doc, const flowPieces::PaintedWhole &paintedWhole)
+{
+    if (doc->pageSize().height() < tallLayout::pageHeight)
+        return {};
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    QVector<Cut> cuts;
+    double start = 0;
+    const QVector<Item> items = itemsOf(doc);
+    for (int i = 0; i < items.size(); ++i) {
+        QTextTable *table = items.at(i).table;
+        if (!table)
+            continue;
+        const QRectF frame = layout->frameBoundingRect(table);
+        if (frame.bottom() - start <= tableReach || !paintedWhole(table))
+            continue;
+        const QVector<double> tops = rowTops(layout, table);
+        const QVector<bool> tied = tiedToTheRowAbove(table);
+        for (int r = 0; r < tops.size();) {
+            const int next = afterTied(tied, r);
+            const double foot = next < tops.size() ? tops.at(next) : frame.bottom();
+            const double top = r == 0 ? frame.top() : tops.at(r);
+            if (foot - start > tableReach && top - start > 0 && (r > 0 || i > 0)) {
+                cuts.append({i, r});
+                start = top;
+            }
+            r = next;
+        }
+    }
+    return cuts;
+}
+
+// The tables of doc's root frame.
+QList<QTextTable *> tablesOf(QTextDocument *doc)
+{
+    QList<QTextTable *> tables;
+    for (auto it = doc->rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (auto *table = qobject_cast<QTextTable *>(it.currentFrame()))
+            tables.append(table);
+    }
+    return tables;
 }
 
 void markEdge(QTextDocument *doc, const QTextBlock &block)
@@ -413,7 +549,10 @@ QTextDocument *pieceOf(QTextDocument *doc, const QVector<Item> &items, const Cut
         }
         block.setUserState(source.userState());
         block.layout()->setFormats(source.layout()->formats());
-        block.setUserData(new Origin(doc, source.position()));
+        // A piece of a piece stands where its paragraph stands in the
+        // document the first was cut from.
+        const QPair<const QTextDocument *, int> from = flowPieces::origin(source);
+        block.setUserData(new Origin(from.first, from.second));
     }
     const QList<QTextFrame *> sources = framesWithin(doc, begin, end);
     const QList<QTextFrame *> frames = piece->rootFrame()->childFrames();
@@ -452,6 +591,34 @@ QTextDocument *pieceOf(QTextDocument *doc, const QVector<Item> &items, const Cut
     return piece;
 }
 
+// The pieces of doc cut at cuts (one where there are none), each laid out
+// at width on doc's paint device.
+QVector<QTextDocument *> piecesOf(QTextDocument *doc, const QVector<Cut> &cuts, double width)
+{
+    QPaintDevice *device = doc->documentLayout()->paintDevice();
+    const bool cached = doc->begin().isValid() && doc->begin().layout()->cacheEnabled();
+    const QVector<Item> items = itemsOf(doc);
+    QVector<QTextDocument *> pieces;
+    for (int k = 0; k <= cuts.size(); ++k) {
+        QTextDocument *piece = pieceOf(doc, items, k == 0 ? Cut{0, 0} : cuts.at(k - 1), k < cuts.size() ? cuts.at(k) : Cut{-1, 0});
+        piece->documentLayout()->setPaintDevice(device);
+        for (QTextBlock block = piece->begin(); block.isValid() && cached; block = block.next())
+            block.layout()->setCacheEnabled(true);
+        tallLayout::setWidth(piece, width);
+        pieces.append(piece);
+    }
+    return pieces;
+}
+
+// The pieces of doc, laid out on the tall page, cut where a table the
+// layout's draw paints stands past that draw's reach in its layout (none
+// where none does), each laid out at width.
+QVector<QTextDocument *> drawPiecesOf(QTextDocument *doc, const flowPieces::PaintedWhole &paintedWhole, double width)
+{
+    const QVector<Cut> cuts = drawCutsOf(doc, paintedWhole);
+    return cuts.isEmpty() ? QVector<QTextDocument *>() : piecesOf(doc, cuts, width);
+}
+
 } // namespace
 
 namespace
@@ -467,51 +634,77 @@ bool mayReach(const QTextDocument *doc)
 
 } // namespace
 
-bool flowPieces::needed(const QTextDocument *doc)
+namespace
 {
-    if (!mayReach(doc))
-        return false;
+
+// Whether doc's bound, as cutsOf adds it up (a table's by its rows),
+// reaches past reach: where it does not, cutsOf would neither cut doc nor
+// keep rows whole.
+bool pastReach(const QTextDocument *doc)
+{
     const tallLayout::Bounds bounds(doc, doc->pageSize().width());
     double height = 0;
-    for (auto it = doc->rootFrame()->begin(); !it.atEnd() && height <= reach; ++it)
-        height += it.currentFrame() ? bounds.ofFrame(it.currentFrame()) : bounds.ofBlock(it.currentBlock());
-    return height > reach;
+    for (auto it = doc->rootFrame()->begin(); !it.atEnd() && height <= flowPieces::reach; ++it) {
+        if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+            for (double row : bounds.ofRows(table))
+                height += row;
+        } else {
+            height += it.currentFrame() ? bounds.ofFrame(it.currentFrame()) : bounds.ofBlock(it.currentBlock());
+        }
+    }
+    return height > flowPieces::reach;
 }
 
-QVector<QTextDocument *> flowPieces::split(QTextDocument *doc)
+} // namespace
+
+bool flowPieces::needed(const QTextDocument *doc, const PaintedWhole &paintedWhole)
 {
+    return mayReach(doc) && (pastReach(doc) || !drawCutsOf(doc, paintedWhole).isEmpty());
+}
+
+void flowPieces::cutCellsOfManyLines(QTextDocument *doc, double width)
+{
+    if (!tallLayout::needsTallPage(doc, width))
+        return;
+    const tallLayout::Bounds bounds(doc, width);
+    const auto measure = [&bounds](QTextTable *table) { return bounds.ofRowsUnbroken(table); };
+    for (QTextTable *table : tablesOf(doc)) {
+        // Rows that a cell spanning them ties together are not cut apart:
+        // where one of them could reach that far, which no layout of them
+        // would ever end, the cell spans them no more, as where their
+        // layout goes past a piece (split).
+        untieAbove(table, measure(table), measureReach);
+        cutRowsAbove(doc, table, measure, measureReach);
+    }
+}
+
+QVector<QTextDocument *> flowPieces::split(QTextDocument *doc, const PaintedWhole &paintedWhole)
+{
+    // A document within reach, which cutsOf would neither cut nor keep
+    // rows of whole, keeps the layout made for its page, and is cut only
+    // where a table stands past the draw's reach in it.
     if (!mayReach(doc))
         return {};
     const QSizeF page = doc->pageSize();
+    if (!pastReach(doc))
+        return drawPiecesOf(doc, paintedWhole, page.width());
     // A document with a size is laid out at each change.
     doc->setPageSize(QSizeF(0, 0));
-    QPaintDevice *device = doc->documentLayout()->paintDevice();
-    const bool cached = doc->begin().isValid() && doc->begin().layout()->cacheEnabled();
     for (;;) {
         QVector<QTextTable *> kept;
         const QVector<Cut> cuts = cutsOf(doc, page.width(), &kept);
         if (cuts.isEmpty() && kept.isEmpty()) {
             doc->setPageSize(page);
-            return {};
+            return drawPiecesOf(doc, paintedWhole, page.width());
         }
         // The pieces' copies of the tables kept whole name them.
         for (int t = 0; t < kept.size(); ++t)
             kept.at(t)->setProperty(keptProperty, t);
-        const QVector<Item> items = itemsOf(doc);
-        QVector<QTextDocument *> pieces;
-        for (int k = 0; k <= cuts.size(); ++k) {
-            QTextDocument *piece =
-                pieceOf(doc, items, k == 0 ? Cut{0, 0} : cuts.at(k - 1), k < cuts.size() ? cuts.at(k) : Cut{-1, 0});
-            piece->documentLayout()->setPaintDevice(device);
-            for (QTextBlock block = piece->begin(); block.isValid() && cached; block = block.next())
-                block.layout()->setCacheEnabled(true);
-            tallLayout::setWidth(piece, page.width());
-            pieces.append(piece);
-        }
+        const QVector<QTextDocument *> pieces = piecesOf(doc, cuts, page.width());
         // Rows tied together that are taller than a piece may be, as laid
         // out: their cells span no more, and the pieces are cut anew.
         QVector<QTextTable *> past;
-        for (QTextDocument *piece : qAsConst(pieces)) {
+        for (QTextDocument *piece : pieces) {
             for (QTextFrame *frame : piece->rootFrame()->childFrames()) {
                 auto *table = qobject_cast<QTextTable *>(frame);
                 const QVariant index = frame->property(keptProperty);
@@ -522,8 +715,21 @@ QVector<QTextDocument *> flowPieces::split(QTextDocument *doc)
         }
         for (QTextTable *table : qAsConst(kept))
             table->setProperty(keptProperty, QVariant());
-        if (past.isEmpty())
-            return pieces;
+        if (past.isEmpty()) {
+            // Each piece, laid out, cut again where a table the layout's
+            // draw paints stands past that draw's reach in its layout.
+            QVector<QTextDocument *> flow;
+            for (QTextDocument *piece : pieces) {
+                const QVector<QTextDocument *> smaller = drawPiecesOf(piece, paintedWhole, page.width());
+                if (smaller.isEmpty()) {
+                    flow.append(piece);
+                } else {
+                    flow += smaller;
+                    delete piece;
+                }
+            }
+            return flow;
+        }
         qDeleteAll(pieces);
         // Their text then stands above the rows they spanned, which may go
         // into pieces of their own.

@@ -250,8 +250,10 @@ public:
     // its height unbroken holds for a table of no widths set, in a column
     // as wide as its text.
     // rowBounds, where given, receives the bound of each row's height
-    // (its cells broken).
-    Size ofTable(QTextTable *table, bool root, double available, QVector<double> *rowBounds = nullptr)
+    // (its cells broken), and unbrokenRows that of its tallest cell
+    // unbroken, with the cell's padding.
+    Size ofTable(QTextTable *table, bool root, double available, QVector<double> *rowBounds = nullptr,
+                 QVector<double> *unbrokenRows = nullptr)
     {
         const QTextTableFormat format = table->format();
         const int columns = table->columns();
@@ -317,6 +319,8 @@ public:
             unbroken += tallestUnbroken + perRow;
             if (rowBounds)
                 rowBounds->append(tallest + perRow);
+            if (unbrokenRows)
+                unbrokenRows->append(tallestUnbroken);
         }
         Size size;
         size.natural = (2 * format.border() + format.cellSpacing()) * scale;
@@ -396,6 +400,13 @@ QVector<double> tallLayout::Bounds::ofRows(QTextTable *table) const
 {
     QVector<double> rows;
     measure->ofTable(table, true, width, &rows);
+    return rows;
+}
+
+QVector<double> tallLayout::Bounds::ofRowsUnbroken(QTextTable *table) const
+{
+    QVector<double> rows;
+    measure->ofTable(table, true, width, nullptr, &rows);
     return rows;
 }
 

@@ -67,6 +67,9 @@ public:
     // A table or another frame.
     double ofFrame(QTextFrame *frame) const;
     QVector<double> ofRows(QTextTable *table) const;
+    // Of the tallest cell of each row, its lines broken only where its text
+    // breaks them (as Qt lays out a cell to measure its column's widths).
+    QVector<double> ofRowsUnbroken(QTextTable *table) const;
 
 private:
     struct Measure;

@@ -6,6 +6,7 @@
 #include "print/trovhtmx.h"
 
 #include "print/equationbaseline.h"
+#include "print/flowpieces.h"
 #include "print/longwords.h"
 #include "print/talllayout.h"
 
@@ -212,6 +213,8 @@ void trovHtmX::prepareDoc(QTextDocument *doc, const PrintGeometry &geometry, int
     // Justified lines break at whole device units.
     const int breakWidth = columns == 2 ? (pageWidth - 200) / 2 : pageWidth;
     longWords::breakInCells(doc, breakWidth);
+    // Before the first layout, which a cell of too many lines never ends.
+    flowPieces::cutCellsOfManyLines(doc, breakWidth);
 
     // Indents in points become device units, once: a document printed
     // itself rather than a clone (see printOriginals) is readied again for

@@ -71,6 +71,15 @@ void collectRuledTables(QTextFrame *frame, QVector<QTextTable *> *tables)
     }
 }
 
+// Whether the layout's own draw paints table rather than the paginator
+// its cells' lines (a list table's entries, a ruled table's cells of text
+// alone).
+bool paintedWhole(QTextTable *table)
+{
+    return table->property("list").toInt() != 1 &&
+           trovHtmX::TableRows(table->document()->documentLayout(), table).cells.isEmpty();
+}
+
 // Whether two formats are the same but for the object (a table of its own
 // document) they belong to.
 bool sameFormat(QTextFormat a, QTextFormat b)
@@ -578,11 +587,11 @@ void trovHtmX::readyDocs(const QList<QTextDocument *> &docs, QPrinter *printer, 
                                QHash<QTextTable *, TableRows> *rows, QVector<QTextDocument *> *flow = nullptr,
                                char *tooTall = nullptr) {
         prepareDoc(doc, geometry, columns, true);
-        if (tooTall && (*tooTall = flowPieces::needed(doc)))
+        if (tooTall && (*tooTall = flowPieces::needed(doc, paintedWhole)))
             return;
         QVector<QTextDocument *> laidOut{doc};
         if (flow) {
-            *flow = flowPieces::split(doc);
+            *flow = flowPieces::split(doc, paintedWhole);
             if (!flow->isEmpty())
                 laidOut = *flow;
         }

@@ -1,4 +1,5 @@
 #include "common/textescape.h"
+#include "print/flowpieces.h"
 #include "print/hyphenator.h"
 #include "print/trovhtm.h"
 #include "print/trovhtmjob.h"
@@ -48,6 +49,8 @@ private slots:
     void pdfOnly();
     void postScriptWithLiveLinks();
     void unwritableFinalFileKeepsTemporary();
+    void acceptedArticlePrintsEveryTable_data();
+    void acceptedArticlePrintsEveryTable();
 };
 
 namespace
@@ -564,3 +567,54 @@ void TrovHtmTest::unwritableFinalFileKeepsTemporary()
 KESTROW_TEST(TrovHtmTest)
 
 #include "trovhtmtest.moc"
+
+void TrovHtmTest::acceptedArticlePrintsEveryTable_data()
+{
+    QTest::addColumn<int>("paragraphs"); // of the abstract, each with its top margin
+    QTest::addColumn<int>("margin");     // in pixels
+    QTest::addColumn<double>("reach");   // the height a piece of the flow is kept within; 0: as it is
+    // Qt's draw paints nothing of a line it is given below 2^23 device
+    // units (some 780 pages), and paints the experimental table, whose
+    // heads span its columns, itself.
+    QTest::newRow("after some 870 pages") << 30 << 25000 << 0.0;
+    // Laid out in pieces: the table in the last, 830 pages below its top.
+    QTest::newRow("after a flow past the layout's reach") << 4 << 800000 << 0.0;
+    QTest::newRow("after a flow past a lower reach") << 30 << 25000 << 2000000.0;
+}
+
+// The accepted article (the print-ready builder with the accepted job's
+// options) after a long flow prints each of its tables whole.
+void TrovHtmTest::acceptedArticlePrintsEveryTable()
+{
+    QFETCH(int, paragraphs);
+    QFETCH(int, margin);
+    QFETCH(double, reach);
+    QString flow;
+    for (int i = 0; i < paragraphs; ++i)
+        flow += QStringLiteral("<p style=\"margin-top:%1px\">Flow %2.</p>").arg(margin).arg(i);
+    const QStringList cells{"Chemical formula", "C13H11NO2", "Crystal system, space group", "Monoclinic", "Rint",
+                            "0.031", "Refinement", "Diffractometer"};
+    const QString table =
+        QStringLiteral("<table border=\"1\" style=\"table-layout:fixed\" width=\"100%\"><tr><td colspan=\"2\">Crystal "
+                       "data</td></tr><tr><td>%1</td><td>%2</td></tr><tr><td>%3</td><td>%4</td></tr><tr><td>%5</td>"
+                       "<td>%6</td></tr><tr><td colspan=\"2\">%7</td></tr><tr><td>%8</td><td>x</td></tr></table>")
+            .arg(cells.at(0), cells.at(1), cells.at(2), cells.at(3), cells.at(4), cells.at(5), cells.at(6), cells.at(7));
+    QString page = fixture();
+    page.replace(QLatin1String("<p>The abstract of a methylamino complex.</p>"),
+                 QLatin1String("<p>The abstract of a methylamino complex.</p>") + flow);
+    page.replace(QLatin1String("<table class=\"t\"><tr><td>Combined</td></tr></table>"), table);
+    QTemporaryDir dir;
+    const double earlier = flowPieces::reach;
+    if (reach > 0)
+        flowPieces::reach = reach;
+    const trovHtm builder(page, {QString(), dir.path() + QStringLiteral("/paper.htm"), "-pdf", "-c", "-artsup", "-ssa",
+                                 "py/printhtm.css", "-rh", "Accepted article", "-doi", "10.1/doi-text", "-acc",
+                                 "5 March 2016"});
+    flowPieces::reach = earlier;
+    QVERIFY2(builder.problems().isEmpty(), qPrintable(builder.problems().join('\n')));
+    const QString text = pdfText(dir.path() + QStringLiteral("/paper_papsup.pdf"));
+    QVERIFY(text.contains(QStringLiteral("Flow %1.").arg(paragraphs - 1)));
+    for (const QString &cell : cells)
+        QVERIFY2(text.contains(cell), qPrintable(cell));
+    QCOMPARE(builder.notes(), QStringList());
+}

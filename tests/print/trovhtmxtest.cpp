@@ -94,6 +94,8 @@ private slots:
     void printCountsEachItemOfThePaperOnce();
     void longFlowPrintsEveryLetterOnce_data();
     void longFlowPrintsEveryLetterOnce();
+    void cellOfManyLinesPrintsEveryLine_data();
+    void cellOfManyLinesPrintsEveryLine();
     void exportWritesPapersWithRunningHeads();
     void printedOriginalsPrintAsClones();
     void supplementaryPagesContinue();
@@ -197,6 +199,61 @@ QVector<PrintedWord> printedWords(const QString &pdf)
 // A place a line may break, which the print puts into words too long for
 // any column.
 const QChar zeroWidthSpace(0x200B);
+
+// count letters from a on, each step letters after the one before.
+QString letterCycle(int count, int step)
+{
+    QString letters;
+    for (int i = 0; i < count; ++i)
+        letters += QLatin1Char(char('a' + i * step % 26));
+    return letters;
+}
+
+// Each letter on a line of its own.
+QString letterLines(const QString &letters)
+{
+    QString text;
+    for (const QChar c : letters)
+        text += c + QStringLiteral("<br>");
+    return text;
+}
+
+// The letters a to z of html's text, in its order.
+QString lettersOf(const QString &html)
+{
+    QString letters;
+    for (const QChar c : QTextDocumentFragment::fromHtml(html).toPlainText()) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            letters += c;
+    }
+    return letters;
+}
+
+// The letters a to z of the words a PDF shows, as pdftotext places them:
+// by page, column, line and place in it. The text area lies between the
+// running head and foot, 72 pt above the foot of the 793.7 pt page.
+QString lettersInReadingOrder(const QString &pdf, bool twoColumns)
+{
+    const QString boxes =
+        programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).remove(zeroWidthSpace);
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([a-z]+)</word>"));
+    QMap<std::tuple<int, bool, double, double>, QString> read;
+    const QStringList pages = boxes.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1);
+    for (int p = 0; p < pages.size(); ++p) {
+        for (auto it = word.globalMatch(pages.at(p)); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const double x = match.captured(1).toDouble();
+            const double bottom = match.captured(3).toDouble();
+            if (bottom >= 58 && bottom <= 793.7 - 72 + 1)
+                read.insert({p, twoColumns && x > 300, match.captured(2).toDouble(), x}, match.captured(4));
+        }
+    }
+    QString printed;
+    for (const QString &letters : read)
+        printed += letters;
+    return printed;
+}
 
 } // namespace
 
@@ -1557,43 +1614,52 @@ void TrovHtmXTest::longFlowPrintsEveryLetterOnce_data()
     QTest::addColumn<double>("reach"); // the height a piece of the flow is kept within; 0: as it is
     QTest::addColumn<bool>("twoColumns");
     QTest::addColumn<int>("rowsPerPiece"); // of a long table read in pieces; 0: as it is
-    const auto cycle = [](int count, int step) {
-        QString letters;
-        for (int i = 0; i < count; ++i)
-            letters += QLatin1Char(char('a' + i * step % 26));
-        return letters;
-    };
-    const auto lines = [](const QString &letters) {
-        QString text;
-        for (const QChar c : letters)
-            text += c + QStringLiteral("<br>");
-        return text;
-    };
     // Paragraphs far apart, then a table and lines that cross 2^25 device
     // units, where the layout's positions (in 1/64 of a unit in 32 bits)
     // wrap: some 3 000 pages of a column of text, on few pages.
     QString flow;
     for (int i = 0; i < 110; ++i)
-        flow += QStringLiteral("<p style=\"margin-top:25000px\">%1</p>").arg(cycle(40, i + 1));
+        flow += QStringLiteral("<p style=\"margin-top:25000px\">%1</p>").arg(letterCycle(40, i + 1));
     flow += QStringLiteral("<table border=\"1\">");
     for (int i = 0; i < 300; ++i)
-        flow += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(cycle(10, i + 1), cycle(10, i + 2));
-    flow += QStringLiteral("</table><p>") + lines(cycle(1500, 7)) + QStringLiteral("</p>");
+        flow += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(letterCycle(10, i + 1), letterCycle(10, i + 2));
+    flow += QStringLiteral("</table><p>") + letterLines(letterCycle(1500, 7)) + QStringLiteral("</p>");
     QTest::newRow("a flow past the layout's reach") << flow << 0.0 << false << 0;
     QTest::newRow("a flow past the layout's reach, its table read in pieces") << flow << 0.0 << false << 4;
     // The same cuts on a smaller scale.
     const QString narrow = QStringLiteral("<tr><td width=\"1%\">%1</td><td width=\"99%\">0</td></tr>");
     QTest::newRow("a long word in a narrow column")
-        << "<table border=\"1\">" + narrow.arg(cycle(3000, 1)) + "</table>" << 150000.0 << false << 0;
+        << "<table border=\"1\">" + narrow.arg(letterCycle(3000, 1)) + "</table>" << 150000.0 << false << 0;
     QString rows;
     for (int i = 0; i < 12; ++i)
-        rows += narrow.arg(cycle(400, i + 1));
+        rows += narrow.arg(letterCycle(400, i + 1));
     QTest::newRow("rows of long words") << "<table border=\"1\">" + rows + "</table>" << 150000.0 << false << 0;
     QTest::newRow("rows of long words in two columns")
         << "<table border=\"1\">" + rows + "</table>" << 150000.0 << true << 0;
-    QTest::newRow("line breaks") << "<p>" + lines(cycle(3000, 7)) + "</p>" << 150000.0 << false << 0;
+    QTest::newRow("line breaks") << "<p>" + letterLines(letterCycle(3000, 7)) + "</p>" << 150000.0 << false << 0;
     QTest::newRow("line breaks in a cell")
-        << "<table border=\"1\">" + narrow.arg(lines(cycle(3000, 3))) + "</table>" << 150000.0 << false << 0;
+        << "<table border=\"1\">" + narrow.arg(letterLines(letterCycle(3000, 3))) + "</table>" << 150000.0 << false << 0;
+    // Qt's draw paints nothing of a line it is given below 2^23 device
+    // units (some 780 pages), and paints a table with a cell spanning
+    // columns itself: such a table there stands in a piece of its own.
+    QString past;
+    for (int i = 0; i < 30; ++i)
+        past += QStringLiteral("<p style=\"margin-top:25000px\">%1</p>").arg(letterCycle(40, i + 1));
+    QString spanningColumns =
+        QStringLiteral("<table border=\"1\"><tr><td colspan=\"2\">%1</td></tr>").arg(letterCycle(20, 3));
+    for (int i = 0; i < 40; ++i)
+        spanningColumns +=
+            QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(letterCycle(10, i + 1), letterCycle(10, i + 2));
+    spanningColumns += QStringLiteral("</table>");
+    QTest::newRow("a table of a cell spanning columns after some 870 pages")
+        << past + spanningColumns << 0.0 << false << 0;
+    // The rows a cell spanning them ties together stay in one piece, which
+    // prints the cell once.
+    QString tied = QStringLiteral("<table border=\"1\"><tr><td width=\"1%\" rowspan=\"40\"><span "
+                                  "style=\"font-size:60pt\">%1</span></td><td width=\"99%\">0</td></tr>")
+                       .arg(letterCycle(7500, 1));
+    tied += QStringLiteral("<tr><td>0</td></tr>").repeated(39) + QStringLiteral("</table>");
+    QTest::newRow("a narrow cell spanning rows after some 870 pages") << past + tied << 0.0 << false << 0;
     // Rows beside a cell that spans them all, which tie them together:
     // short words beside it, which the bound of their height takes for far
     // taller than a piece (they stay in one, as they fit it), and long words
@@ -1602,7 +1668,7 @@ void TrovHtmXTest::longFlowPrintsEveryLetterOnce_data()
         QString table = QStringLiteral("<table border=\"1\">");
         for (int i = 0; i < count; ++i) {
             QString row;
-            const QString text = cycle(words * letters, i + 1);
+            const QString text = letterCycle(words * letters, i + 1);
             for (int w = 0; w < words; ++w)
                 row += text.mid(w * letters, letters) + QLatin1Char(' ');
             table += "<tr>" + cell.arg(row, i == 0 ? spanning.arg(count) : QString()) + "</tr>";
@@ -1638,11 +1704,6 @@ void TrovHtmXTest::longFlowPrintsEveryLetterOnce()
     QFETCH(double, reach);
     QFETCH(bool, twoColumns);
     QFETCH(int, rowsPerPiece);
-    QString expected;
-    for (const QChar c : QTextDocumentFragment::fromHtml(html).toPlainText()) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            expected += c;
-    }
     const double earlier = flowPieces::reach;
     if (reach > 0)
         flowPieces::reach = reach;
@@ -1664,7 +1725,8 @@ void TrovHtmXTest::longFlowPrintsEveryLetterOnce()
     dialog.printdocs(dialog.printedDocs(), dialog.printer);
     flowPieces::reach = earlier;
     trovHtmX::rowsPerPiece = earlierRows;
-    QVERIFY(dialog.readiedDocs.value(dialog.printedDocs().first())->flow.size() >= 2);
+    const QString printed = lettersInReadingOrder(dir.path() + QStringLiteral("/printed.pdf"), twoColumns);
+    const QString expected = lettersOf(html);
     // The text before and after the flow set as ever: every word whole.
     const QStringList printedWords =
         programOutput(QStringLiteral("pdftotext"), {dir.path() + QStringLiteral("/printed.pdf"), QStringLiteral("-")})
@@ -1672,29 +1734,51 @@ void TrovHtmXTest::longFlowPrintsEveryLetterOnce()
     for (const QString &whole : (before + QLatin1Char(' ') + after).split(QLatin1Char(' ')))
         QVERIFY2(printedWords.contains(whole),
                  qPrintable(whole + QStringLiteral(": ") + printedWords.mid(0, 30).join(QLatin1Char(' '))));
-    const QString boxes = programOutput(QStringLiteral("pdftotext"),
-                                        {QStringLiteral("-bbox"), dir.path() + QStringLiteral("/printed.pdf"), QStringLiteral("-")})
-                              .remove(zeroWidthSpace);
-    const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([a-z]+)</word>"));
-    // By page, column, line and place in it; the text area lies between
-    // the running head and foot, 72 pt above the foot of the 793.7 pt page.
-    QMap<std::tuple<int, bool, double, double>, QString> read;
-    const QStringList pages = boxes.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1);
-    for (int p = 0; p < pages.size(); ++p) {
-        for (auto it = word.globalMatch(pages.at(p)); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            const double x = match.captured(1).toDouble();
-            const double bottom = match.captured(3).toDouble();
-            if (bottom >= 58 && bottom <= 793.7 - 72 + 1)
-                read.insert({p, twoColumns && x > 300, match.captured(2).toDouble(), x}, match.captured(4));
-        }
-    }
-    QString printed;
-    for (const QString &letters : read)
-        printed += letters;
     QCOMPARE(printed.size(), expected.size());
     QCOMPARE(printed, expected);
+    QVERIFY(dialog.readiedDocs.value(dialog.printedDocs().first())->flow.size() >= 2);
+}
+
+void TrovHtmXTest::cellOfManyLinesPrintsEveryLine_data()
+{
+    QTest::addColumn<QString>("html");
+    // Qt measures a table's columns with each cell laid out at no width
+    // limit on a page of 2^23 device units, where its layout never ends
+    // once a line reaches past it: a cell of some 50 000 lines of 10 pt.
+    const QString cell = QStringLiteral("<table border=\"1\"><tr><td>%1</td></tr></table>");
+    QTest::newRow("line breaks") << cell.arg("<span style=\"font-size:60pt\">" + letterLines(letterCycle(10000, 7)) +
+                                              "</span>");
+    QString paragraphs;
+    for (int i = 0; i < 30; ++i)
+        paragraphs += QStringLiteral("<p style=\"margin-top:25000px\">%1</p>").arg(letterCycle(40, i + 1));
+    QTest::newRow("paragraphs") << cell.arg(paragraphs);
+    QTest::newRow("line breaks beside another cell")
+        << QStringLiteral("<table border=\"1\"><tr><td>%1</td><td>%2</td></tr></table>")
+               .arg("<span style=\"font-size:60pt\">" + letterLines(letterCycle(10000, 3)) + "</span>", QStringLiteral("0"));
+    // Rows that a cell spanning them ties together are never cut apart:
+    // the cell's text goes above the rows it spanned, then on below.
+    QTest::newRow("line breaks in a cell spanning rows")
+        << QStringLiteral("<table border=\"1\"><tr><td rowspan=\"2\">%1</td><td>0</td></tr><tr><td>0</td></tr></table>")
+               .arg("<span style=\"font-size:60pt\">" + letterLines(letterCycle(10000, 5)) + "</span>");
+}
+
+// A cell of more lines than that goes on in rows below, laid out in time
+// in proportion to its lines: every letter is printed once, in order.
+void TrovHtmXTest::cellOfManyLinesPrintsEveryLine()
+{
+    QFETCH(QString, html);
+    trovHtmX dialog({QStringLiteral("<p>1.</p>") + html + QStringLiteral("<p>2.</p>")}, QStringLiteral("Kestrow"), QString());
+    QStringList notes;
+    connect(&dialog, &trovHtmX::printNote, this, [&notes](const QString &note) { notes << note; });
+    QTemporaryDir dir;
+    dialog.printer->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer->setOutputFileName(dir.path() + QStringLiteral("/printed.pdf"));
+    dialog.printdocs(dialog.printedDocs(), dialog.printer);
+    const QString printed = lettersInReadingOrder(dir.path() + QStringLiteral("/printed.pdf"), false);
+    const QString expected = lettersOf(html);
+    QCOMPARE(printed.size(), expected.size());
+    QCOMPARE(printed, expected);
+    QCOMPARE(notes, QStringList());
 }
 
 void TrovHtmXTest::exportWritesPapersWithRunningHeads()
