@@ -38,8 +38,9 @@
 # - trovauthors: the document of our helper's paper folder
 #   (tests/fixtures/trovauthors/paper) and the pages of
 #   tests/fixtures/trovauthors/pages (a page as a browser's clipboard writes
-#   it, a journal table, Windows-1252 references), behind each byte of the
-#   article's form (a paper's, a book chapter's).
+#   it, a journal table, Windows-1252 references, footnotes the text does
+#   not put back), behind each byte of the article's form (a paper's, a book
+#   chapter's).
 # Inputs that the fuzzers found faults with, kept in fuzz/found/<target>/,
 # are seeds of their target too, and so are those of the shared fixtures'
 # fuzz/<target>/ (inputs as the fuzzer takes them, way byte and all), read

@@ -19,14 +19,18 @@
 // of it up to a block's bounds a paragraph of the converter's own, and so
 // is the rest of a paragraph after a paragraph or table in it), and of each
 // footnote referred to from them (from a data file's caption and from
-// another footnote too), each footnote once. A list item's end and a line
-// break part words. A word is not counted where the article may write what
-// touches it otherwise than the document: a character beyond ASCII (an
-// entity name in the article), a tag the converter may delete without a
-// blank between two words, the end of a paragraph, after which the
-// converter's paragraph may run on (in a journal table's cell, in a note),
-// an end tag of a paragraph or block that a browser reads as none and the
-// converter as an end.
+// another footnote too), each footnote once, where the first mark that
+// refers to it stands; a footnote that no mark of that text puts back
+// (none, or marks of the journal's and category's paragraphs alone), and
+// each further footnote of a number already taken, ends the body, as the
+// converter writes it. A list item's end and a line break part words. A
+// word is not counted where the article may write what touches it
+// otherwise than the document: a character beyond ASCII (an entity name
+// in the article), a tag the converter may delete without a blank between
+// two words, the end of a paragraph, after which the converter's
+// paragraph may run on (in a journal table's cell, in a note), an end tag
+// of a paragraph or block that a browser reads as none and the converter
+// as an end.
 //
 // Left out, each as the converter's own rules say:
 // - of a journal table (of the class "Vexatable..." as a browser reads the
@@ -43,11 +47,14 @@
 //   notes out first, each from its start tag to the first division end
 //   after it (one with none after it stays in the text; of one that a
 //   browser ends elsewhere, or with a division in it, nothing is counted),
-//   then reads each mark to the first link end after it; a mark whose note
-//   it does not take stays as text. A mark refers to its note only where
-//   its number ends the link's address or name, or a blank follows (so
-//   that "ftnref1" is not read in "ftnref12"), and not where its end
-//   stands in a note; a link begun inside a mark is part of it;
+//   then reads each mark to its own link end, the first "</a>" before a
+//   link, a paragraph, a division or a part of a table begins or ends; a
+//   mark without one is its start tag alone, and the text after it is the
+//   text's. A mark refers to its note only where its number ends the
+//   link's address or name, or a quote or a blank follows (so that
+//   "ftnref1" is not read in "ftnref12"); a mark whose note it does not
+//   take stays as text. A note whose text a link left open in a note may
+//   cut is not counted, nor the notes it holds;
 // - the labels: a caption's leading "Figure 1" or "Table 2", a heading's
 //   typed number, "Appendix" and its letter; a paragraph that is nothing
 //   but a section word ("References", "Abstract:"); a heading that begins
@@ -303,6 +310,15 @@ const QStringList &blockNames()
     return names;
 }
 
+// The elements a browser shows within a line, which part no words, and
+// those the converter deletes.
+const QSet<QString> &inLineNames()
+{
+    static const QSet<QString> names{"b",      "i",     "u",   "sub", "sup",    "span", "font", "a",    "em",
+                                     "strong", "small", "big", "s",   "strike", "tt",   "code", "abbr", "o:p"};
+    return names;
+}
+
 bool isBlock(const GumboElement &element)
 {
     static const QSet<QString> blocks(blockNames().begin(), blockNames().end());
@@ -330,7 +346,7 @@ public:
         GumboOptions options = kGumboDefaultOptions;
         options.max_errors = 0;
         GumboOutput *parsed = gumbo_parse_with_options(&options, source.constData(), size_t(source.size()));
-        findSources(parsed->document);
+        findSources(parsed->document, source);
         walk(parsed->document);
         gumbo_destroy_output(&options, parsed);
     }
@@ -346,13 +362,22 @@ public:
             if (owner >= 0)
                 unitWords[owner].append(word);
         }
+        // A note referred to, with the classes it is read in, whether the
+        // text of another note holds it, and whether its words count.
+        struct Referral {
+            const Note *note;
+            QStringList classes;
+            bool inNote;
+            bool counted;
+        };
         QSet<QString> noted;
-        QVector<QPair<QString, QStringList>> referred; // a note's number and the classes it is read in
-        const auto refer = [&](const Unit &unit, const QStringList &classes) {
+        QVector<Referral> referred;
+        const auto refer = [&](const Unit &unit, const QStringList &classes, bool inNote, bool counted) {
             for (const QString &number : unit.notes) {
-                if (!noted.contains(number) && notes.contains(number)) {
+                const auto note = notes.constFind(number);
+                if (!noted.contains(number) && note != notes.constEnd()) {
                     noted.insert(number);
-                    referred.append({number, classes});
+                    referred.append({&note.value(), classes, inNote, counted});
                 }
             }
         };
@@ -364,18 +389,39 @@ public:
             if (!kept(units.at(i)))
                 continue;
             add(keptCounts(units.at(i).classes, unitWords.at(i)));
-            refer(units.at(i), units.at(i).classes);
+            refer(units.at(i), units.at(i).classes, false, true);
         }
         // A footnote's text stands where the paragraph that refers to it
         // first stands, and loses that paragraph's labels; a note referred
-        // to from a note stands there too.
-        for (int i = 0; i < referred.size(); ++i) {
-            const Note &note = notes.find(referred.at(i).first).value();
-            if (!note.unit.counted)
-                continue;
-            add(keptCounts(referred.at(i).second, wordsOf(note.text.text)));
-            refer(note.unit, referred.at(i).second);
+        // to from a note stands there too. A note that may lose text of the
+        // notes it holds counts not, nor the notes it holds; where a note
+        // may lose a note it holds, no note held counts.
+        int next = 0;
+        const auto readReferred = [&] {
+            for (; next < referred.size(); ++next) {
+                const Referral referral = referred.at(next); // a copy: the list grows
+                const Note &note = *referral.note;
+                const bool counted = referral.counted && note.unit.counted && !openNotes.contains(note.number) &&
+                                     !(referral.inNote && cutsNotes);
+                if (counted)
+                    add(keptCounts(referral.classes, wordsOf(note.text.text)));
+                refer(note.unit, referral.classes, true, counted);
+            }
+        };
+        readReferred();
+        // A note that no mark puts back in the article's text (no mark
+        // names it but in its own text, or marks of journal and category
+        // paragraphs alone), and each of a number but the first, ends the
+        // body, a paragraph of its own.
+        for (auto it = notes.constBegin(); it != notes.constEnd(); ++it) {
+            if (!noted.contains(it.key()) && namedOutside.value(it.key()) == journalMarks.value(it.key())) {
+                noted.insert(it.key());
+                referred.append({&it.value(), {QString()}, false, true});
+            }
         }
+        for (const Note &note : unreferredNotes)
+            referred.append({&note, {QString()}, false, true});
+        readReferred();
         return counts;
     }
 
@@ -404,6 +450,7 @@ private:
     struct Note {
         Unit unit;
         Stream text;
+        QString number;
     };
 
     bool inFormula(int from, int to) const
@@ -566,7 +613,15 @@ private:
             // Markup a browser drops within a text ("</>") may stay as text
             // for the converter.
             const bool dropped = std::memchr(text.original_text.data, '<', text.original_text.length) != nullptr;
-            if (lost || dropped || markOpen || outsideJournalCells(from) || (!inNote && movedOutOfTable(from)) ||
+            // The text after a mark's run touches it; the text in it goes.
+            if (pendingEdge >= 0 && from >= pendingEdge) {
+                put(openEdge);
+                pendingEdge = -1;
+            }
+            const QVector<Span> &runs = inNote ? noteRuns : textRuns;
+            const bool taken = std::any_of(runs.begin(), runs.end(),
+                                           [&](const Span &run) { return from >= run.from && from < run.to; });
+            if (lost || dropped || taken || outsideJournalCells(from) || (!inNote && movedOutOfTable(from)) ||
                 inFormula(from, from + int(text.original_text.length)) || head) {
                 put(openEdge);
                 return;
@@ -622,58 +677,75 @@ private:
         }
         if (note.hasMatch() && !inNote) {
             put(softEdge);
-            Note read{Unit{{QString()}, !lost, {}}, Stream()};
+            const auto taken = std::find_if(takenNotes.begin(), takenNotes.end(),
+                                            [&](const TakenNote &each) { return each.from == tagFrom; });
+            const QString number = taken == takenNotes.end() ? note.captured(1) : taken->number;
+            Note read{Unit{{QString()}, !lost, {}}, Stream(), number};
             Stream *before = out;
             out = &read.text;
             noteRead = &read;
             inNote = true;
-            noteNumberRead = note.captured(1);
+            noteNumberRead = number;
+            const int pendingBefore = pendingEdge;
+            pendingEdge = -1;
             put(QLatin1Char(' '));
             children(node, 0);
             put(QLatin1Char(' '));
+            pendingEdge = pendingBefore;
             inNote = false;
             noteRead = nullptr;
             out = before;
-            // Of two footnotes of one number the first is referred to.
-            if (!notes.contains(note.captured(1)))
-                notes.insert(note.captured(1), read);
+            // Of two footnotes of one number the first is referred to; the
+            // others are referred to by none.
+            if (taken != takenNotes.end()) {
+                if (takenNotes.at(firstTaken.value(number)).from == tagFrom)
+                    notes.insert(number, read);
+                else
+                    unreferredNotes.append(read);
+            }
             put(softEdge);
             return;
         }
         // The mark of a reference to a footnote, or, in a footnote, of the
-        // way back to its reference: a link whose address or name holds
-        // "ftnref", as written. It refers to the note whose number follows
-        // where that number ends the value or a blank follows it (so that
-        // "ftnref1" is not read in "ftnref12").
-        static const QRegularExpression markNumber(QStringLiteral("ftnref(\\d+)(\\s|$)"));
-        if (name == QLatin1String("a")) {
-            const QString mark = writtenValue(element, "name") + QLatin1Char(' ') + writtenValue(element, "href");
-            if (mark.contains(QLatin1String("ftnref"))) {
-                const QRegularExpressionMatch number = markNumber.match(mark);
+        // way back to its reference, as the converter reads its tag
+        // (findMarks). Its note stands where it stands; the text its run
+        // takes goes, and the words beside that may join; a link that no
+        // tag of the source begins (one a browser opens again after a
+        // paragraph's end) is none.
+        if (name == QLatin1String("a") && explicitStart) {
+            const auto found = markRuns.constFind(tagFrom);
+            if (found != markRuns.constEnd()) {
+                const MarkRun run = found.value();
+                const bool refers = !run.number.isEmpty() && !(inNote && run.number == noteNumberRead);
                 Unit *unit = current();
-                // It runs to the first link end after it, and the notes are
-                // taken out first: a mark with no end, or whose end stands in
-                // a note, refers to none.
-                const int markFrom = int(element.start_pos.offset);
-                const int markTo =
-                    endTagWritten(node) ? int(element.end_pos.offset) : lowerSource.indexOf("</a", markFrom);
-                const bool endInNote = markTo < 0 || std::any_of(noteStarts.begin(), noteStarts.end(), [&](int start) {
-                                           return start > markFrom && start <= markTo;
-                                       });
-                // A mark whose note the converter does not take stays as
-                // text.
-                const bool refers = number.hasMatch() && !markOpen && !endInNote &&
-                                    noteNumbers.contains(number.captured(1)) &&
-                                    !(inNote && number.captured(1) == noteNumberRead);
                 if (refers && !unit && !inNote)
-                    unit = &units[looseUnit(markFrom)];
-                if (unit && refers)
-                    unit->notes.append(number.captured(1));
-                // A mark runs to the first end tag of a link after it: one
-                // that a browser ends at the next link's start takes that
-                // link in as its text.
-                markOpen = markOpen || (refers && !endTagWritten(node));
-                put(refers ? softEdge : openEdge);
+                    unit = &units[looseUnit(tagFrom)];
+                if (unit && refers) {
+                    unit->notes.append(run.number);
+                    // The journal's and the category's paragraphs give a
+                    // code, not text: a note referred to only there ends the
+                    // body.
+                    if (!inNote && unit->counted && !unit->cell && !unit->rest && tables.isEmpty() && !lost &&
+                        !inFormula(tagFrom, tagFrom + 1) && !outsideJournalCells(tagFrom) &&
+                        !movedOutOfTable(tagFrom) &&
+                        std::all_of(unit->classes.begin(), unit->classes.end(), [](const QString &name) {
+                            return name == QLatin1String("journal") || name == QLatin1String("category");
+                        }))
+                        journalMarks[run.number] += run.occurrences;
+                }
+                put(softEdge);
+                if (run.end < 0) {
+                    children(node, owner);
+                    return;
+                }
+                // A link of inline text that ends where its run ends goes
+                // whole.
+                if (endTagWritten(node) && int(element.end_pos.offset) == run.end && inlineOnly(node) &&
+                    !markIn(tagFrom, run.end))
+                    return;
+                put(openEdge);
+                pendingEdge = run.end;
+                children(node, owner);
                 return;
             }
         }
@@ -804,20 +876,13 @@ private:
         // The elements a browser shows within a line part no words, and
         // nor do those the converter deletes: every other one may part
         // them in the one and not in the other.
-        static const QSet<QString> inLine{"b",      "i",     "u",   "sub", "sup",    "span", "font", "a",    "em",
-                                          "strong", "small", "big", "s",   "strike", "tt",   "code", "abbr", "o:p"};
         const bool bold = name == QLatin1String("b");
-        const bool plain = inLine.contains(name) || element.tag == GUMBO_TAG_UNKNOWN;
+        const bool plain = inLineNames().contains(name) || element.tag == GUMBO_TAG_UNKNOWN;
         if (bold || !plain)
             put(bold ? boldStart : softEdge);
         children(node, owner);
         if (bold || !plain)
             put(bold ? boldEnd : softEdge);
-        // The first link end after a mark that runs on ends it.
-        if (markOpen && name == QLatin1String("a") && endTagWritten(node)) {
-            markOpen = false;
-            put(openEdge);
-        }
     }
 
     struct Table {
@@ -835,6 +900,23 @@ private:
                                               QRegularExpression::CaseInsensitiveOption);
         return attributeOf(element, "class").startsWith(QLatin1String("vexatable"), Qt::CaseInsensitive) ||
                style.match(QString::fromUtf8(element.original_tag.data, int(element.original_tag.length))).hasMatch();
+    }
+
+    // Whether the element holds text and elements shown within a line
+    // alone.
+    static bool inlineOnly(const GumboNode *node)
+    {
+        const GumboVector &nodes = node->v.element.children;
+        for (unsigned i = 0; i < nodes.length; ++i) {
+            const GumboNode *child = static_cast<const GumboNode *>(nodes.data[i]);
+            if (child->type == GUMBO_NODE_COMMENT || child->type == GUMBO_NODE_TEMPLATE)
+                return false;
+            if (child->type == GUMBO_NODE_ELEMENT && ((!inLineNames().contains(gumboRead::nameOf(child->v.element)) &&
+                                                       child->v.element.tag != GUMBO_TAG_UNKNOWN) ||
+                                                      !inlineOnly(child)))
+                return false;
+        }
+        return true;
     }
 
     static bool holdsDivision(const GumboNode *node)
@@ -868,7 +950,7 @@ private:
     // converter takes; where a paragraph of the converter may end: at each
     // end tag of a paragraph, heading, preformatted block or list that ends
     // no element for a browser.
-    void findSources(const GumboNode *root)
+    void findSources(const GumboNode *root, const QByteArray &written)
     {
         QSet<int> usedEnds;
         findSources(root, &usedEnds);
@@ -886,7 +968,12 @@ private:
         // "Vexatable") to the first table end, or, with a table start in
         // that, to the first table end that balances the starts and ends;
         // a browser may read a table in it as one of its own.
-        const QVector<htmlTokens::Token> tokens = htmlTokens::read(source);
+        // The tokens as the converter reads the page: a script's, a style's
+        // and a title's text holds none.
+        static const QSet<QString> hiddenText{"script", "style", "title"};
+        const QVector<htmlTokens::Token> tokens = htmlTokens::readPage(source, [&](const htmlTokens::Token &start) {
+            return hiddenText.contains(source.mid(start.nameFrom, start.nameTo - start.nameFrom));
+        });
         const auto isTable = [&](const htmlTokens::Token &token) {
             return (token.kind == htmlTokens::Token::StartTag || token.kind == htmlTokens::Token::EndTag) &&
                    source.midRef(token.nameFrom, token.nameTo - token.nameFrom) == QLatin1String("table");
@@ -908,17 +995,25 @@ private:
             return token.kind == kind &&
                    source.midRef(token.nameFrom, token.nameTo - token.nameFrom) == QLatin1String(name);
         };
-        const auto isNote = [&](const htmlTokens::Token &token) {
+        // Its number: the digits after the last "ftn" and a digit in its tag.
+        static const QRegularExpression lastNumber(QStringLiteral("ftn(\\d+)(?![\\s\\S]*ftn\\d)"));
+        const auto noteNumber = [&](const htmlTokens::Token &token) {
             for (const htmlTokens::Attribute &attribute : token.attributes) {
-                if (source.midRef(attribute.nameFrom, attribute.nameTo - attribute.nameFrom) == QLatin1String("id"))
-                    return attribute.valueFrom >= 0 &&
-                           source.mid(attribute.valueFrom, attribute.valueTo - attribute.valueFrom).contains(noteId);
+                if (source.midRef(attribute.nameFrom, attribute.nameTo - attribute.nameFrom) != QLatin1String("id"))
+                    continue;
+                if (attribute.valueFrom < 0)
+                    return QString();
+                const QString value = source.mid(attribute.valueFrom, attribute.valueTo - attribute.valueFrom);
+                return value.contains(noteId) ? lastNumber.match(value).captured(1) : QString();
             }
-            return false;
+            return QString();
         };
-        QVector<bool> inNoteBody(tokens.size(), false);
+        QVector<int> noteOf(tokens.size(), -1); // of each token, the note taken out that it stands in
         for (int i = 0; i < tokens.size(); ++i) {
-            if (!named(tokens.at(i), htmlTokens::Token::StartTag, "div") || !isNote(tokens.at(i)))
+            if (!named(tokens.at(i), htmlTokens::Token::StartTag, "div"))
+                continue;
+            const QString number = noteNumber(tokens.at(i));
+            if (number.isEmpty())
                 continue;
             int end = i + 1;
             while (end < tokens.size() && !named(tokens.at(end), htmlTokens::Token::EndTag, "div"))
@@ -926,17 +1021,21 @@ private:
             if (end == tokens.size())
                 continue;
             for (int j = i; j <= end; ++j)
-                inNoteBody[j] = true;
+                noteOf[j] = takenNotes.size();
+            if (!firstTaken.contains(number))
+                firstTaken.insert(number, takenNotes.size());
+            takenNotes.append({tokens.at(i).from, tokens.at(end).from, number});
             i = end;
         }
+        const auto inNoteBody = [&](int token) { return noteOf.at(token) >= 0; };
         for (int i = 0; i < tokens.size(); ++i) {
             if (!isTable(tokens.at(i)) || tokens.at(i).kind != htmlTokens::Token::StartTag ||
-                !isJournal(tokens.at(i)) || inNoteBody.at(i))
+                !isJournal(tokens.at(i)) || inNoteBody(i))
                 continue;
             int starts = 1;
             int ends = 0;
             for (int j = i + 1; j < tokens.size(); ++j) {
-                if (!isTable(tokens.at(j)) || inNoteBody.at(j))
+                if (!isTable(tokens.at(j)) || inNoteBody(j))
                     continue;
                 if (tokens.at(j).kind == htmlTokens::Token::StartTag) {
                     ++starts;
@@ -950,6 +1049,182 @@ private:
                 }
             }
         }
+        findMarks(tokens, noteOf, source, QString::fromLatin1(written.constData(), written.size()));
+    }
+
+    // The marks of footnote references as the converter reads them, in the
+    // text (with the notes taken out) and in each note: a link whose address
+    // or name (the first of each) holds "ftnref" and the number of a note it
+    // takes, then the value's end, a quote or a blank, refers to the note of
+    // those it names whose body stands first (a reference after the number
+    // may be read as a blank: it refers to one perhaps). Its link runs to its
+    // own end: the first "</a>" before a link, a paragraph, a division or a
+    // part of a table begins or ends (a paragraph tag in a formula, which
+    // the converter deletes, is none; a list item or other block, before
+    // which the converter may end a paragraph, is taken for none); without
+    // one the mark is its start tag alone. In a note, every other link that
+    // names "ftnref" goes with the text after it up to the first "</a>" that
+    // no mark took, or to the note's end; a note that such a link leaves
+    // open, and every note that refers to one of them, loses text of the
+    // notes it holds, and where such a link holds a mark, so may the note
+    // put in there.
+    void findMarks(const QVector<htmlTokens::Token> &tokens, const QVector<int> &noteOf, const QString &lower,
+                   const QString &written)
+    {
+        using htmlTokens::Token;
+        const auto nameOf = [&](const Token &token) {
+            return lower.mid(token.nameFrom, token.nameTo - token.nameFrom);
+        };
+        static const QSet<QString> paragraphNames{"p", "h1", "h2", "h3", "h4", "h5", "h6", "pre", "ul", "ol"};
+        static const QSet<QString> structureNames{"div", "table", "tr", "td", "th"};
+        const auto bounds = [&](const Token &token) {
+            if (token.kind != Token::StartTag && token.kind != Token::EndTag)
+                return false;
+            const QString name = nameOf(token);
+            if (paragraphNames.contains(name))
+                return !inFormula(token.from, token.to);
+            return structureNames.contains(name) || (token.kind == Token::StartTag && name == QLatin1String("a"));
+        };
+        const auto linkEnd = [&](const Token &token) {
+            return token.kind == Token::EndTag && nameOf(token) == QLatin1String("a");
+        };
+        // The run of the mark at the token: the token of its link's end, or -1.
+        const auto runEnd = [&](int at) {
+            const int note = noteOf.at(at);
+            for (int j = at + 1; j < tokens.size(); ++j) {
+                if (noteOf.at(j) != note) {
+                    if (note >= 0)
+                        return -1;
+                    continue;
+                }
+                if (linkEnd(tokens.at(j)))
+                    return j;
+                if (bounds(tokens.at(j)))
+                    return -1;
+            }
+            return -1;
+        };
+        static const QRegularExpression named(QStringLiteral("ftnref(\\d+)"));
+        struct Found {
+            int token;
+            QString number;       // of the note it refers to, for sure
+            bool perhaps = false; // it may refer to one
+            bool namesRef = false;
+            int end = -1; // the token of its run's end
+        };
+        QVector<Found> found;
+        QHash<int, int> foundAt; // by token
+        for (int i = 0; i < tokens.size(); ++i) {
+            const Token &token = tokens.at(i);
+            if (token.kind != Token::StartTag || nameOf(token) != QLatin1String("a"))
+                continue;
+            Found mark{i, QString()};
+            int first = -1;
+            QSet<QString> seen;
+            for (const htmlTokens::Attribute &attribute : token.attributes) {
+                const QString name = lower.mid(attribute.nameFrom, attribute.nameTo - attribute.nameFrom);
+                if (seen.contains(name))
+                    continue;
+                seen.insert(name);
+                if ((name != QLatin1String("href") && name != QLatin1String("name")) || attribute.valueFrom < 0)
+                    continue;
+                const QString value = written.mid(attribute.valueFrom, attribute.valueTo - attribute.valueFrom);
+                mark.namesRef = mark.namesRef || value.contains(QLatin1String("ftnref"), Qt::CaseInsensitive);
+                for (QRegularExpressionMatchIterator it = named.globalMatch(value); it.hasNext();) {
+                    const QRegularExpressionMatch m = it.next();
+                    const auto note = firstTaken.constFind(m.captured(1));
+                    if (note == firstTaken.constEnd())
+                        continue;
+                    const int after = m.capturedEnd();
+                    const QChar c = after < value.size() ? value.at(after) : QChar(QLatin1Char('\''));
+                    if (c == QLatin1Char('&'))
+                        mark.perhaps = true;
+                    if (!QStringLiteral("' \t\n\v\f\r").contains(c))
+                        continue;
+                    if (first < 0 || note.value() < first)
+                        first = note.value();
+                }
+            }
+            if (first >= 0)
+                mark.number = takenNotes.at(first).number;
+            if (mark.number.isEmpty() && !mark.perhaps && !mark.namesRef)
+                continue;
+            const bool inNote = noteOf.at(i) >= 0;
+            if (!mark.number.isEmpty() || (mark.perhaps && !inNote))
+                mark.end = runEnd(i);
+            foundAt.insert(i, found.size());
+            found.append(mark);
+        }
+        // The other links of a note that name "ftnref".
+        QSet<QString> open;                                 // the notes one leaves open
+        QVector<QSet<QString>> referred(takenNotes.size()); // of each note, the notes its marks refer to
+        for (Found &mark : found) {
+            const int note = noteOf.at(mark.token);
+            if (note >= 0 && !mark.number.isEmpty())
+                referred[note].insert(mark.number);
+            if (note < 0 || !mark.number.isEmpty())
+                continue;
+            mark.end = -1;
+            for (int j = mark.token + 1; j < tokens.size() && noteOf.at(j) == note; ++j) {
+                const auto inside = foundAt.constFind(j);
+                if (inside != foundAt.constEnd() && !found.at(inside.value()).number.isEmpty()) {
+                    cutsNotes = true;
+                    if (found.at(inside.value()).end >= 0)
+                        j = found.at(inside.value()).end;
+                    continue;
+                }
+                if (linkEnd(tokens.at(j))) {
+                    mark.end = j;
+                    break;
+                }
+            }
+            if (mark.end < 0) {
+                open.insert(takenNotes.at(note).number);
+                cutsNotes = true;
+            }
+        }
+        for (const Found &mark : qAsConst(found)) {
+            const Token &token = tokens.at(mark.token);
+            const int note = noteOf.at(mark.token);
+            // An open run ends with its note.
+            const int end = mark.end >= 0                        ? tokens.at(mark.end).from
+                            : note >= 0 && mark.number.isEmpty() ? takenNotes.at(note).bodyTo
+                                                                 : -1;
+            int occurrences = 0;
+            for (QRegularExpressionMatchIterator it = named.globalMatch(lower.mid(token.from, token.to - token.from));
+                 it.hasNext();)
+                occurrences += it.next().captured(1) == mark.number;
+            // A link of the text that names "ftnref" and refers to no note
+            // is text with its tags deleted.
+            if (note < 0 && mark.number.isEmpty() && !mark.perhaps)
+                continue;
+            markRuns.insert(token.from, {mark.number, end, occurrences});
+            if (end >= 0)
+                (note >= 0 ? noteRuns : textRuns).append({token.to, end});
+        }
+        openNotes = open;
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (int note = 0; note < takenNotes.size(); ++note) {
+                if (openNotes.contains(takenNotes.at(note).number))
+                    continue;
+                if (std::any_of(referred.at(note).begin(), referred.at(note).end(),
+                                [&](const QString &number) { return openNotes.contains(number); })) {
+                    openNotes.insert(takenNotes.at(note).number);
+                    grown = true;
+                }
+            }
+        }
+        // Where "ftnref" and a note's number stand outside that note's own
+        // bodies.
+        for (QRegularExpressionMatchIterator it = named.globalMatch(lower); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const int at = m.capturedStart();
+            if (!std::any_of(takenNotes.begin(), takenNotes.end(), [&](const TakenNote &note) {
+                    return note.number == m.captured(1) && at >= note.from && at < note.bodyTo;
+                }))
+                ++namedOutside[m.captured(1)];
+        }
     }
 
     void findSources(const GumboNode *node, QSet<int> *usedEnds)
@@ -960,14 +1235,6 @@ private:
             node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
         if (node->type == GUMBO_NODE_ELEMENT) {
             const GumboElement &element = node->v.element;
-            static const QRegularExpression noteNumber(QStringLiteral("ftn(\\d+)(?!.*ftn\\d)"));
-            const QRegularExpressionMatch note =
-                element.tag == GUMBO_TAG_DIV ? noteNumber.match(attributeOf(element, "id")) : QRegularExpressionMatch();
-            if (note.hasMatch()) {
-                noteStarts.append(int(element.start_pos.offset));
-                if (lowerSource.indexOf("</div", int(element.start_pos.offset)) >= 0)
-                    noteNumbers.insert(note.captured(1));
-            }
             const Span source{int(element.start_pos.offset),
                               int(element.end_pos.offset + element.original_end_tag.length)};
             if (element.tag == GUMBO_TAG_TABLE)
@@ -1019,9 +1286,30 @@ private:
     QVector<Span> formulas;
     QVector<Span> journalSources;
     QVector<Span> tableSources;
-    QVector<int> cellTables;   // of each cell or caption open, where its table begins
-    QVector<int> noteStarts;   // of the notes' divisions
-    QSet<QString> noteNumbers; // of the notes the converter takes
+    QVector<int> cellTables; // of each cell or caption open, where its table begins
+    // The notes the converter takes out of the text, in the order of the
+    // source, each from its start tag to its division's end tag.
+    struct TakenNote {
+        int from;
+        int bodyTo;
+        QString number;
+    };
+    QVector<TakenNote> takenNotes;
+    QHash<QString, int> firstTaken; // of each number, the note of it that stands first
+    // A mark of a footnote reference as the converter reads it.
+    struct MarkRun {
+        QString number;  // of the note it refers to for sure, or none
+        int end;         // where its link's end, or the run of text it takes, ends; -1 for none
+        int occurrences; // of "ftnref" and that number in its tag
+    };
+    QHash<int, MarkRun> markRuns;     // by where its tag stands
+    QVector<Span> textRuns;           // the text the marks take, in the text
+    QVector<Span> noteRuns;           // and in the notes
+    QSet<QString> openNotes;          // the notes that may lose text of the notes they hold
+    bool cutsNotes = false;           // a note may lose a note it holds
+    QHash<QString, int> namedOutside; // of each number, how often "ftnref" names it outside its notes
+    QHash<QString, int> journalMarks; // and how often in the marks of journal and category paragraphs alone
+    int pendingEdge = -1;             // where the run of a mark read ends, until the text after it
     struct StrayEnd {
         int at;
         bool paragraph; // of a paragraph, heading, preformatted block or list, not of another block
@@ -1031,14 +1319,14 @@ private:
     int loose = -1;              // the unit of the text in no paragraph read last, until a block's bound
     QStringList runOn;           // the classes of the paragraph that the converter's runs on in, if any
     QVector<Unit> units;
-    QHash<QString, Note> notes; // by the word processor's number
+    QHash<QString, Note> notes;    // by the word processor's number
+    QVector<Note> unreferredNotes; // the others of a number, after the first
     Stream main;
     Stream *out = &main;
     int owner = -1;
     bool inNote = false;
     Note *noteRead = nullptr;
     QString noteNumberRead;
-    bool markOpen = false; // in a mark that runs on past a browser's end of it: its text
     QVector<Table> tables; // those open, the innermost last
     int headerCell = 0;    // header cells of journal tables open
     int journalCells = 0;  // cells of journal tables open
