@@ -82,7 +82,9 @@ def findings(document):
                 yield "attribute %s of %s" % (name, tag)
             if name.lower().startswith("on") and "kq" in code_outside_literals(value):
                 yield "event attribute %s of %s: %s" % (name, tag, value[:200])
-            if "kq" in value.lower():
+            # The fixture's marks begin a word; a folder's random name may
+            # hold the letters within one.
+            if re.search(r"(?<![a-z0-9])kq", value.lower()):
                 lowered = name.lower()
                 if lowered == "src" and outside_folder(value):
                     yield "picture outside the paper in %s of %s: %s" % (name, tag, value[:200])
