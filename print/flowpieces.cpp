@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <numeric>
 
 double flowPieces::reach = 30000000;
 
@@ -664,16 +665,22 @@ bool flowPieces::needed(const QTextDocument *doc, const PaintedWhole &paintedWho
 
 void flowPieces::cutCellsOfManyLines(QTextDocument *doc, double width)
 {
-    if (!tallLayout::needsTallPage(doc, width))
+    const QList<QTextTable *> tables = tablesOf(doc);
+    if (tables.isEmpty())
         return;
+    // Only the tables are measured: a table whose rows together stay
+    // within that reach has no row, nor rows tied together, that reach it.
     const tallLayout::Bounds bounds(doc, width);
     const auto measure = [&bounds](QTextTable *table) { return bounds.ofRowsUnbroken(table); };
-    for (QTextTable *table : tablesOf(doc)) {
+    for (QTextTable *table : tables) {
+        const QVector<double> rows = measure(table);
+        if (std::accumulate(rows.begin(), rows.end(), 0.0) < measureReach)
+            continue;
         // Rows that a cell spanning them ties together are not cut apart:
         // where one of them could reach that far, which no layout of them
         // would ever end, the cell spans them no more, as where their
         // layout goes past a piece (split).
-        untieAbove(table, measure(table), measureReach);
+        untieAbove(table, rows, measureReach);
         cutRowsAbove(doc, table, measure, measureReach);
     }
 }
