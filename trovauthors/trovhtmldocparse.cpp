@@ -236,9 +236,15 @@ QString takeCaptions(QString *table)
     for (int at = table->indexOf(start); at >= 0; at = table->indexOf(start, copied)) {
         int depth = 0;
         int close = -1;
+        // The next tag of either kind is looked for again only once it is
+        // passed: the table is read once, whatever runs of tags it holds.
+        int nextStart = at;
+        int nextEnd = table->indexOf(end, at);
         for (int from = at;;) {
-            const int nextStart = table->indexOf(start, from);
-            const int nextEnd = table->indexOf(end, from);
+            if (nextStart >= 0 && nextStart < from)
+                nextStart = table->indexOf(start, from);
+            if (nextEnd >= 0 && nextEnd < from)
+                nextEnd = table->indexOf(end, from);
             if (nextEnd < 0)
                 break;
             if (nextStart >= 0 && nextStart < nextEnd) {
