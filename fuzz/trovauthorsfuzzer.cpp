@@ -49,8 +49,9 @@
 //   browser ends elsewhere, or with a division in it, nothing is counted),
 //   then reads each mark to its own link end, the first "</a>" before a
 //   link, a paragraph, a division or a part of a table begins or ends; a
-//   mark without one is its start tag alone, and the text after it is the
-//   text's. A mark refers to its note only where its number ends the
+//   mark without one is its start tag and the word processor's number of
+//   its note ("[1]") where the text after it begins with that, and the
+//   rest of the text after it is the text's. A mark refers to its note only where its number ends the
 //   link's address or name, or a quote or a blank follows (so that
 //   "ftnref1" is not read in "ftnref12"); a mark whose note it does not
 //   take stays as text. A note whose text a link left open in a note may
@@ -629,7 +630,15 @@ private:
             const int before = owner;
             if (owner < 0 && !inNote)
                 owner = looseUnit(from);
-            putText(read);
+            // The number an open mark goes with goes; the mark parts it
+            // from the text.
+            const auto number = markNumbers.constFind(from);
+            if (number != markNumbers.constEnd()) {
+                put(softEdge);
+                putText(read.mid(number.value()));
+            } else {
+                putText(read);
+            }
             owner = before;
             return;
         }
@@ -1062,7 +1071,8 @@ private:
     // part of a table begins or ends (a paragraph tag in a formula, which
     // the converter deletes, is none; a list item or other block, before
     // which the converter may end a paragraph, is taken for none); without
-    // one the mark is its start tag alone. In a note, every other link that
+    // one the mark is its start tag and the number of its note that begins
+    // the text after it (findMarkNumber). In a note, every other link that
     // names "ftnref" goes with the text after it up to the first "</a>" that
     // no mark took, or to the note's end; a note that such a link leaves
     // open, and every note that refers to one of them, loses text of the
@@ -1201,6 +1211,8 @@ private:
             markRuns.insert(token.from, {mark.number, end, occurrences});
             if (end >= 0)
                 (note >= 0 ? noteRuns : textRuns).append({token.to, end});
+            else if (!mark.number.isEmpty() || mark.perhaps)
+                findMarkNumber(tokens, noteOf, mark.token, mark.number, written);
         }
         openNotes = open;
         for (bool grown = true; grown;) {
@@ -1224,6 +1236,34 @@ private:
                     return note.number == m.captured(1) && at >= note.from && at < note.bodyTo;
                 }))
                 ++namedOutside[m.captured(1)];
+        }
+    }
+
+    // The word processor's number of a note ("[1]") that a mark whose link
+    // has no end goes with, as the converter reads it: at the start of the
+    // first text after the mark's start tag in the text (or in its note),
+    // whatever tags and comments stand between; the number the mark refers
+    // to, or any where it may refer to one.
+    void findMarkNumber(const QVector<htmlTokens::Token> &tokens, const QVector<int> &noteOf, int at,
+                        const QString &number, const QString &written)
+    {
+        static const QRegularExpression numbered(QStringLiteral("\\[(\\d+)\\]"));
+        const int note = noteOf.at(at);
+        for (int j = at + 1; j < tokens.size(); ++j) {
+            if (noteOf.at(j) != note) {
+                if (note >= 0)
+                    return;
+                continue;
+            }
+            const htmlTokens::Token &token = tokens.at(j);
+            if (token.kind != htmlTokens::Token::Text)
+                continue;
+            const QRegularExpressionMatch m =
+                numbered.match(written, token.from, QRegularExpression::NormalMatch,
+                               QRegularExpression::AnchoredMatchOption);
+            if (m.hasMatch() && m.capturedEnd() <= token.to && (number.isEmpty() || m.captured(1) == number))
+                markNumbers.insert(token.from, m.capturedLength());
+            return;
         }
     }
 
@@ -1309,6 +1349,7 @@ private:
     bool cutsNotes = false;           // a note may lose a note it holds
     QHash<QString, int> namedOutside; // of each number, how often "ftnref" names it outside its notes
     QHash<QString, int> journalMarks; // and how often in the marks of journal and category paragraphs alone
+    QHash<int, int> markNumbers;      // where the number an open mark goes with stands, and its length
     int pendingEdge = -1;             // where the run of a mark read ends, until the text after it
     struct StrayEnd {
         int at;

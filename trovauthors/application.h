@@ -139,8 +139,10 @@ private:
     // in the batch store on standard error.
     bool writeUserFile(const QString &path, const QString &text);
     // What the converter had to say of the article it wrote: in a message,
-    // or in the batch store on standard error.
-    void sayNotes(const QStringList &notes);
+    // or in the batch store on standard error. The message shows the first
+    // ten notes; where there are more, all of them go to the notes file at
+    // path (kept to the last run once it exists), which the message names.
+    void sayNotes(const QStringList &notes, const QString &path);
     // Says text in the helper's message box, or in the batch store on
     // standard error. Notes quote the document, its file names and what the
     // services answered: their control characters are shown written out

@@ -14,6 +14,7 @@
 #include "trovauthors/trovhtmldoc.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -25,6 +26,12 @@ namespace {
 QString articlePath(const trovHtmlDoc &doc)
 {
     return doc.fileFolder + QLatin1Char('/') + doc.fileBaseName + QStringLiteral(".sgml");
+}
+
+// The file beside the article that holds every note of a command's run.
+QString notesPath(const trovHtmlDoc &doc, const char *suffix)
+{
+    return doc.fileFolder + QLatin1Char('/') + doc.fileBaseName + QLatin1String(suffix);
 }
 
 } // namespace
@@ -58,12 +65,12 @@ bool Application::addHtmlElement(const QString &text)
         // The article must not be skipped silently: the page would believe
         // a paper was written that is not on disk.
         const bool written = writeUserFile(articlePath(*htmlDoc), article);
-        sayNotes(htmlDoc->articleNotes);
+        sayNotes(htmlDoc->articleNotes, notesPath(*htmlDoc, ".notes.txt"));
         return written;
     }
     if (text == QLatin1String("POSTPROCESS")) {
         const bool written = writeUserFile(articlePath(*htmlDoc), htmlDoc->postProcessSgml());
-        sayNotes(htmlDoc->identifierNotes);
+        sayNotes(htmlDoc->identifierNotes, notesPath(*htmlDoc, ".postprocess-notes.txt"));
         htmlDoc->clear();
         return written;
     }
@@ -93,15 +100,36 @@ bool Application::paperAdded() const
     return !htmlDoc->elementList.isEmpty() || !htmlDoc->tableList.isEmpty();
 }
 
-void Application::sayNotes(const QStringList &notes)
+void Application::sayNotes(const QStringList &notes, const QString &path)
 {
+    // A box is read, not scrolled: the first few, and how many more. Those
+    // the box leaves out are the author's to put right too (an equation to
+    // put in by hand): every note stands in the notes file, written once
+    // the box cannot show them all and kept to the last run once it exists,
+    // so that it never tells of an earlier article. A file that cannot be
+    // written leaves the box to show them all.
+    const int shown = 10;
+    const bool more = notes.size() > shown;
+    QString refused;
+    if (more || QFileInfo::exists(path)) {
+        QString text;
+        for (const QString &note : notes)
+            text += textEscape::messageText(note) + QLatin1Char('\n');
+        refused = fileWrite::wholeText(path, text, fileWrite::Named::ByProgram);
+    }
     if (notes.isEmpty())
         return;
-    // A box is read, not scrolled: the first few, and how many more.
-    const int shown = 10;
     QString said = QStringList(notes.mid(0, shown)).join(QLatin1Char('\n'));
-    if (notes.size() > shown)
-        said += QStringLiteral("\n... and %1 more.").arg(notes.size() - shown);
+    if (more && refused.isEmpty())
+        said += QStringLiteral("\n... and %1 more: all %2 notes are in %3.")
+                    .arg(notes.size() - shown)
+                    .arg(notes.size())
+                    .arg(path);
+    else if (more)
+        said += QLatin1Char('\n') + QStringList(notes.mid(shown)).join(QLatin1Char('\n')) +
+                QStringLiteral("\nThe notes file %1 could not be written: %2.").arg(path, refused);
+    else if (!refused.isEmpty())
+        said += QStringLiteral("\nThe notes file %1 could not be written: %2.").arg(path, refused);
     say(said);
 }
 

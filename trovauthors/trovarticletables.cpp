@@ -5,6 +5,7 @@
 
 #include "trovauthors/trovarticleforms.h"
 #include "trovauthors/trovhtmldoc.h"
+#include "trovauthors/trovleftout.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -156,7 +157,34 @@ void trovArticleTables::addBody(const QString &elementText, const QString &journ
     const QString option = journalCode == QLatin1String("f") ? QStringLiteral("f_localmods") : QString();
     const QString &html = doc.tableList.at(number - 1);
     tableHtml += bodyDivision + html + QStringLiteral("</div>");
-    tableSgml += doc.htmTableToSgml(html, option);
+    const QString body = doc.htmTableToSgml(html, option);
+    tableSgml += body + notesOutsideCells(html, body);
+}
+
+QString trovArticleTables::notesOutsideCells(const QString &html, const QString &body)
+{
+    static const QRegularExpression reference(
+        QStringLiteral("<span\\s+class=\"trov_footnote_ref\"[^>]*>\\[(\\d+)\\]</span>"));
+    static const QRegularExpression written(QStringLiteral("<tfn\\s+id=\"tfn(\\d+)\""));
+    QSet<int> inBody;
+    for (QRegularExpressionMatchIterator it = written.globalMatch(body); it.hasNext();)
+        inBody.insert(it.next().capturedRef(1).toInt() - 1);
+    QString notes;
+    for (QRegularExpressionMatchIterator it = reference.globalMatch(html); it.hasNext();) {
+        const int index = it.next().capturedRef(1).toInt();
+        if (index < 0 || index >= doc.footnoteList.size() || inBody.contains(index))
+            continue;
+        inBody.insert(index);
+        notes += QStringLiteral("<tfn>") + plainParagraphs(doc.footnoteList.at(index)) + QStringLiteral("</tfn>");
+        namedFootnotes.insert(index);
+        const QString words = trovLeftOut::firstWords(doc.footnoteList.at(index));
+        footnoteNotes.append(QStringLiteral("Footnote %1").arg(index + 1) +
+                             (words.isEmpty() ? QString() : QStringLiteral(", ") + words) +
+                             QStringLiteral(", has a mark in table %1 outside the cells the article keeps: its text "
+                                            "stands in a footnote of that table.")
+                                 .arg(tableSgmlList.size() + 1));
+    }
+    return notes;
 }
 
 void trovArticleTables::addNote(const QString &elementText)

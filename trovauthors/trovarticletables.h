@@ -1,6 +1,7 @@
 #ifndef KESTROW_TROVAUTHORS_TROVARTICLETABLES_H
 #define KESTROW_TROVAUTHORS_TROVARTICLETABLES_H
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +51,12 @@ public:
     // Each article table inside its "table" element, numbered from 1.
     void numberTables();
 
+    // What the tables had to say of the notes: each note whose mark stands
+    // outside the cells the article keeps of a table, which the table
+    // then holds as a footnote of its own.
+    QStringList footnoteNotes;
+    QSet<int> namedFootnotes; // those notes, by their index in the converter's list
+
     QString tableHtml;        // the table being gathered, preview form
     QString tableSgml;        // the same table, article form
     QStringList tableHtmlList; // finished tables, preview form, in order
@@ -58,6 +65,11 @@ public:
 private:
     // A table opened by a body or a note gets a caption that says it lacks one.
     void openWithoutCaption();
+    // The footnotes, each "<tfn>" with its note's text, of the notes that
+    // the table's HTML refers to where its article body (its CALS group)
+    // holds no reference: outside its cells, or in a header cell, which
+    // the body leaves out. Each is said in footnoteNotes.
+    QString notesOutsideCells(const QString &html, const QString &body);
 
     trovHtmlDoc &doc;
 };

@@ -121,9 +121,10 @@ public:
     // note's, where that note referred to it; emptied with the lists.
     QStringList nestedFootnoteNotes;
     // Where the footnote parse put back each note it took out of the text,
-    // by the note's index in footnoteList: at its marks, at marks whose link
-    // has no end only (each such mark is its start tag alone), into another
-    // note's text, or nowhere. The article writes a note that it holds
+    // by the note's index in footnoteList: at its marks, the first of which
+    // has its link's end or has none (such a mark is its start tag and the
+    // word processor's number of the note after it), into another note's
+    // text, or nowhere. The article writes a note that it holds
     // nowhere at the end of the body, and names it. Emptied with the lists.
     enum class FootnotePlace { Marks, OpenMarks, InNote, Nowhere };
     QHash<int, FootnotePlace> footnotePlaces;

@@ -136,8 +136,10 @@ QSet<int> notesOfTables(const QStringList &tables)
 // that the article would hold nowhere (but one that a chapter leaves out
 // with its data file) at the end of the body, after a reference of its own,
 // so that none is lost. A line names each, and each that stands at a mark
-// whose link has no end, so that the author can check its place.
-QStringList placeFootnotes(trovHtmlDoc *doc, const QSet<int> &held, const QList<int> &leftOut, trovArticleBody *body)
+// whose link has no end, so that the author can check its place, but one
+// that a table named already (named, by index).
+QStringList placeFootnotes(trovHtmlDoc *doc, const QSet<int> &held, const QList<int> &leftOut, const QSet<int> &named,
+                           trovArticleBody *body)
 {
     using Place = trovHtmlDoc::FootnotePlace;
     QStringList lines;
@@ -147,7 +149,7 @@ QStringList placeFootnotes(trovHtmlDoc *doc, const QSet<int> &held, const QList<
             continue;
         const bool atOpenMark = place.value() == Place::OpenMarks;
         const bool isHeld = held.contains(index + 1);
-        if ((isHeld && !atOpenMark) || (!isHeld && leftOut.contains(index + 1)))
+        if ((isHeld && (!atOpenMark || named.contains(index))) || (!isHeld && leftOut.contains(index + 1)))
             continue;
         const QString words = trovLeftOut::firstWords(doc->footnoteList.at(index));
         if (words.isEmpty())
@@ -269,7 +271,7 @@ QString trovHtmlDoc::getSgml(QString *preview)
     body.finish();
     QStringList referenceNotes;
     const QStringList references = referencesWithFootnotes(texts.references, footnoteList, &referenceNotes, &held);
-    const QStringList placedNotes = placeFootnotes(this, held, dataFileNotes, &body);
+    const QStringList placedNotes = placeFootnotes(this, held, dataFileNotes, tables.namedFootnotes, &body);
     tables.finish();
 
     if (preview)
@@ -282,7 +284,7 @@ QString trovHtmlDoc::getSgml(QString *preview)
         articleNotes.append(QStringLiteral("Footnote %1 is referred to in the keywords, which hold no footnote: its "
                                            "text ends the abstract.")
                                 .arg(index + 1));
-    articleNotes += referenceNotes + placedNotes;
+    articleNotes += referenceNotes + tables.footnoteNotes + placedNotes;
     for (const int number : qAsConst(dataFileNotes)) {
         if (held.contains(number))
             continue;
@@ -298,11 +300,15 @@ QString trovHtmlDoc::getSgml(QString *preview)
     trovFrontMatter::Texts front;
     front.editedBy = trovArticleHead::editedBy(dataFolder, info.paperCode);
     front.title = trovFrontMatter::cleanTitle(texts.title);
-    const trovDataFiles::Elements data =
-        trovDataFiles::collect(fileFolder, fileBaseName, texts.journalCode, texts.datafiles, texts.pdbDatafiles);
-    articleNotes += texts.datafileNotes + data.notes;
-    front.datafiles = data.datafiles;
-    front.submissionPdb = data.submissionPdb;
+    // A chapter holds no data files: nothing is said of their captions or
+    // of the files beside the document, which it does not list.
+    if (!chapterMode) {
+        const trovDataFiles::Elements data =
+            trovDataFiles::collect(fileFolder, fileBaseName, texts.journalCode, texts.datafiles, texts.pdbDatafiles);
+        articleNotes += texts.datafileNotes + data.notes;
+        front.datafiles = data.datafiles;
+        front.submissionPdb = data.submissionPdb;
+    }
     front.synopsis = texts.synopsis;
     front.abstract = texts.abstract;
     front.abstractNotes = keywordNotes;

@@ -91,6 +91,40 @@ private:
     QVector<Mark> marks;
 };
 
+// The text without the word processor's number of a note ("[1]", its
+// number as the note's division names it) right after each mark of the
+// note whose link has no end of its own; inline format tags may stand
+// between, and stay. referred gives the note a mark's start tag refers
+// to, or -1.
+QString withoutOpenMarkNumbers(const QString &text, const std::function<int(const QString &)> &referred,
+                               const QStringList &numbers)
+{
+    if (!text.contains(QLatin1String("<a")))
+        return text;
+    static const QRegularExpression anchor(QStringLiteral("<a\\s+[^>]+>"));
+    static const QRegularExpression number(QStringLiteral("(?:</?(?:span|sup|sub|b|i|u)(?:\\s[^>]*)?>)*\\[(\\d+)\\]"));
+    const QRegularExpression::MatchOptions checked = qtPattern::searchable(text)
+                                                         ? QRegularExpression::DontCheckSubjectStringMatchOption
+                                                         : QRegularExpression::NoMatchOption;
+    const linkEnds ends(text);
+    QString kept;
+    int copied = 0;
+    for (QRegularExpressionMatchIterator it = anchor.globalMatch(text, 0, QRegularExpression::NormalMatch, checked);
+         it.hasNext();) {
+        const QRegularExpressionMatch a = it.next();
+        const int k = referred(a.captured(0));
+        if (k < 0 || ends.after(a.capturedEnd()) >= 0)
+            continue;
+        const QRegularExpressionMatch n = number.match(text, a.capturedEnd(), QRegularExpression::NormalMatch,
+                                                       checked | QRegularExpression::AnchoredMatchOption);
+        if (!n.hasMatch() || n.capturedRef(1) != numbers.at(k))
+            continue;
+        kept += text.midRef(copied, n.capturedStart(1) - 1 - copied);
+        copied = n.capturedEnd();
+    }
+    return copied == 0 ? text : kept + text.midRef(copied);
+}
+
 // Whether a text token holds more than blanks, no-break spaces among them.
 bool holdsText(const QStringRef &text)
 {
@@ -183,6 +217,57 @@ QString looseTextInParagraphs(const QString &text)
     if (open)
         result += QLatin1String("</p>");
     return result;
+}
+
+// The captions written in a journal table, taken out of it, each as a
+// paragraph. A browser ends a caption where another one begins and shows
+// the text after the inner one's end beside the table: a caption written
+// in a caption runs to the end tag that balances its start tag (to its
+// last end tag where none does), and the words of both and those after
+// the inner end stand in paragraphs of their own, parted where the inner
+// tags stood. A caption without an end tag stays in the table.
+QString takeCaptions(QString *table)
+{
+    const QLatin1String start("<caption>");
+    const QLatin1String end("</caption>");
+    QString captions;
+    QString rest;
+    int copied = 0;
+    for (int at = table->indexOf(start); at >= 0; at = table->indexOf(start, copied)) {
+        int depth = 0;
+        int close = -1;
+        // The next tag of either kind is looked for again only once it is
+        // passed: the table is read once, whatever runs of tags it holds.
+        int nextStart = at;
+        int nextEnd = table->indexOf(end, at);
+        for (int from = at;;) {
+            if (nextStart >= 0 && nextStart < from)
+                nextStart = table->indexOf(start, from);
+            if (nextEnd >= 0 && nextEnd < from)
+                nextEnd = table->indexOf(end, from);
+            if (nextEnd < 0)
+                break;
+            if (nextStart >= 0 && nextStart < nextEnd) {
+                ++depth;
+                from = nextStart + start.size();
+                continue;
+            }
+            close = nextEnd;
+            from = nextEnd + end.size();
+            if (--depth == 0)
+                break;
+        }
+        if (close < 0)
+            break;
+        QString inner = table->mid(at + start.size(), close - at - start.size());
+        inner.replace(start, QLatin1String("</p><p>")).replace(end, QLatin1String("</p><p>"));
+        captions += QLatin1String("<p>") + inner + QLatin1String("</p>");
+        rest += table->midRef(copied, at - copied);
+        copied = close + end.size();
+    }
+    if (copied > 0)
+        *table = rest + table->midRef(copied);
+    return captions;
 }
 
 } // namespace
@@ -279,13 +364,8 @@ void trovHtmlDoc::parseHtml(const QString &html, const QString &cls)
         }
         // A caption written in the table, as a web page writes one, stands
         // before it as a paragraph: only the cells become entries.
-        static const QRegularExpression caption(QStringLiteral("<caption>(.*?)</caption>"), anyLine);
         QString table = text.mid(pos, length);
-        QString captions;
-        for (QRegularExpressionMatchIterator it = caption.globalMatch(table); it.hasNext();)
-            captions += QStringLiteral("<p>") + it.next().captured(1) + QStringLiteral("</p>");
-        if (!captions.isEmpty())
-            table.remove(caption);
+        const QString captions = takeCaptions(&table);
         tableList << parseTable(table);
         const QString placeholder =
             captions + QStringLiteral("<p class=\"Vexatableplaceholder\">TABLE%1</p>").arg(tableList.size());
@@ -473,9 +553,15 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
         return k;
     };
 
-    // The anchors of the text are read in one pass. A mark whose link has
-    // no end of its own is its start tag alone: what follows it is the
-    // text's.
+    // A mark whose link has no end of its own is its start tag alone: what
+    // follows it is the text's, but for the word processor's number of the
+    // note ("[1]"), which only pairs the mark with its note and goes as it
+    // goes with a link that ends. So in the notes' texts too.
+    text = withoutOpenMarkNumbers(text, referred, numbers);
+    for (QString &each : bodies)
+        each = withoutOpenMarkNumbers(each, referred, numbers);
+
+    // The anchors of the text are read in one pass.
     const QRegularExpression::MatchOptions checked = qtPattern::searchable(text)
                                                          ? QRegularExpression::DontCheckSubjectStringMatchOption
                                                          : QRegularExpression::NoMatchOption;
@@ -485,7 +571,7 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
     const linkEnds textEnds(text);
     QString result;
     QSet<int> inText;    // the notes the text refers to
-    QSet<int> linkEnded; // those of them that a mark with its link's end refers to
+    QSet<int> firstOpen; // those of them whose first mark's link has no end, where the note is written
     copied = 0;
     for (QRegularExpressionMatch a = anchorFrom(0); a.hasMatch();) {
         const int k = referred(a.captured(0));
@@ -494,9 +580,9 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
             continue;
         }
         const int end = textEnds.after(a.capturedEnd());
+        if (!inText.contains(k) && end < 0)
+            firstOpen.insert(k);
         inText.insert(k);
-        if (end >= 0)
-            linkEnded.insert(k);
         result += text.midRef(copied, a.capturedStart() - copied) +
                   QStringLiteral("<trov_span class=\"trov_footnote_ref\" >[%1]</trov_span>").arg(base + k);
         copied = end < 0 ? a.capturedEnd() : end;
@@ -572,8 +658,8 @@ QString trovHtmlDoc::parseFootnotes(const QString &html, QStringList *footnotes)
             withFields(written, citationFields).remove(backReference), QStringList(QStringLiteral("p"))))));
     }
     for (int k = 0; k < bodies.size(); ++k)
-        footnotePlaces.insert(base + k, linkEnded.contains(k) ? FootnotePlace::Marks
-                                        : inText.contains(k)  ? FootnotePlace::OpenMarks
+        footnotePlaces.insert(base + k, firstOpen.contains(k) ? FootnotePlace::OpenMarks
+                                        : inText.contains(k)  ? FootnotePlace::Marks
                                         : inNotes.contains(k) ? FootnotePlace::InNote
                                                               : FootnotePlace::Nowhere);
     return result + text.midRef(copied);

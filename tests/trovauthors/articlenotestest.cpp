@@ -100,6 +100,12 @@ QString documentText(const QString &html)
     return QString::fromUtf8(text);
 }
 
+// An equation in the word processor's own markup, %1 its text, with the
+// picture it writes for other readers.
+const QString equation = "<!--[if gte msEquation 12]><m:oMathPara><m:oMath><i><span style='font-family:\"Cambria "
+                         "Math\"'><m:r><m:t>%1</m:t></m:r></span></i></m:oMath></m:oMathPara><![endif]-->"
+                         "<![if !msEquation]><img width=40 height=20 src=\"x_files/image001.png\"><![endif]>";
+
 const QString mark = "<a href=\"#_ftn%1\" name=\"_ftnref%1\">[%1]</a>";
 const QString back = "<a href=\"#_ftnref%1\" name=\"_ftn%1\">[%1]</a>";
 
@@ -110,6 +116,25 @@ void convert(trovHtmlDoc *doc, const QTemporaryDir &folder, const QString &html,
     doc->articleDate = QDate(2021, 3, 15);
     doc->fileItMode = chapter ? 1 : 0;
     doc->addElement(html, "html");
+}
+
+// The document xy1234 of folder, html, added and saved through the page's
+// commands ("FILE:", a piece from the clipboard, "SAVE") as the helper's
+// page sends them; false where a command failed.
+bool savedThroughPage(Application &application, const QTemporaryDir &folder, const QString &html)
+{
+    const QString resources = application.resourcesInUse() + "/trovauthors/";
+    if (!QDir().mkpath(resources) ||
+        (!QFile::copy(QCoreApplication::applicationDirPath() + "/resources/trovauthors/test.html",
+                      resources + "test.html") &&
+         !QFileInfo::exists(resources + "test.html")))
+        return false;
+    if (!application.addHtmlElement("FILE:" + folder.filePath("xy1234.htm")))
+        return false;
+    auto *data = new QMimeData;
+    data->setHtml(html);
+    QApplication::clipboard()->setMimeData(data);
+    return application.addHtmlElement("html") && application.addHtmlElement("SAVE");
 }
 
 // What a message box shows of a text, read as the box reads it: as markup
@@ -182,6 +207,28 @@ private slots:
         QTest::newRow("note whose paragraph its division cuts")
             << "<p>KQa" + mark.arg(1) + "</p><div id=ftn1><p>" + back.arg(1) + " KQxi <div>KQin</div></p></div>"
             << QStringList();
+        // The word processor's number of the note goes with a mark without
+        // its link's end, in the text and in the note, as it goes with one
+        // that has it.
+        QTest::newRow("number after a mark without its link's end")
+            << "<p>KQa<a href=\"#_ftn1\" name=\"_ftnref1\"><span class=MsoFootnoteReference>[1]</span> KQb</p>"
+               "<div id=ftn1><p><a href=\"#_ftnref1\" name=\"_ftn1\">[1] KQnote</p></div>"
+            << QStringList{"Footnote 1, \"KQnote\", has a mark whose link has no end: its text stands at that mark."};
+        QTest::newRow("a mark without its link's end first, one with it later")
+            << "<p>KQa<a href=\"#_ftn1\" name=\"_ftnref1\">[1] KQb</p><p>KQc" + mark.arg(1) + " KQd</p><div id=ftn1><p>" +
+                   back.arg(1) + " KQnote</p></div>"
+            << QStringList{"Footnote 1, \"KQnote\", has a mark whose link has no end: its text stands at that mark."};
+        // A journal table keeps the text of its cells alone: a note whose
+        // mark stands elsewhere in it is a footnote of the table.
+        QTest::newRow("mark in a journal table outside its cells")
+            << "<p>KQa</p><table class=Vexatable><a name=\"ftnref2\"></table><div id=ftn2>KQBifurcated</div>"
+            << QStringList{"Footnote 1, \"KQBifurcated\", has a mark in table 1 outside the cells the article keeps: "
+                           "its text stands in a footnote of that table."};
+        QTest::newRow("mark in a journal table's header cell")
+            << "<table class=Vexatable><tr><th>head" + mark.arg(1) + "</th></tr><tr><td>KQcell</td></tr></table>"
+               "<div id=ftn1><p>" + back.arg(1) + " KQnote</p></div>"
+            << QStringList{"Footnote 1, \"KQnote\", has a mark in table 1 outside the cells the article keeps: its "
+                           "text stands in a footnote of that table."};
         // A mark closed by its link's end puts its note back as before.
         QTest::newRow("mark closed by its link's end")
             << "<p>KQa" + mark.arg(1) + " KQb <a href=\"x\">KQlink</a></p><div id=ftn1><p>" + back.arg(1) +
@@ -203,6 +250,8 @@ private slots:
         QCOMPARE(errors, QString());
         QCOMPARE(markedWords(text), markedWords(documentText(html)));
         QCOMPARE(doc.articleNotes, notes);
+        // The word processor's note numbers only pair marks with notes.
+        QVERIFY2(!text.contains(QRegularExpression("\\[\\d+\\]")), qPrintable(text));
     }
 
     // What the article leaves out of the document, the word processor's
@@ -219,9 +268,6 @@ private slots:
         const QString box = "<!--[if gte vml 1]><v:shape id=\"_x0000_s1026\" type=\"#_x0000_t202\"><v:textbox>%1"
                             "</v:textbox></v:shape><![endif]--><![if !vml]><img width=120 height=40 src=\"x.png\" "
                             "alt=\"Text Box: %2\" v:shapes=\"_x0000_s1026\"><![endif]>";
-        const QString equation = "<!--[if gte msEquation 12]><m:oMathPara><m:oMath><i><span style='font-family:\"Cambria "
-                                 "Math\"'><m:r><m:t>%1</m:t></m:r></span></i></m:oMath></m:oMathPara><![endif]-->"
-                                 "<![if !msEquation]><img width=40 height=20 src=\"x_files/image001.png\"><![endif]>";
         const auto leftOut = [](const QString &what) { return "Left out of the article: " + what + ", to put it in by hand."; };
         QTest::newRow("text box")
             << "<p class=MsoNormal>Before the box." +
@@ -282,6 +328,12 @@ private slots:
             << "<p>KQbody<fnr id=\"fn1\"><fn id=\"fn1\"><p>KQN5 <it>at</it> 100 K.</p></fn></p>"
             << QStringList{"Left out of the chapter: the data-file paragraph \"KQC5 cap\", for a chapter holds no data "
                            "files."};
+        // Of a data file a chapter does not hold, nothing but that is said.
+        QTest::newRow("chapter: a data file's caption beyond an attribute's limit")
+            << "<p class=Vexadatafile_cif>KQC5 cap" + QString(" word").repeated(500) + "</p><p>KQbody</p>" << true
+            << "<p>KQbody</p>"
+            << QStringList{"Left out of the chapter: the data-file paragraph \"KQC5 cap word word word word word "
+                           "word...\", for a chapter holds no data files."};
         QTest::newRow("article: a data file's note stands in its caption")
             << dataFile + "<p>KQbody</p>" + note << false << "<p>KQbody</p>"
             << QStringList{"Footnote 1 is referred to in the caption of a data file, which holds no footnote: its text "
@@ -332,20 +384,66 @@ private slots:
         QFETCH(QString, shown);
         QTemporaryDir home;
         Application application(nullptr, home.filePath("paper.docx_data.xml"));
-        const QString resources = application.resourcesInUse() + "/trovauthors/";
-        QVERIFY(QDir().mkpath(resources));
-        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + "/resources/trovauthors/test.html",
-                            resources + "test.html") ||
-                QFileInfo::exists(resources + "test.html"));
         answeringPrompter prompts;
-        QVERIFY(application.addHtmlElement("FILE:" + home.filePath("xy1234.htm")));
-        auto *data = new QMimeData;
-        data->setHtml(html);
-        QApplication::clipboard()->setMimeData(data);
-        QVERIFY(application.addHtmlElement("html"));
-        QVERIFY(application.addHtmlElement("SAVE"));
+        QVERIFY(savedThroughPage(application, home, html));
         QCOMPARE(prompts.asked.size(), 1);
         QCOMPARE(shownInBox(prompts.asked.at(0).text), shown);
+    }
+
+    // The box shows the first ten notes; every note reaches the author,
+    // those beyond them in the notes file beside the article that the box
+    // names, or in the box itself where that file cannot be written. A
+    // notes file of an earlier article holds this one's notes afterwards.
+    void everyNoteReachable_data()
+    {
+        QTest::addColumn<int>("equations"); // each a note
+        QTest::addColumn<QString>("before"); // what stands at the notes file's path: nothing, a folder, a file
+        QTest::addColumn<QString>("ending"); // the box's last line after its notes, %1 the notes file
+        QTest::addColumn<bool>("inFile");    // the notes file holds every note
+        QTest::newRow("29 equations") << 29 << "" << "... and 19 more: all 29 notes are in %1." << true;
+        QTest::newRow("29 equations, a folder in the notes file's place")
+            << 29 << "folder" << "The notes file %1 could not be written: " << false;
+        QTest::newRow("2 equations") << 2 << "" << "" << false;
+        QTest::newRow("2 equations, the notes file of an earlier article") << 2 << "file" << "" << true;
+    }
+    void everyNoteReachable()
+    {
+        QFETCH(int, equations);
+        QFETCH(QString, before);
+        QFETCH(QString, ending);
+        QFETCH(bool, inFile);
+        QString html;
+        QStringList notes;
+        for (int i = 1; i <= equations; ++i) {
+            html += QStringLiteral("<p>KQb%1 ").arg(i) + equation.arg(i) + QStringLiteral(" KQa%1</p>").arg(i);
+            notes << QStringLiteral("Left out of the article: an equation in the word processor's equation markup, "
+                                    "after \"KQb%1\" and before \"KQa%1\", to put it in by hand.")
+                         .arg(i);
+        }
+        QTemporaryDir home;
+        const QString notesFile = home.filePath("xy1234.notes.txt");
+        if (before == "folder")
+            QVERIFY(QDir().mkpath(notesFile));
+        if (before == "file") {
+            QFile earlier(notesFile);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("A note of an earlier article.\n");
+        }
+        Application application(nullptr, home.filePath("paper.docx_data.xml"));
+        answeringPrompter prompts;
+        QVERIFY(savedThroughPage(application, home, html));
+        QCOMPARE(prompts.asked.size(), 1);
+        QStringList box = shownInBox(prompts.asked.at(0).text).split('\n');
+        QStringList file;
+        QFile written(notesFile);
+        if (written.open(QIODevice::ReadOnly | QIODevice::Text))
+            file = QString::fromUtf8(written.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(file, inFile ? notes : QStringList());
+        if (!ending.isEmpty()) {
+            QVERIFY2(box.last().startsWith(ending.arg(notesFile)), qPrintable(box.last()));
+            box.removeLast();
+        }
+        QCOMPARE(box, inFile ? notes.mid(0, 10) : notes);
     }
 };
 

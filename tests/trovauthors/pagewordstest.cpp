@@ -113,6 +113,12 @@ private slots:
         QTest::newRow("caption of a journal table")
             << "<table class=Vexatable><caption>KQjournal caption</caption><tr><td>KQj1</td><td>KQj2</td></tr></table>"
             << QStringList();
+        // A browser ends a caption where another begins and shows the text
+        // after the inner one's end beside the table.
+        QTest::newRow("caption in a caption of a journal table")
+            << "<table class=Vexatable><caption>KQc1 <caption>KQc2</caption> KQc3</caption><tr><td>KQj1</td></tr>"
+               "</table>"
+            << QStringList();
         QTest::newRow("line breaks in cells")
             << "<table border=1><tr><td>KQa<br>KQb</td></tr></table>"
                "<table class=Vexatable><tr><td>KQc<br>KQd</td><td>KQe</td></tr></table>"
