@@ -219,7 +219,7 @@ void trovHtmlDoc::parseHtml(const QString &html, const QString &cls)
     // markup the steps below read is written back: no text of it can become
     // a tag, a comment or one of the converter's own elements through what
     // a later step removes.
-    QString text = takeFields(trovDocumentHtml::converterMarkup(html));
+    QString text = takeFields(trovDocumentHtml::converterMarkup(html, &readingNotes));
     // The word processor's equations and text boxes go with the comments
     // that hold them; the notes name each.
     leftOut += trovLeftOut::inDocument(html);
