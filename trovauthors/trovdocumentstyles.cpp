@@ -45,14 +45,30 @@ bool firstFamilyIsSymbol(const QString &families)
 
 enum class Font { Inherited, Symbol, Other };
 
+// Whether a value holds the word, in any case: most elements' styles name
+// neither a font nor a display, and need no closer reading.
+bool holds(const char *value, QLatin1String word)
+{
+    const int size = word.size();
+    for (const char *at = value; *at; ++at) {
+        int i = 0;
+        while (i < size && at[i] && (at[i] | 0x20) == word.at(i))
+            ++i;
+        if (i == size)
+            return true;
+    }
+    return false;
+}
+
 // The font an element's own markup sets: the word processor's pair of a
 // symbol character and its font first (its text is that font's
 // characters, whatever family the rest of the run has), then the style's
 // family, then a font element's face, which a style overrides.
-Font fontOf(const GumboElement &element)
+Font fontOf(const GumboElement &element, bool inSymbol)
 {
     const GumboAttribute *style = gumbo_get_attribute(&element.attributes, "style");
-    if (style) {
+    // Outside the Symbol font only a style that names it changes anything.
+    if (style && (inSymbol || holds(style->value, QLatin1String("symbol")))) {
         const QString text = QString::fromUtf8(style->value);
         if (declared(text, QLatin1String("mso-char-type")) == QLatin1String("symbol")) {
             const QString family = declared(text, QLatin1String("mso-symbol-font-family"));
@@ -82,7 +98,7 @@ struct display {
 display displayOf(const GumboElement &element)
 {
     const GumboAttribute *style = gumbo_get_attribute(&element.attributes, "style");
-    if (!style)
+    if (!style || !holds(style->value, QLatin1String("display")))
         return display();
     static const QStringList blocks{"block",     "table",           "list-item",          "flow-root",
                                     "table-row", "table-row-group", "table-header-group", "table-footer-group",
@@ -100,6 +116,31 @@ display displayOf(const GumboElement &element)
     return shown;
 }
 
+// Whether a style's text may declare a display of a block's kind: a
+// "display" followed by a value that is not an inline one, "none" or
+// "contents" (which a browser's clipboard writes on many elements).
+bool mayDisplayBlock(const QStringRef &style)
+{
+    static const QLatin1String display("display");
+    for (int at = style.indexOf(display, 0, Qt::CaseInsensitive); at >= 0;
+         at = style.indexOf(display, at + 1, Qt::CaseInsensitive)) {
+        int i = at + display.size();
+        while (i < style.size() && style.at(i).isSpace())
+            ++i;
+        if (i == style.size() || style.at(i) != QLatin1Char(':'))
+            continue;
+        ++i;
+        while (i < style.size() && style.at(i).isSpace())
+            ++i;
+        const QStringRef value = style.mid(i);
+        if (!value.startsWith(QLatin1String("inline"), Qt::CaseInsensitive) &&
+            !value.startsWith(QLatin1String("none"), Qt::CaseInsensitive) &&
+            !value.startsWith(QLatin1String("contents"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 // Whether a tag's written attribute may set a font or a display: the page
 // is parsed only for such a document.
 bool maySetStyle(const QString &html, const Token &token)
@@ -112,8 +153,9 @@ bool maySetStyle(const QString &html, const Token &token)
         if (!style && name.compare(QLatin1String("face"), Qt::CaseInsensitive) != 0)
             continue;
         const QStringRef value = html.midRef(attribute.valueFrom, attribute.valueTo - attribute.valueFrom);
-        if (value.contains(QLatin1String("symbol"), Qt::CaseInsensitive) ||
-            (style && value.contains(QLatin1String("display"), Qt::CaseInsensitive)))
+        // (A reference in it is read as the parser reads it.)
+        if (value.contains(QLatin1String("symbol"), Qt::CaseInsensitive) || value.contains(QLatin1Char('&')) ||
+            (style && mayDisplayBlock(value)))
             return true;
     }
     return false;
@@ -185,7 +227,7 @@ trovDocumentStyles::trovDocumentStyles(const QString &html, const QVector<Token>
         } else if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) {
             const GumboElement &element = node->v.element;
             children = &element.children;
-            const Font font = fontOf(element);
+            const Font font = fontOf(element, symbol);
             if (font != Font::Inherited)
                 symbol = font == Font::Symbol;
             const display shown = displayOf(element);
