@@ -23,7 +23,9 @@
 // refers to it stands; a footnote that no mark of that text puts back
 // (none, or marks of the journal's and category's paragraphs alone), and
 // each further footnote of a number already taken, ends the body, as the
-// converter writes it. A list item's end and a line break part words. A
+// converter writes it. A list item's end and a line break part words; the
+// bounds of an element whose style may lay it out as a block (or as the
+// item of a flexible box or grid) may part them too. A
 // word is not counted where the article may write what touches it
 // otherwise than the document: a character beyond ASCII (an entity name
 // in the article), a tag the converter may delete without a blank between
@@ -69,6 +71,8 @@
 // - the paragraphs of the classes "journal" and "category", which give the
 //   journal's and the category's codes, not text;
 // - "&quot;" written as text, which the article writes as a quote;
+// - the text of an element whose style or face names the Symbol font,
+//   whose letters the article writes as the Greek ones that font shows;
 // - an inline formula, its escaped "<sgmlfi>" marks and its TeX, which the
 //   converter finds in the text wherever they stand: the text a formula
 //   covers, a paragraph begun inside one, and all from a tag or comment
@@ -318,6 +322,34 @@ const QSet<QString> &inLineNames()
     static const QSet<QString> names{"b",      "i",     "u",   "sub", "sup",    "span", "font", "a",    "em",
                                      "strong", "small", "big", "s",   "strike", "tt",   "code", "abbr", "o:p"};
     return names;
+}
+
+// Whether an element's style or face names the Symbol font, whose letters
+// the article writes as the Greek ones and signs that font shows, beyond
+// ASCII.
+bool namesSymbolFont(const GumboElement &element)
+{
+    for (const char *name : {"style", "face"}) {
+        if (attributeOf(element, name).contains(QLatin1String("symbol"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// Whether an element's style may lay it out as a block, or an item of a
+// flexible box or grid around it: any display but an inline one.
+bool mayDisplayAsBlock(const GumboNode *node)
+{
+    static const QRegularExpression display(QStringLiteral("display\\s*:\\s*([-a-z]+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QStringList inLine{"inline", "inline-block", "none", "contents"};
+    const auto styled = [](const GumboElement &element) {
+        const QRegularExpressionMatch m = display.match(attributeOf(element, "style"));
+        return m.hasMatch() && !inLine.contains(m.captured(1).toLower());
+    };
+    const GumboNode *parent = node->parent;
+    return styled(node->v.element) ||
+           (parent && parent->type == GUMBO_NODE_ELEMENT && styled(parent->v.element));
 }
 
 bool isBlock(const GumboElement &element)
@@ -660,8 +692,9 @@ private:
             lost = true;
         static const QSet<QString> hidden{"head", "script", "style", "template", "title", "textarea", "noscript"};
         // Their text, which a browser does not show, may stay in the
-        // converter's.
-        if (hidden.contains(name)) {
+        // converter's; the article writes the Symbol font's letters as the
+        // characters that font shows.
+        if (hidden.contains(name) || namesSymbolFont(element)) {
             put(openEdge);
             return;
         }
@@ -885,13 +918,20 @@ private:
         // The elements a browser shows within a line part no words, and
         // nor do those the converter deletes: every other one may part
         // them in the one and not in the other.
+        // A style that lays an element out as a block parts the words at
+        // its bounds, where the converter reads that style.
         const bool bold = name == QLatin1String("b");
         const bool plain = inLineNames().contains(name) || element.tag == GUMBO_TAG_UNKNOWN;
+        const bool styledBlock = mayDisplayAsBlock(node);
+        if (styledBlock)
+            put(softEdge);
         if (bold || !plain)
             put(bold ? boldStart : softEdge);
         children(node, owner);
         if (bold || !plain)
             put(bold ? boldEnd : softEdge);
+        if (styledBlock)
+            put(softEdge);
     }
 
     struct Table {

@@ -388,16 +388,20 @@ QString withCharacterNumbers(const QString &article, QList<uint> *codes)
     return written;
 }
 
-QString characterNumbersNote(const QList<uint> &codes)
+QString namedCharacters(const QList<uint> &codes)
 {
     const int shown = 10;
     QStringList named;
     for (const uint code : codes.mid(0, shown))
         named.append(QStringLiteral("U+") + QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')) +
                      QStringLiteral(" \"") + QString::fromUcs4(&code, 1) + QLatin1Char('"'));
-    const QString list =
-        named.join(QStringLiteral(", ")) +
-        (codes.size() > shown ? QStringLiteral(" and %1 more").arg(codes.size() - shown) : QString());
+    return named.join(QStringLiteral(", ")) +
+           (codes.size() > shown ? QStringLiteral(" and %1 more").arg(codes.size() - shown) : QString());
+}
+
+QString characterNumbersNote(const QList<uint> &codes)
+{
+    const QString list = namedCharacters(codes);
     return codes.size() == 1
                ? QStringLiteral("The article has no entity name for a character and writes it as its character "
                                 "number: %1 (ents.txt records it).")

@@ -56,6 +56,9 @@ QString withoutRefusedCharacters(const QString &article, QString *note);
 // the same in any reading. *codes, when given, gets the code point of each
 // character so written, once each, in the order first met.
 QString withCharacterNumbers(const QString &article, QList<uint> *codes);
+// Characters as the notes name them: the first ten as their code points
+// and themselves in quotes ("U+03B1 "α""), then how many more.
+QString namedCharacters(const QList<uint> &codes);
 // What the user is told of the characters the article wrote by number.
 QString characterNumbersNote(const QList<uint> &codes);
 

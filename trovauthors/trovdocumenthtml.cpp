@@ -1,5 +1,8 @@
 #include "trovauthors/trovdocumenthtml.h"
+#include "trovauthors/trovarticleforms.h"
+#include "trovauthors/trovdocumentstyles.h"
 #include "trovauthors/trovopenformats.h"
+#include "trovauthors/trovsymbolfont.h"
 
 #include "common/asciichars.h"
 #include "common/cifencoding.h"
@@ -7,6 +10,7 @@
 #include "common/uncodedcharacters.h"
 #include "convert/htmlfragment.h"
 #include "convert/htmltokens.h"
+#include "convert/showntext.h"
 
 #include <QSet>
 #include <QStringView>
@@ -222,6 +226,31 @@ QVector<QString> namesAsRead(const QVector<QStringView> &names)
     return read;
 }
 
+// Characters read, each "<" and "&" of them as a reference: none begins a
+// tag or a reference of the text.
+void appendCharacters(QString *out, QStringView characters)
+{
+    for (const QChar c : characters) {
+        if (c == QLatin1Char('<'))
+            out->append(QLatin1String("&lt;"));
+        else if (c == QLatin1Char('&'))
+            out->append(QLatin1String("&amp;"));
+        else
+            out->append(c);
+    }
+}
+
+// What the notes say of the characters of the Symbol font's text that its
+// table names none for, which the article holds as written.
+QString unnamedSymbolsNote(const QList<uint> &codes)
+{
+    return QStringLiteral("Text in the Symbol font holds %1 character%2 that the font's table names none for, kept "
+                          "as written: %3.")
+        .arg(codes.size())
+        .arg(codes.size() == 1 ? QString() : QStringLiteral("s"))
+        .arg(trovArticleForms::namedCharacters(codes));
+}
+
 // Text as appendText writes it, with each reference that a browser reads
 // without its ";" as the characters it reads (its "<" and "&" as
 // references): the steps after this one read a reference only with its ";",
@@ -288,14 +317,7 @@ void appendTextRead(QString *out, QStringView text)
             }
         }
         appendText(out, text.mid(copied, each.from - copied));
-        for (const QChar c : qAsConst(characters)) {
-            if (c == QLatin1Char('<'))
-                out->append(QLatin1String("&lt;"));
-            else if (c == QLatin1Char('&'))
-                out->append(QLatin1String("&amp;"));
-            else
-                out->append(c);
-        }
+        appendCharacters(out, characters);
         copied = to;
     }
     appendText(out, text.mid(copied));
@@ -375,14 +397,14 @@ void appendStartTag(QString *out, const QString &html, const Token &tag, const r
 // stands between read as the document is, and the whole written as a
 // comment's text (textEscape::htmlComment), so that no "--" that a dropped
 // tag brought before a ">" ends it early.
-void appendCitation(QString *out, QStringView data)
+void appendCitation(QString *out, QStringView data, QStringList *notes)
 {
     int from = 0;
     int to = 0;
     conditionalContent(data, &from, &to);
     out->append(QLatin1String("<!--"));
     out->append(textEscape::htmlComment(data.left(from).toString() +
-                                        converterMarkup(data.mid(from, to - from).toString()) +
+                                        converterMarkup(data.mid(from, to - from).toString(), notes) +
                                         data.mid(to).toString()));
     out->append(QLatin1String("-->"));
 }
@@ -452,6 +474,10 @@ public:
         }
     }
 
+    // Where an element that a style lays out as a block begins or ends:
+    // it parts the words on either side as a list item's end does.
+    void part() { owed = true; }
+
     bool inTable() const { return levels.size() > 1; }
 
 private:
@@ -501,12 +527,19 @@ bool isBlock(const QString &name)
 
 QString converterMarkup(const QString &html)
 {
+    return converterMarkup(html, nullptr);
+}
+
+QString converterMarkup(const QString &html, QStringList *notes)
+{
     // The text of a script, a style and a title is no text of the page:
     // only theirs is read as a browser reads it, the rest as markup.
     static const QSet<QString> hidden{"script", "style", "title"};
     const QVector<Token> tokens = htmlTokens::readPage(html, [&html](const Token &start) {
         return hidden.contains(htmlTokens::normalName(html.midRef(start.nameFrom, start.nameTo - start.nameFrom)));
     });
+    const trovDocumentStyles styles(html, tokens);
+    QList<uint> unnamed; // of the Symbol font's text
     QString out;
     out.reserve(html.size());
     trovOpenFormats formats;
@@ -515,7 +548,14 @@ QString converterMarkup(const QString &html)
         const QStringView source = range(html, token.from, token.to);
         switch (token.kind) {
         case Token::Text:
-            writing.text(&out, source, appendTextRead);
+            if (styles.inSymbolFont(token.from, token.to)) {
+                // The characters the font shows, every one of them as
+                // text: none begins a reference or a tag.
+                const QString shown = trovSymbolFont::read(shownText::of(source.toString()), &unnamed);
+                writing.text(&out, shown, appendCharacters);
+            } else {
+                writing.text(&out, source, appendTextRead);
+            }
             break;
         case Token::RawText: // a script's, a style's or a title's
             break;
@@ -530,6 +570,8 @@ QString converterMarkup(const QString &html)
             // An end tag that closes no format, which a browser ignores.
             if (!formats.take(name, start))
                 break;
+            if (styles.boundsBlock(token.from))
+                writing.part();
             writing.tag(&out, name, start);
             const blockElement *block = findBlock(name);
             // A caption outside a table is no element for a browser.
@@ -551,13 +593,15 @@ QString converterMarkup(const QString &html)
         case Token::Comment: {
             const QStringView data = range(html, token.dataFrom, token.dataTo);
             if (source.startsWith(QLatin1String("<!--")) && data.contains(QLatin1String("EndNote&gt;&lt;Cite")))
-                appendCitation(&out, data);
+                appendCitation(&out, data, notes);
             break;
         }
         case Token::Declaration:
             break;
         }
     }
+    if (notes && !unnamed.isEmpty())
+        notes->append(unnamedSymbolsNote(unnamed));
     return out;
 }
 

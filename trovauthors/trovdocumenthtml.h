@@ -2,6 +2,7 @@
 #define KESTROW_TROVAUTHORS_TROVDOCUMENTHTML_H
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // The document's HTML as the converter's steps may read it. The steps after
@@ -31,6 +32,12 @@ namespace trovDocumentHtml
 {
 
 QString converterMarkup(const QString &html);
+// The same, and the text shown in the Symbol font as the characters that
+// font shows (trovSymbolFont), the words of an element that a style lays
+// out as a block parted at its bounds, as those of a list item; *notes
+// gets a line that names the characters of such text that the font's
+// table names none for, which stay as written.
+QString converterMarkup(const QString &html, QStringList *notes);
 
 // Where the markup of a conditional comment of the word processor stands in
 // the comment's text: from after its condition ("[if gte vml 1]>") to its

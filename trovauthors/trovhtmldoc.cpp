@@ -17,6 +17,7 @@ void trovHtmlDoc::clear()
     nestedFootnoteNotes.clear();
     footnotePlaces.clear();
     leftOut.clear();
+    readingNotes.clear();
     footnotesWritten.clear();
     verifiedVexaids.clear();
     verifiedOrcids.clear();

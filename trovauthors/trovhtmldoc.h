@@ -132,6 +132,10 @@ public:
     // notes name it (trovLeftOut::inDocument), in the document's order;
     // emptied with the lists.
     QStringList leftOut;
+    // What the reading of the document said of its text that the article
+    // holds as written though it may read otherwise (characters of the
+    // Symbol font that its table names none for); emptied with the lists.
+    QStringList readingNotes;
     // The citation comments of the piece being parsed, as the document's
     // reading wrote them; the piece's text holds "<!--trov_field N-->" for
     // entry N until its paragraphs and tables take them.

@@ -182,6 +182,7 @@ QString trovHtmlDoc::getSgml(QString *preview)
     articleNotes = nestedFootnoteNotes;
     for (const QString &what : qAsConst(leftOut))
         articleNotes.append(trovLeftOut::note(what, chapterMode));
+    articleNotes += readingNotes;
     footnotesWritten.clear();
     // The numbers of the notes whose texts the article holds, and of those
     // that a chapter's data-file paragraphs refer to.

@@ -143,6 +143,29 @@ bool holdsText(const QStringRef &text)
     return false;
 }
 
+// A list's paragraph begins so, in the parse and in elementList: its
+// word is the author's, never a heading the assembly may drop.
+const QLatin1String listStart("<p trov_list");
+
+bool isListParagraph(const QString &paragraph)
+{
+    return paragraph.startsWith(listStart) &&
+           (paragraph.size() == listStart.size() || paragraph.at(listStart.size()) == QLatin1Char('>') ||
+            paragraph.at(listStart.size()).isSpace());
+}
+
+// The paragraph with the list's mark at its start where it is a list's (of
+// a list the paragraph lies in, or its own), else without it.
+QString listMarked(QString paragraph, bool inList)
+{
+    const bool list = inList || isListParagraph(paragraph);
+    if (isListParagraph(paragraph))
+        paragraph.remove(2, listStart.size() - 2);
+    if (list)
+        paragraph.insert(2, listStart.mid(2));
+    return paragraph;
+}
+
 // The text that stands in no paragraph, in paragraphs of its own: the
 // converter keeps only its paragraphs, and a page that a browser or a web
 // page wrote holds text in divisions, definition lists, quotations,
@@ -304,7 +327,7 @@ void trovHtmlDoc::parseHtml(const QString &html, const QString &cls)
     // markup the steps below read is written back: no text of it can become
     // a tag, a comment or one of the converter's own elements through what
     // a later step removes.
-    QString text = takeFields(trovDocumentHtml::converterMarkup(html));
+    QString text = takeFields(trovDocumentHtml::converterMarkup(html, &readingNotes));
     // The word processor's equations and text boxes go with the comments
     // that hold them; the notes name each.
     leftOut += trovLeftOut::inDocument(html);
@@ -312,7 +335,8 @@ void trovHtmlDoc::parseHtml(const QString &html, const QString &cls)
     const QPair<const char *, const char *> blocks[] = {
         {"<[Hh][123456]\\s+([^>]*)>", "<p \\1>"}, {"<[Hh][123456]>", "<p>"}, {"</\\s*[Hh][123456]\\s*>", "</p>"},
         {"<(pre|PRE)\\s+([^>]*)>", "<p \\2>"}, {"<(pre|PRE)>", "<p>"}, {"</\\s*(pre|PRE)\\s*>", "</p>"},
-        {"<(ul|UL|ol|OL)\\s+([^>]*)>", "<p \\2>"}, {"<(ul|UL|ol|OL)>", "<p>"}, {"</\\s*(ul|UL|ol|OL)\\s*>", "</p>"},
+        {"<(ul|UL|ol|OL)\\s+([^>]*)>", "<p trov_list \\2>"}, {"<(ul|UL|ol|OL)>", "<p trov_list>"},
+        {"</\\s*(ul|UL|ol|OL)\\s*>", "</p>"},
     };
     for (const auto &block : blocks)
         text.replace(QRegularExpression(QLatin1String(block.first)), QLatin1String(block.second));
@@ -397,7 +421,11 @@ void trovHtmlDoc::parseHtml(const QString &html, const QString &cls)
     const QString classStart = QStringLiteral("<p class=\"") + cls + QStringLiteral("\" >");
     auto store = [&](const QString &segment) {
         if (htmlMode) {
-            elementList += parsePara(segment);
+            // The paragraphs of a list, those of a list in it and of its
+            // items among them, are the list's.
+            const bool list = isListParagraph(segment);
+            for (const QString &paragraph : parsePara(segment))
+                elementList << listMarked(paragraph, list);
             return;
         }
         QString joined = parsePara(segment).join(QString());
@@ -701,7 +729,9 @@ QString trovHtmlDoc::normalizeAndGetElementClass(QString *element)
         text += footnotes;
     }
 
-    // A paragraph that is only a section heading word is dropped.
+    // A paragraph that is only a section heading word is dropped: a
+    // heading of the author's, where a list's item ("References" ending a
+    // contents list) is the author's text.
     static const QString words =
         QStringLiteral("(references|figures?|abstract|synopsis|keywords|acknowledgements?|figure\\s+legends?)");
     static const QRegularExpression styledHeading(QStringLiteral("^\\s*(<b>|<i>)\\s*") + words +
@@ -709,8 +739,10 @@ QString trovHtmlDoc::normalizeAndGetElementClass(QString *element)
                                                   QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression plainHeading(QStringLiteral("^\\s*") + words + QStringLiteral("[\\s*\\.:;]*$"),
                                                  QRegularExpression::CaseInsensitiveOption);
-    text.remove(styledHeading);
-    text.remove(plainHeading);
+    if (!isListParagraph(*element)) {
+        text.remove(styledHeading);
+        text.remove(plainHeading);
+    }
     *element = text.trimmed();
     return cls;
 }

@@ -301,7 +301,7 @@ private slots:
         QTest::newRow("heading") << "<h2 class=Vexaheading2 style='x'>Results</h2><H1 align=center>Title</H1>" << "html"
                                  << QStringList({"<p class=\"Vexaheading2\" >Results</p>", "<p>Title</p>"});
         QTest::newRow("pre and list") << "<pre class='code'>a</pre><ul type=disc><li>a</li><li>b</li></ul>" << "html"
-                                      << QStringList({"<p class=\"code\" >a</p>", "<p>a b</p>"});
+                                      << QStringList({"<p class=\"code\" >a</p>", "<p trov_list>a b</p>"});
         // Text in no paragraph is a paragraph of its own, in the document's
         // order, a caption beside its table; a division of paragraphs gives
         // those alone.

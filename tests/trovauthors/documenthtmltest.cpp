@@ -1,9 +1,15 @@
+#include "common/articleentities.h"
+#include "convert/showntext.h"
 #include "fuzz/gumboread.h"
 #include "testjob.h"
 #include "testrunner.h"
+#include "trovauthors/application.h"
 #include "trovauthors/trovhtmldoc.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QMimeData>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -138,8 +144,10 @@ pageReading browserReading(const QString &page)
     return reading;
 }
 
-// The character an HTML name stands for, read by the HTML5 parser; the
-// name in brackets where it knows none.
+// The character an HTML name stands for, read by the HTML5 parser, or one
+// of the article's own names that HTML has not ("phis", the small phi) as
+// the article's table of names has it; the name in brackets where neither
+// knows it.
 QString characterNamed(const QString &name)
 {
     const QByteArray source = "&" + name.toLatin1() + ";";
@@ -150,7 +158,12 @@ QString characterNamed(const QString &name)
             read += QString::fromUtf8(node->v.text.text);
     });
     gumbo_destroy_output(&kGumboDefaultOptions, output);
-    return read == QString::fromLatin1(source) ? '[' + name + ']' : read;
+    if (read != QString::fromLatin1(source))
+        return read;
+    const QString own = articleEntities::sgmlToUnicode(QString::fromLatin1(source));
+    bool number = false;
+    const uint code = own.startsWith(QLatin1String("&#")) ? own.mid(2, own.size() - 3).toUInt(&number) : 0;
+    return number ? QString::fromUcs4(&code, 1) : '[' + name + ']';
 }
 
 // Data or a value as onsgmls writes it, read back as characters: an
@@ -254,15 +267,15 @@ QString page(const QString &body)
 }
 
 // The article of a page, as "Add from the clipboard" ("html") and "SAVE"
-// make it; *notes gets what the save says.
-QString articleOf(const QString &html, QStringList *notes)
+// make it; *notes gets what the save says, *preview the preview's body.
+QString articleOf(const QString &html, QStringList *notes, QString *preview = nullptr)
 {
     QTemporaryDir folder;
     trovHtmlDoc converter;
     converter.setFilename(folder.filePath(QStringLiteral("xy1234.htm")));
     converter.articleDate = QDate(2021, 3, 15);
     converter.addElement(html, QStringLiteral("html"));
-    const QString article = converter.getSgml(nullptr);
+    const QString article = converter.getSgml(preview);
     *notes = converter.articleNotes;
     return article;
 }
@@ -352,6 +365,98 @@ private slots:
         QCOMPARE(locator, QStringList{"LOCATOR=1abc\u2013x'y\u2026z\ufffd"});
         const QStringList classes = browserReading(html).classes;
         QCOMPARE(words({locator.first().mid(8)}), words({classes.first().mid(20)}));
+    }
+
+    // A letter typed in the Symbol font, which a word processor writes as
+    // the Latin letter (or the private-use character) of the font's code,
+    // is the character that font shows, in the article and its preview,
+    // however the font is set; text in another font stays as written. A
+    // character the font's table names none for stays as written, named
+    // in the notes.
+    void symbolFont_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("shown"); // the paragraph's text
+        QTest::addColumn<QString>("named"); // by the note, or none
+        const QString symbol = "<span style='font-family:Symbol'>%1</span>";
+        QTest::newRow("letters and infinity")
+            << "<p class=MsoNormal>angles (" + symbol.arg("f") + ", " + symbol.arg("b") + ") and " + symbol.arg("W") +
+                   " = " + symbol.arg("\u00a5") + "</p>"
+            << "angles (\u03c6, \u03b2) and \u03a9 = \u221e" << "";
+        QTest::newRow("the word processor's symbol characters")
+            << "<p><span style='font-family:Symbol;mso-ascii-font-family:\"Times New Roman\"'><span "
+               "style='mso-char-type:symbol;mso-symbol-font-family:Symbol'>D</span></span>I/<span "
+               "style='mso-char-type:symbol;mso-symbol-font-family:Symbol'>s</span>(I), Cu<i>K</i><span "
+               "style='mso-char-type:symbol;mso-symbol-font-family:Symbol'>a</span></p>"
+            << "\u0394I/\u03c3(I), Cu<i>K</i>\u03b1" << "";
+        QTest::newRow("font element, quoted and listed families, private-use codes")
+            << "<p>2<font face=Symbol>Q</font> <span style='font-size:9pt; font-family: \"Symbol\", serif'>\uf0b1</span>"
+               "<span style=\"font-family:'symbol'\">&#xF0B4;&#176;&#xb3;</span></p>"
+            << "2\u0398 \u00b1\u00d7\u00b0\u2265" << "";
+        QTest::newRow("another font inside, or first")
+            << "<p><span style='font-family:Symbol'>Q<span style='font-family:Arial'>Q</span>Q</span> <span "
+               "style='font-family:Times, Symbol'>W</span> <span style='font-family:Symbol;mso-char-type:symbol;"
+               "mso-symbol-font-family:Wingdings'>W</span></p>"
+            << "\u0398Q\u0398 W W" << "";
+        QTest::newRow("references and markup characters")
+            << "<p>" + symbol.arg("&lt;&amp;&yen;&gt; <b>a</b>") + "</p>" << "&lt;&amp;\u221e> <b>\u03b1</b>" << "";
+        QTest::newRow("characters the table does not name")
+            << "<p>x " + symbol.arg("`a\u03b1&#xF0F0;") + " y</p>" << "x `\u03b1\u03b1\uf0f0 y"
+            << "U+0060 \"`\", U+03B1 \"\u03b1\", U+F0F0 \"\uf0f0\"";
+    }
+    void symbolFont()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, shown);
+        QFETCH(QString, named);
+        QStringList notes;
+        QString preview;
+        const articleReading read = parsedArticle(articleOf(page(body), &notes, &preview));
+        QCOMPARE(read.errors, QString());
+        QCOMPARE(read.blocks, QStringList{shown});
+        QString text = shown;
+        text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        QVERIFY2(shownText::of(preview).contains(shownText::of(text)), qPrintable(preview));
+        const QStringList said = notes.filter(QStringLiteral("Symbol font"));
+        QCOMPARE(said.size(), named.isEmpty() ? 0 : 1);
+        if (!named.isEmpty())
+            QVERIFY2(said.first().contains(named), qPrintable(said.first()));
+    }
+
+    // A paragraph that is only a section word is the author's heading,
+    // which the article leaves out: a list's item of that word ("References"
+    // ending a contents list, after a list in it too) is the author's text.
+    void listItemsKeepSectionWords()
+    {
+        const QString body = "<p>References</p><p><b>Abstract:</b></p><h2>Keywords</h2><ul><li>Intro</li>"
+                             "<li>References</li></ul><ol><li>Data<ol><li>Cell</li></ol></li><li><b>References</b>"
+                             "</li></ol><ul><li><p>Figures</p></li></ul><p>End</p>";
+        QStringList notes;
+        const articleReading read = parsedArticle(articleOf(page(body), &notes));
+        QCOMPARE(read.errors, QString());
+        QCOMPARE(read.blocks,
+                 QStringList({"Intro References", "Data", "Cell", "<b>References</b>", "Figures", "End"}));
+    }
+
+    // A raw NUL byte of the document, as the clipboard hands the page
+    // over, is left out as a browser leaves it out, named as the other
+    // characters the article leaves out are, and the text after it stays.
+    void nulBytesLeftOut()
+    {
+        QTemporaryDir home;
+        Application application(nullptr, home.filePath(QStringLiteral("paper.docx_data.xml")), true);
+        static const char bytes[] = "<html><body><p class=MsoNormal>KQ1 before\0KQ2 after</p>\0<table "
+                                    "class=Vexatable><tr><td>KQ3\0 cell</td></tr></table><p>KQ4 <b>bold\0</b> "
+                                    "end</p></body></html>";
+        const QByteArray document(bytes, int(sizeof(bytes)) - 1);
+        auto *data = new QMimeData;
+        data->setData(QStringLiteral("text/html"), document);
+        QApplication::clipboard()->setMimeData(data);
+        QStringList notes;
+        const articleReading read = parsedArticle(articleOf(application.getClipboardHtml(), &notes));
+        QCOMPARE(read.errors, QString());
+        QCOMPARE(read.blocks, QStringList({"KQ1 beforeKQ2 after", "KQ4 <b>bold</b> end", "KQ3 cell"}));
+        QVERIFY2(notes.filter(QStringLiteral("U+0000")).size() == 1, qPrintable(notes.join('\n')));
     }
 
     // An end tag of a format that closes nothing, as a browser reads the

@@ -28,6 +28,21 @@ WordCounts wordCounts(const QString &text)
     return counts;
 }
 
+// Whether an element's style lays it out as a block, or (of a flexible
+// box or a grid) lays out its elements so.
+bool styledAsBlock(const GumboNode *node, bool items)
+{
+    static const QRegularExpression block(
+        QStringLiteral("display\\s*:\\s*(block|flex|grid|table|list-item|flow-root)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression box(QStringLiteral("display\\s*:\\s*(block\\s+)?(flex|grid)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (node->type != GUMBO_NODE_ELEMENT)
+        return false;
+    const GumboAttribute *style = gumbo_get_attribute(&node->v.element.attributes, "style");
+    return style && (items ? box : block).match(QString::fromUtf8(style->value)).hasMatch();
+}
+
 // The text a browser shows of a node: its text, a blank around every
 // element not laid out within a line, nothing of what it does not show.
 void appendShown(const GumboNode *node, QString *text)
@@ -43,7 +58,8 @@ void appendShown(const GumboNode *node, QString *text)
     const QString name = gumboRead::nameOf(node->v.element);
     if (hidden.contains(name))
         return;
-    const bool parts = !inLine.contains(name);
+    const bool parts = !inLine.contains(name) || styledAsBlock(node, false) ||
+                       (node->parent && styledAsBlock(node->parent, true));
     if (parts)
         *text += QLatin1Char(' ');
     const GumboVector &children = node->v.element.children;
@@ -126,6 +142,20 @@ private slots:
         QTest::newRow("head, script and style stay out")
             << "<html><head><title>KQtitle</title><style>p { KQstyle: 1 }</style></head><body>"
                "<script>var KQscript = 1;</script><div>KQshown</div><div>KQtoo</div></body></html>"
+            << QStringList();
+        // A browser's clipboard leaves out the blank beside an element that
+        // a style lays out as a block, or as an item of a flexible box or
+        // grid; one laid out within a line parts nothing.
+        QTest::newRow("elements a style lays out as blocks")
+            << "<p>KQ1 label:<span style=\"display: block\">KQ2 shown on its own line</span>KQ3 after it.</p>"
+               "<div style=\"display: flex\"><span>KQ4 first</span><span>KQ5 second</span></div>"
+               "<p>KQa<span style=\"color: red; display: list-item !important\">KQb</span>KQc<a "
+               "style='display:table-cell'>KQd</a>KQe<span style=\"display: block flex\">KQf</span>KQg</p>"
+               "<div style=\"display:grid\"><b>KQh</b><i>KQi</i></div>"
+            << QStringList();
+        QTest::newRow("elements a style lays out within a line")
+            << "<p>KQj<span style=\"display:inline\">KQk</span>KQl<span style=\"display: inline-block\">KQm</span>"
+               "KQn<span style=\"display: inline flex\">KQo</span>KQp</p>"
             << QStringList();
         QTest::newRow("page copied from a browser")
             << "<p>KQbody before the list.</p><ul><li>alpha</li><li>beta</li></ul><ol><li>gamma</li><li>delta</li></ol>"
