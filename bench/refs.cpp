@@ -18,11 +18,20 @@
 //    2 000 characters, the sizes in turn, best of 7 each: the larger in at
 //    most 2.5 times the time of the smaller (the journal-title look-up once
 //    took nine times, and seconds), each under 25 ms.
+// 6. Citations of names made of pattern characters ("|x|r", "Sm((th",
+//    ".*Berg", ...): the offline check of the sample paper whose list is
+//    one such name, which the abstract cites, in at most ten times the
+//    check of the sample as it is (it once never ended); tagging texts of
+//    200 000 and 400 000 characters that cite such names, and texts of one
+//    first author's name written again and again without its year, the
+//    larger of each in at most 2.5 times the time of the smaller (best of
+//    7), each under 150 ms.
 //
 // What each makes is checked: the difference gives back both lists, the
 // table and the word rules give known abbreviations, the tagging finds the
 // citations of the generated text (a known count for its fixed seed), and
-// the offline check reports every reference.
+// the offline check reports every reference, and every citation of the
+// names of pattern characters is tagged once.
 
 #include "benchreport.h"
 
@@ -42,7 +51,10 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <future>
 
 namespace
 {
@@ -158,6 +170,140 @@ void longWordInReference(cifRefs &parser, BenchReport &report)
     }
     report.atMost(QStringLiteral("parsing a reference, a word of 2 000 characters beside one of 1 000"),
                   best[1] / best[0], ratio, "times");
+}
+
+// The offline check of a paper's CIF, as the batch check runs it: the median
+// of 5 runs, in ms.
+double offlineCheck(trovRefs *checker, const QString &paper)
+{
+    QList<double> times;
+    for (int run = 0; run < 5; ++run) {
+        QString cif = paper;
+        QTextStream stream(&cif);
+        QElapsedTimer timer;
+        timer.start();
+        checker->processCifStream(&stream, {QStringLiteral("-nolookup")});
+        times.append(timer.nsecsElapsed() / 1e6);
+    }
+    return median(times);
+}
+
+// Runs job in a thread of its own and gives back its result; a job still
+// running after limit ms is reported stopped, and the benchmark ends there,
+// since the thread cannot be taken back.
+template <typename Job>
+auto withinLimit(BenchReport &report, const QString &what, double limit, Job job) -> decltype(job())
+{
+    auto result = std::async(std::launch::async, job);
+    if (result.wait_for(std::chrono::milliseconds(qint64(limit))) != std::future_status::ready) {
+        report.stopped(what, limit, "ms");
+        std::fflush(stdout);
+        std::_Exit(report.exitCode());
+    }
+    return result.get();
+}
+
+const QStringList patternCharacterNames{"|x|r", "Sm|th", "Sm((th", "[aBerg", "Sm\\th", ".*Berg", "Ba+rg", "Sm$th"};
+
+// The sample paper, its list the reference of one such name, which its
+// abstract cites.
+QString samplePaperCiting(const QString &sample, const QString &name)
+{
+    QString paper = sample;
+    const int list = paper.indexOf(QLatin1String("_publ_section_references\n;\n"));
+    const int end = paper.indexOf(QLatin1String("\n;\n"), list + 30);
+    paper.replace(list, end - list,
+                  QLatin1String("_publ_section_references\n;\n") + name +
+                      QLatin1String(" (1999). Title. J. Chem. 1, 2-3.\n"));
+    const int abstract = paper.indexOf(QLatin1String("_publ_section_abstract\n;\n"));
+    paper.insert(abstract + 26, QLatin1String("As ") + name + QLatin1String(" (1999) showed, "));
+    return paper;
+}
+
+void patternCharactersInNames(cifRefs &parser, const QString &dataFolder, BenchReport &report)
+{
+    QFile file(QStringLiteral(KESTROW_SOURCE_DIR "/examples/sample.cif"));
+    if (!report.check(QStringLiteral("the sample paper read"), file.open(QIODevice::ReadOnly), file.fileName()))
+        return;
+    const QString sample = QString::fromUtf8(file.readAll());
+    trovRefs checker(dataFolder, nullptr);
+    const double plain = offlineCheck(&checker, sample);
+    const QString barred = samplePaperCiting(sample, patternCharacterNames.first());
+    const double limit = 10 * plain;
+    const double bars = withinLimit(report, QStringLiteral("offline check of the sample paper citing |x|r"),
+                                    qMax(limit, 1000.0) * 20, [&]() { return offlineCheck(&checker, barred); });
+    const bool cited = checker.references.size() == 1 && checker.references.first().cited;
+    report.check(QStringLiteral("the sample paper's citation of |x|r found"), cited);
+    report.atMost(QStringLiteral("offline check of the sample paper citing |x|r (median of 5; the sample itself %1 ms)")
+                      .arg(plain, 0, 'f', 1),
+                  bars, limit, "ms");
+
+    QStringList entries;
+    for (const QString &name : patternCharacterNames)
+        entries.append(name + QLatin1String(" (1999). Title. J. Chem. 1, 2-3."));
+    const QList<CifReference> names = parser.getReferenceList(entries.join(QLatin1String("\n\n")), {});
+    const QList<CifReference> repeated =
+        parser.getReferenceList(QStringLiteral("Smith, J. (1999). Title. J. Chem. 1, 2-3."), {});
+    const struct {
+        const char *what;
+        const QList<CifReference> &references;
+        int cites;
+    } kinds[] = {{"citing names of pattern characters", names, 1}, {"of one name without its year", repeated, 0}};
+    const int sizes[] = {200000, 400000};
+    const int rounds = 7;
+    for (const auto &kind : kinds) {
+        QString texts[2];
+        int citations[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            while (texts[k].size() < sizes[k]) {
+                if (kind.cites) {
+                    texts[k] += QLatin1String("As ") +
+                                patternCharacterNames.at(citations[k] % patternCharacterNames.size()) +
+                                QLatin1String(" (1999) showed, the layers stack. ");
+                    ++citations[k];
+                } else {
+                    texts[k] += QLatin1String("Smith ");
+                }
+            }
+            // The one year stands where no citation can take it.
+            texts[k] += QLatin1String("! 1999.");
+        }
+        // The sizes in turn, so that a load on the machine meets both.
+        double best[2] = {1e12, 1e12};
+        bool tagged[2] = {true, true};
+        for (int round = 0; round < rounds; ++round) {
+            for (int k = 0; k < 2; ++k) {
+                const auto tag = [&]() {
+                    QList<CifReference> references = kind.references;
+                    QString tagReport;
+                    QElapsedTimer timer;
+                    timer.start();
+                    const QString result =
+                        parser.tagItem(QStringLiteral("_publ_section_comment"), texts[k], &references, &tagReport);
+                    best[k] = qMin(best[k], timer.nsecsElapsed() / 1e6);
+                    return result.count(QLatin1String("citationquerygreen")) == citations[k];
+                };
+                tagged[k] =
+                    withinLimit(report,
+                                QStringLiteral("tagging a text of %1 characters %2").arg(sizes[k]).arg(kind.what),
+                                60000, tag) &&
+                    tagged[k];
+            }
+        }
+        for (int k = 0; k < 2; ++k) {
+            report.check(
+                QStringLiteral("every citation of a text of %1 characters %2 tagged once").arg(sizes[k]).arg(kind.what),
+                tagged[k], QStringLiteral("%1 citations").arg(citations[k]));
+            report.atMost(QStringLiteral("tagging a text of %1 characters %2 (best of %3)")
+                              .arg(sizes[k])
+                              .arg(kind.what)
+                              .arg(rounds),
+                          best[k], 150, "ms");
+        }
+        report.atMost(
+            QStringLiteral("tagging a text %1, %2 characters beside %3").arg(kind.what).arg(sizes[1]).arg(sizes[0]),
+            best[1] / best[0], 2.5, "times");
+    }
 }
 
 } // namespace
@@ -321,17 +467,9 @@ int main(int argc, char **argv)
     const QString comment = paperText(&random, checker.getReferenceList(paperList, {})).left(20000);
     const QString paper = QLatin1String("data_paper\n_publ_section_comment\n;\n") + comment +
                           QLatin1String("\n;\n_publ_section_references\n;\n") + paperList + QLatin1String("\n;\n");
-    QList<double> checkTimes;
     QString result;
     QObject::connect(&checker, &trovRefs::trovRefsDone, [&result](const QString &done) { result = done; });
-    for (int run = 0; run < 5; ++run) {
-        QString cif = paper;
-        QTextStream stream(&cif);
-        QElapsedTimer timer;
-        timer.start();
-        checker.processCifStream(&stream, {QStringLiteral("-nolookup")});
-        checkTimes.append(timer.nsecsElapsed() / 1e6);
-    }
+    const double checkTime = offlineCheck(&checker, paper);
     // The report lists every reference of the paper (the generated ones
     // are no journal references it knows), each with its volume and pages
     // as written: the checker may mend the spacing of a journal's name.
@@ -346,8 +484,9 @@ int main(int argc, char **argv)
     report.atMost(QStringLiteral("offline check of a paper of %1 references and a %2-character text (median of 5)")
                       .arg(checker.references.size())
                       .arg(comment.length()),
-                  median(checkTimes), 120, "ms");
+                  checkTime, 120, "ms");
 
     longWordInReference(parser, report);
+    patternCharactersInNames(parser, folder, report);
     return report.exitCode();
 }

@@ -37,6 +37,34 @@ QStringList pieces(const QString &text)
     return found;
 }
 
+// Whether c is one of the characters that a pattern takes as its own and
+// that stand in it made literal, after a backslash: none of them is a
+// character of a word.
+bool special(QChar c)
+{
+    return QRegExp::escape(QString(c)).size() > 1;
+}
+
+bool startsSpecial(const QString &name)
+{
+    return !name.isEmpty() && special(name.at(0));
+}
+
+// A name made literal in a citation pattern is matched whole: beside a
+// character of a word the pattern has a word boundary, beside a bar, a
+// bracket or an accent code's backslash \B, which holds where no character
+// of a word touches it. A boundary beside such a character would ask for a
+// letter where the text has a blank. Neither consumes a character, so that
+// a citation's match begins with its name and a citation rewritten in its
+// short form keeps the character before it. With anyStart, a name that
+// begins with such a character may follow anything.
+QString wholeName(const QString &name, bool anyStart = false)
+{
+    const bool endsSpecial = !name.isEmpty() && special(name.at(name.size() - 1));
+    const QLatin1String start = startsSpecial(name) ? QLatin1String(anyStart ? "" : "\\B") : QLatin1String("\\b");
+    return start + QRegExp::escape(name) + QLatin1String(endsSpecial ? "\\B" : "\\b");
+}
+
 // Other years of the same citation, each with an optional letter and the
 // tagger's own mark ("bbr" or "xbbr" and three digits), before this year.
 QString otherYears(const char *mark)
@@ -51,7 +79,7 @@ bool cifRefs::prepareREs(CifReference *reference)
 {
     const QString authors = reference->preDate.trimmed();
     const QStringList loosePieces = pieces(authors);
-    const QString literal = refpatterns::escaped(authors);
+    const QString literal = QRegExp::escape(authors);
 
     QString clean = authors;
     for (const char *tag : {"<b>", "</b>", "<i>", "</i>"})
@@ -131,17 +159,19 @@ bool cifRefs::prepareREs(CifReference *reference)
     if (!names.isEmpty())
         reference->firstAuthor = names.first();
 
+    // Every character of a name or of the author part stands for itself in
+    // the patterns: a bar or a "$" taken as the pattern's own would make an
+    // alternative that matches a letter or nothing anywhere, and the tagger
+    // would mark it after every mark it put there.
     QString strict;
     for (int k = 0; k < names.size() && k < 12; ++k) {
-        const QString name = refpatterns::escaped(names.at(k)).replace(QLatin1String(" "), QLatin1String("\\s+"));
-        const bool accented = name.startsWith(QLatin1Char('\\'));
+        const QString whole = wholeName(names.at(k), k > 0).replace(QLatin1String(" "), QLatin1String("\\s+"));
         // Name k (from 1) is the only text of capture group k.
         if (k == 0)
-            strict += (accented ? QLatin1String("(?:\\W|^)") : QLatin1String("\\b")) + name +
-                      QLatin1String("\\b[\\s,;]+") + QLatin1String(connector) + QLatin1String("[\\s,;]*");
+            strict += whole + QLatin1String("[\\s,;]+") + QLatin1String(connector) + QLatin1String("[\\s,;]*");
         else
-            strict += (accented ? QLatin1String("(") : QLatin1String("(\\b")) + name + QLatin1String("\\b)?[\\s,;]*") +
-                      QLatin1String(connector) + QLatin1String("[\\s,;]*");
+            strict += QLatin1Char('(') + whole + QLatin1String(")?[\\s,;]*") + QLatin1String(connector) +
+                      QLatin1String("[\\s,;]*");
     }
     strict += otherYears("bbr") + QLatin1String("\\(?") + reference->yearPattern;
     reference->citationPattern = strict;
@@ -150,13 +180,11 @@ bool cifRefs::prepareREs(CifReference *reference)
     QString loose;
     for (int k = 0; k < loosePieces.size() && k < 22; ++k) {
         const QString &piece = loosePieces.at(k);
-        const QString word = refpatterns::escaped(piece.left(piece.length() - 1).trimmed());
-        const bool accented = word.startsWith(QLatin1Char('\\'));
+        const QString word = piece.left(piece.length() - 1).trimmed();
         if (k == 0)
-            loose += (accented ? QLatin1String("(?:\\W|^)") : QLatin1String("\\b")) + word +
-                     QLatin1String("\\b[\\s,;]+") + QLatin1String(connector) + QLatin1String("[\\s,;]*");
+            loose += wholeName(word) + QLatin1String("[\\s,;]+") + QLatin1String(connector) + QLatin1String("[\\s,;]*");
         else
-            loose += (accented ? QLatin1String("(\\W?") : QLatin1String("(\\b")) + word +
+            loose += (startsSpecial(word) ? QLatin1String("(\\W?") : QLatin1String("(\\b")) + QRegExp::escape(word) +
                      QLatin1String("\\b?)?[\\s\\.,;]*") + QLatin1String(connector) + QLatin1String("[\\s,;]*");
     }
     // Without identified authors the author part as typed also counts.

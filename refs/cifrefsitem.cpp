@@ -1,5 +1,7 @@
 #include "refs/cifrefs.h"
 
+#include "common/qtpattern.h"
+
 #include <QDate>
 #include <QRegExp>
 
@@ -11,46 +13,48 @@ namespace
 const char yearQuery[] =
     "<a href=\"javascript:void()\" title=\"Please check (looks like a year)\" class=\"citationqueryred\">";
 
+// Every replacement of the citation report is made in one pass over the
+// text: a replacement with groups through QString::replace moves the rest of
+// the text at every match, and a text of many citations took time that grew
+// with the square of its length.
+
 // Years that follow a separator or bracket and stand alone, or before a
 // letter without a link, or after lettered links and before one without.
 void markYearLikeNumbers(QString *text)
 {
-    static const QRegExp alone(
+    static const QString alone(
         QStringLiteral("([,;\\.\\s\\(\\[\\{])(18|19|20)([0-9][0-9])([,;\\.\\s\\(\\[\\)\\]\\}]|$|(<i>[a-z]</i>|[a-z])"
                        "(?!<[Aa]\\s+href=\"bbr[0-9][0-9][0-9]))"));
-    static const QRegExp afterLinkedLetters(QStringLiteral(
+    static const QString afterLinkedLetters(QStringLiteral(
         "([,;\\.\\s\\(\\[\\{])(18|19|20)([0-9][0-9])(((<i>[a-z]</i>|[a-z])<[Aa]\\s+href=\"bbr[0-9][0-9][0-9]\"\\s*>"
         "<font\\s+color=[^>]+>bbr\\d\\d\\d</font></[Aa]>\\s*,?\\s*){1,10}(<i>[a-z]</i>|[a-z])\\b"
         "(?!<[Aa]\\s+href=\"bbr[0-9][0-9][0-9]))"));
-    static const QRegExp decimal(
+    static const QString decimal(
         QStringLiteral("(\\d\\.)<a href=\"javascript:void\\(\\)\" title=\"Please check \\(looks like a year\\)\" "
                        "class=\"citationqueryred\">(\\d\\d\\d\\d)</a>"));
     const QString marked = QLatin1String("\\1") + QLatin1String(yearQuery) + QLatin1String("\\2\\3</a>\\4");
-    text->replace(alone, marked);
-    text->replace(afterLinkedLetters, marked);
-    text->replace(decimal, QStringLiteral("\\1\\2"));
+    qtPattern::replaceAll(*text, alone, marked);
+    qtPattern::replaceAll(*text, afterLinkedLetters, marked);
+    qtPattern::replaceAll(*text, decimal, QStringLiteral("\\1\\2"));
 }
 
 // Keeps the marks of plausible years (1880 to next year) and lists them.
 QStringList plausibleDates(QString *text)
 {
-    QRegExp marked(QStringLiteral("<a href=\"javascript:void\\(\\)\" title=\"Please check \\(looks like a year\\)\" "
-                                  "class=\"citationqueryred\">(\\d\\d\\d\\d)</a>"));
+    static const QString marked(QStringLiteral("<a href=\"javascript:void\\(\\)\" title=\"Please check \\(looks like a "
+                                               "year\\)\" class=\"citationqueryred\">(\\d\\d\\d\\d)</a>"));
     const int nextYear = QDate::currentDate().year() + 1;
     QStringList dates;
-    int position = 0;
-    int found;
-    while ((found = marked.indexIn(*text, position)) != -1) {
-        const QString digits = marked.cap(1);
+    qtPattern::replaceEach(*text, marked, [&](const QRegularExpressionMatch &match, QString &result) {
+        const QString digits = match.captured(1);
         const int year = digits.toInt();
         if (year > nextYear || year <= 1879) {
-            text->replace(found, marked.matchedLength(), digits);
-            position = found + 4;
+            result += digits;
         } else {
             dates.append(digits);
-            position = found + marked.matchedLength();
+            result += match.capturedRef(0);
         }
-    }
+    });
     return dates;
 }
 
@@ -58,17 +62,20 @@ QStringList plausibleDates(QString *text)
 // neighbouring blue links share one anchor.
 void linksToAnchors(QString *text)
 {
-    text->replace(QRegExp(QStringLiteral("<[Aa]\\s+href=\"(bbr[0-9][0-9][0-9])\"><font\\s+color=green>bbr[0-9][0-9]"
-                                         "[0-9]</font></[Aa]>")),
-                  QStringLiteral("<a href=\"javascript:void()\" title=\"\\1\"  class=\"citationquerygreen\"></a>"));
-    text->replace(QRegExp(QStringLiteral("<[Aa]\\s+href=\"bbr([0-9][0-9][0-9])\"><font\\s+color=blue>bbr[0-9][0-9]"
-                                         "[0-9]</font></[Aa]>")),
-                  QStringLiteral("#bluestart\\1blueend#"));
-    text->replace(QRegExp(QStringLiteral("([0-9][0-9][0-9])blueend#\\s*#bluestart([0-9][0-9][0-9])")),
-                  QStringLiteral("\\1 \\2"));
-    text->replace(QRegExp(QStringLiteral("#bluestart([0-9][0-9][0-9])")),
-                  QStringLiteral("<a href=\"javascript:void()\" title=\"\\1"));
-    text->replace(QLatin1String("blueend#"), QLatin1String("\" class=\"citationqueryblue\"></a>"));
+    qtPattern::replaceAll(
+        *text,
+        QStringLiteral("<[Aa]\\s+href=\"(bbr[0-9][0-9][0-9])\"><font\\s+color=green>bbr[0-9][0-9]"
+                       "[0-9]</font></[Aa]>"),
+        QStringLiteral("<a href=\"javascript:void()\" title=\"\\1\"  class=\"citationquerygreen\"></a>"));
+    qtPattern::replaceAll(*text,
+                          QStringLiteral("<[Aa]\\s+href=\"bbr([0-9][0-9][0-9])\"><font\\s+color=blue>bbr[0-9][0-9]"
+                                         "[0-9]</font></[Aa]>"),
+                          QStringLiteral("#bluestart\\1blueend#"));
+    qtPattern::replaceAll(*text, QStringLiteral("([0-9][0-9][0-9])blueend#\\s*#bluestart([0-9][0-9][0-9])"),
+                          QStringLiteral("\\1 \\2"));
+    qtPattern::replaceAll(*text, QStringLiteral("#bluestart([0-9][0-9][0-9])"),
+                          QStringLiteral("<a href=\"javascript:void()\" title=\"\\1"));
+    qtPattern::replaceAll(*text, QStringLiteral("blueend#"), QStringLiteral("\" class=\"citationqueryblue\"></a>"));
 }
 
 } // namespace

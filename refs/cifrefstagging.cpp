@@ -1,6 +1,9 @@
 #include "refs/cifrefs.h"
 
+#include "common/qtpattern.h"
+
 #include <QRegExp>
+#include <QVector>
 
 // Author-year citations in the paper's text, marked with the identifier of
 // the reference cited and finally linked to it.
@@ -108,18 +111,23 @@ public:
     }
 
     // The first place at or after from where a match can begin; -1 when
-    // there is none. Without a quick test, from itself.
+    // there is none. Without a quick test, from itself. A stretch is
+    // measured once, however often the word stands in it, so that a text
+    // of the word again and again takes time linear in its length.
     int next(const QString &text, int from) const
     {
         if (word.isEmpty())
             return from;
-        for (int at = text.indexOf(word, from); at != -1; at = text.indexOf(word, at + 1)) {
+        int at = text.indexOf(word, from);
+        while (at != -1) {
             int end = at;
             // Characters beyond ASCII are let through: the test stays sound.
             while (end < text.size() && (text.at(end).unicode() >= 128 || allowed[text.at(end).unicode()]))
                 ++end;
             if (text.midRef(at + word.size(), end - at - word.size()).contains(digits))
                 return at;
+            // No later place of the word in this stretch has the year after it.
+            at = text.indexOf(word, end);
         }
         return -1;
     }
@@ -147,15 +155,29 @@ const QRegExp *taggingPattern(const CifReference &reference, const QString &text
     return pattern.isValid() ? &pattern : nullptr;
 }
 
+// What the tagger does at one citation: the characters from at on, length
+// of them, become text. length is 0 for a mark put behind the citation.
+struct Edit {
+    int at = -1;
+    int length = 0;
+    QString text;
+};
+
 // Calls step for every match of every usable pattern, reference by
-// reference in list order; step returns where the next search for that
-// reference starts. compile gives the compiled pattern of a text, kept by
+// reference in list order, and then makes the edits step gives for the
+// reference's citations (none for a match it does not tag). step returns
+// where the next search for that reference starts, past the citation and
+// any mark it replaces, so that no citation is tagged twice and no mark is
+// read as a citation. A reference's matches are found in one pass over the
+// text as it was before its own edits, and those are made in one pass
+// after it: the check takes time linear in the text however many
+// citations it tags. compile gives the compiled pattern of a text, kept by
 // the caller: matching with it, not with a copy, spares a copy's match
-// state, which for a long citation pattern is most of the cost of a search.
-// step may search with the same pattern again, since every search here
-// starts afresh.
+// state, which for a long citation pattern is most of the cost of a
+// search. step may search with the same pattern again, since every search
+// here starts afresh.
 template <typename Compile, typename Step>
-void forEachCitation(QList<CifReference> *references, QString CifReference::*patternText, const QString &working,
+void forEachCitation(QList<CifReference> *references, QString CifReference::*patternText, QString *working,
                      const Compile &compile, Step step)
 {
     for (int r = 0; r < references->size(); ++r) {
@@ -163,35 +185,49 @@ void forEachCitation(QList<CifReference> *references, QString CifReference::*pat
         // A pattern that the quick test shows cannot match is not compiled:
         // most references are not cited in a given text.
         const citationPlaces places(reference.*patternText, reference.year);
-        if (places.next(working, 0) == -1)
+        if (places.next(*working, 0) == -1)
             continue;
         const QRegExp *pattern = taggingPattern(reference, reference.*patternText, compile);
         if (!pattern)
             continue;
+        QVector<Edit> edits;
         int position = 0;
         int found;
-        while ((position = places.next(working, position)) != -1 &&
-               (found = pattern->indexIn(working, position)) != -1) {
-            // A bar in an author's name stands in the pattern as it is and
-            // makes an alternative of its own, which can match nothing at
-            // all: such a match is no citation, and tagging it would mark
-            // the same place again and again without end.
+        while ((position = places.next(*working, position)) != -1 &&
+               (found = pattern->indexIn(*working, position)) != -1) {
+            // A match of nothing is no citation.
             if (pattern->matchedLength() == 0) {
                 position = found + 1;
                 continue;
             }
-            position = step(r, reference, *pattern, found);
+            Edit edit;
+            position = qMax(step(r, reference, *pattern, found, &edit), found + 1);
+            if (edit.at != -1)
+                edits.append(edit);
         }
+        if (edits.isEmpty())
+            continue;
+        // The edits stand in the order of the text and do not overlap.
+        QString edited;
+        int from = 0;
+        for (const Edit &edit : qAsConst(edits)) {
+            edited += working->midRef(from, edit.at - from);
+            edited += edit.text;
+            from = edit.at + edit.length;
+        }
+        edited += working->midRef(from);
+        *working = edited;
     }
 }
 
 // Turns the marks left in the text (the identifier, after prefix) into
-// links, and notes which references are cited.
+// links, each reference's in one pass over the text, and notes which
+// references are cited.
 void linkMarks(QString *working, QList<CifReference> *references, const QString &prefix, const char *colour)
 {
     for (CifReference &reference : *references) {
         if (!reference.id.isEmpty() && working->contains(reference.id)) {
-            working->replace(prefix + reference.id, citationLink(reference.id, colour));
+            qtPattern::replaceAll(*working, QRegExp::escape(prefix + reference.id), citationLink(reference.id, colour));
             reference.cited = true;
         }
     }
@@ -225,8 +261,8 @@ QString cifRefs::tagRefs(const QString &text, QList<CifReference> *references)
     // for every text item took most of the tagging time.
     const auto compile = [this](const QString &pattern) -> const QRegExp & { return compiledRule(pattern); };
     forEachCitation(
-        references, &CifReference::citationPattern, working, compile,
-        [&](int r, const CifReference &reference, const QRegExp &pattern, int found) {
+        references, &CifReference::citationPattern, &working, compile,
+        [&](int r, const CifReference &reference, const QRegExp &pattern, int found, Edit *edit) {
             const int length = pattern.matchedLength();
             const QString citation = pattern.cap(0);
             const int end = found + length;
@@ -279,14 +315,16 @@ QString cifRefs::tagRefs(const QString &text, QList<CifReference> *references)
                 return end;
 
             // Another reference was placed on this citation before.
+            int replaced = 0;
             if (working.midRef(end, 3) == QLatin1String("bbr")) {
                 const QString placed = working.mid(end, 6);
                 const int other = referenceWithId(*references, placed);
                 if (other != -1) {
                     const int at = compile(references->at(other).citationPattern).indexIn(citation);
                     if (at > 0) {
-                        // Its own citation is only a part of this one.
-                        working.remove(end, 6);
+                        // Its own citation is only a part of this one: its
+                        // mark gives way.
+                        replaced = 6;
                     } else if (at == 0 && etAlAllowed) {
                         reflogmsg(QLatin1String("Warning: ambiguous? ") + citation, 2);
                     } else {
@@ -297,29 +335,30 @@ QString cifRefs::tagRefs(const QString &text, QList<CifReference> *references)
 
             if (!etAlAllowed) {
                 reflogmsg(QLatin1String("Warning: <i>et al.</i> used incorrectly: ") + citation, 2);
-                working.insert(end, reference.id);
-                return end;
             } else if (reference.shortCitationOk && notShortened.indexIn(citation) == -1) {
                 // The short form: first author, "et al." and the year.
                 const QString shortForm = reference.firstAuthor +
                                           (bracketedYear.indexIn(citation) != -1 ? QLatin1String(" <i>et al.</i> (")
                                                                                  : QLatin1String(" <i>et al.</i>,  ")) +
                                           reference.year;
-                working.replace(found, length, shortForm + reference.id);
-                return found + shortForm.length();
+                *edit = {found, length + replaced, shortForm + reference.id};
+                return end + replaced;
             }
-            working.insert(end, reference.id);
-            return end;
+            *edit = {end, replaced, reference.id};
+            return end + replaced;
         });
 
     linkMarks(&working, references, QString(), "green");
-    // Two references placed on one citation: both links blue.
-    working.replace(QRegExp(QStringLiteral("(<a href=\"bbr[0-9][0-9][0-9]\"><font color=)green(>bbr[0-9][0-9][0-9]"
-                                           "</font></a><a href=\"bbr[0-9][0-9][0-9]\">)")),
-                    QStringLiteral("\\1blue\\2"));
-    working.replace(QRegExp(QStringLiteral("(bbr[0-9][0-9][0-9]</font></a><a href=\"bbr[0-9][0-9][0-9]\"><font "
-                                           "color=)green(>bbr[0-9][0-9][0-9]</font></a>)")),
-                    QStringLiteral("\\1blue\\2"));
+    // Two references placed on one citation: both links blue (each in one
+    // pass over the text, however many there are).
+    qtPattern::replaceAll(working,
+                          QStringLiteral("(<a href=\"bbr[0-9][0-9][0-9]\"><font color=)green(>bbr[0-9][0-9][0-9]"
+                                         "</font></a><a href=\"bbr[0-9][0-9][0-9]\">)"),
+                          QStringLiteral("\\1blue\\2"));
+    qtPattern::replaceAll(working,
+                          QStringLiteral("(bbr[0-9][0-9][0-9]</font></a><a href=\"bbr[0-9][0-9][0-9]\"><font "
+                                         "color=)green(>bbr[0-9][0-9][0-9]</font></a>)"),
+                          QStringLiteral("\\1blue\\2"));
     return working;
 }
 
@@ -329,8 +368,8 @@ QString cifRefs::tagRefsA(const QString &text, QList<CifReference> *references)
     if (references->isEmpty())
         return working;
     const auto compile = [this](const QString &pattern) -> const QRegExp & { return compiledRule(pattern); };
-    forEachCitation(references, &CifReference::looseCitationPattern, working, compile,
-                    [&](int r, const CifReference &reference, const QRegExp &pattern, int found) {
+    forEachCitation(references, &CifReference::looseCitationPattern, &working, compile,
+                    [&](int r, const CifReference &reference, const QRegExp &pattern, int found, Edit *edit) {
                         const int length = pattern.matchedLength();
                         const QString citation = pattern.cap(0);
                         const int end = found + length;
@@ -348,19 +387,20 @@ QString cifRefs::tagRefsA(const QString &text, QList<CifReference> *references)
                         }
                         if (!tag)
                             return end;
+                        int replaced = 0;
                         if (working.midRef(end, 4) == QLatin1String("xbbr")) {
                             const int other = referenceWithId(*references, working.mid(end + 1, 6));
                             if (other != -1) {
                                 const int at = compile(references->at(other).looseCitationPattern).indexIn(citation);
                                 if (at > 0) {
-                                    working.remove(end, 7);
+                                    replaced = 7;
                                 } else if (at != 0) {
                                     return end;
                                 }
                             }
                         }
-                        working.insert(end, QLatin1Char('x') + reference.id);
-                        return end;
+                        *edit = {end, replaced, QLatin1Char('x') + reference.id};
+                        return end + replaced;
                     });
     linkMarks(&working, references, QStringLiteral("x"), "blue");
     return working;

@@ -123,8 +123,9 @@ bool trovRefs::isZunaRef(CifReference *reference)
     if (!squeezed.contains(QRegExp(
             QStringLiteral("(VEXAJ|ZUNACRYST|JO?U?R?N?A?L?O?F?OSTR?E?L?CRYST|JO?U?R?N?A?L?O?F?FERR?O?W?RAD)"))))
         return false;
+    const QString volume = withoutTags(reference->volume, {"<b>", "</b>"}).trimmed();
     CifReference volumeless = *reference;
-    volumeless.volume = withoutTags(reference->volume, {"<b>", "</b>"}).trimmed();
+    volumeless.volume = volume;
     const QString code = zunaCode(squeezed, &volumeless.volume);
     if (code.isEmpty())
         return false;
@@ -133,9 +134,13 @@ bool trovRefs::isZunaRef(CifReference *reference)
         return false;
     reference->queryPath = queryAddress(code, volumeless, QStringLiteral("9999"), page, QString());
 
+    // A section letter that the volume holds stands in the text already,
+    // after the journal: the journal's title then goes without it, so that
+    // the letter is written once ('Zuna Cryst. E76', not 'Zuna Cryst. E E76').
+    const QString titleCode = volumeless.volume != volume ? QStringLiteral("q") : code;
     QString title;
     for (const ZunaJournal &journal : zunaJournals) {
-        if (code == QLatin1String(journal.code))
+        if (titleCode == QLatin1String(journal.code))
             title = QLatin1String(journal.title);
     }
     if (reference->journal.contains(QLatin1String("<i>")))

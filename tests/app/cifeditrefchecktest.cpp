@@ -87,6 +87,35 @@ const QStringList writtenAddresses = {
     "10.5555/guide.2019.7",
     "https://data.example.org/archive/records/2022/structures/quist-l/full-record.html?format=cif&version=3"};
 
+// A paper whose one reference has the author's name as written, cited twice.
+QByteArray citingCif(const QString &author)
+{
+    return ("data_paper\n_publ_section_comment\n;\nAs " + author + " (1999) showed and " + author +
+            " (1999) saw.\n;\n_publ_section_references\n;\n" + author + " (1999). Title. J. Chem. 1, 2-3.\n;\n")
+        .toUtf8();
+}
+
+// Names whose characters a pattern would take as its own, and each as the
+// page shows it.
+void hostileAuthorRows()
+{
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("bars around a letter") << "|x|r"
+                                          << "|x|r";
+    QTest::newRow("two brackets") << "Sm((th"
+                                  << "Sm((th";
+    QTest::newRow("a class begun") << "[aBerg"
+                                   << "[aBerg";
+    // The CIF code "\\t" is a Greek letter.
+    QTest::newRow("a backslash") << "Sm\\th"
+                                 << "Sm\u03C4h";
+    QTest::newRow("any run") << ".*Berg"
+                             << ".*Berg";
+    QTest::newRow("a repeat") << "Ba+rg"
+                              << "Ba+rg";
+}
+
 // Answers the options dialog by ticking the boxes and pressing OK; any other
 // dialog is cancelled.
 std::function<int(QDialog *)> tick(bool sort, bool online)
@@ -167,6 +196,10 @@ private slots:
     void computingCitationsColoured();
     void addressesKeptByCheckAndSave();
     void addressesKeptOnTheCheckPage();
+    void hostileAuthorsOnTheCheckPage_data() { hostileAuthorRows(); }
+    void hostileAuthorsOnTheCheckPage();
+    void hostileAuthorsInTheWindow_data() { hostileAuthorRows(); }
+    void hostileAuthorsInTheWindow();
 };
 
 void CifeditRefCheckTest::optionLists_data()
@@ -543,6 +576,61 @@ void CifeditRefCheckTest::addressesKeptOnTheCheckPage()
     QCOMPARE(shown.count(QLatin1Char('\n')), 7);
     for (const QString &address : writtenAddresses)
         QVERIFY2(shown.contains(address), qPrintable(address + "\n" + shown));
+}
+
+// The batch check of a paper citing a name of pattern characters ends, and
+// its page shows each citation as written with one mark of its reference.
+void CifeditRefCheckTest::hostileAuthorsOnTheCheckPage()
+{
+    QFETCH(QString, author);
+    QFETCH(QString, shown);
+    if (!QFile::exists(html5Python))
+        QSKIP("python3 with html5lib is not installed (Debian package python3-html5lib)");
+    QTemporaryDir folder;
+    QFile cif(folder.filePath(QStringLiteral("paper.cif")));
+    QVERIFY(cif.open(QIODevice::WriteOnly));
+    cif.write(citingCif(author));
+    cif.close();
+    const batchRun job = batchRun::of(folder.path(), {"-htmPP", "paper.cif", "C"});
+    QVERIFY2(job.status == 0, job.err.constData());
+    // The paragraph as a browser reads it, each citation mark as "[bb001]".
+    const QString read =
+        programOutput(html5Python,
+                      {"-c", "import sys, html5lib\n"
+                             "page = html5lib.parse(sys.stdin.buffer.read(), namespaceHTMLElements=False)\n"
+                             "def text(e):\n"
+                             "    out = e.text or ''\n"
+                             "    for c in e:\n"
+                             "        out += '[bb001]' if c.tag == 'span' and c.get('class') == 'bb001' else text(c)\n"
+                             "        out += c.tail or ''\n"
+                             "    return out\n"
+                             "found = [text(p) for p in page.iter('p') if ''.join(p.itertext()).startswith('As ')]\n"
+                             "sys.stdout.buffer.write('\\n'.join(found).encode('utf-8'))\n"},
+                      &job.out);
+    QCOMPARE(read, "As " + shown + " (1999[bb001]) showed and " + shown + " (1999[bb001]) saw.");
+}
+
+// The window's check of the same paper ends and links each citation once
+// to its reference.
+void CifeditRefCheckTest::hostileAuthorsInTheWindow()
+{
+    QFETCH(QString, author);
+    windowFixture fixture;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("paper.cif"), citingCif(author)));
+    window->buildCPreprint(QStringLiteral("C"), QString());
+    fixture.answers.onDialog = tick(false, false);
+    // The texts as the check tagged them, which the preprint then shows.
+    QStringList tagged;
+    connect(window->refChecker, &trovRefs::kestrowRefsDone, window,
+            [&tagged](const QString &, const QString &, const QStringList &, const QStringList &texts,
+                      const QString &) { tagged = texts; });
+    window->checkRefsAction->trigger();
+    QVERIFY(testwaits::until([window] { return !window->referenceCheckRunning; }));
+    const QString link = QStringLiteral("(1999<a href=\"javascript:void()\" title=\"bbr001\"  "
+                                        "class=\"citationquerygreen\"></a>)");
+    QCOMPARE(tagged.size(), 1);
+    QCOMPARE(tagged.first().trimmed(), "As " + author + " " + link + " showed and " + author + " " + link + " saw.");
+    QVERIFY(window->paperRefs.value(0).cited);
 }
 
 KESTROW_TEST(CifeditRefCheckTest)

@@ -58,8 +58,12 @@ void CitationPatternsTest::names_data()
         << "van der Meer|Smith|Brown" << true << "\\bvan\\s+der\\s+Meer\\b";
     QTest::newRow("et al.") << "Smith, J., <i>et al.</i>"
                             << "Smith" << true << "\\bSmith\\b";
+    // Beside a character that is no letter the name has no word boundary,
+    // which would ask for a letter there, and takes no character of the text.
     QTest::newRow("accent code first") << "\\'Alvarez, J. & Smith, K."
-                                       << "\\'Alvarez|Smith" << false << "(?:\\W|^)\\\\'Alvarez\\b";
+                                       << "\\'Alvarez|Smith" << false << "\\B\\\\'Alvarez\\b[";
+    QTest::newRow("a dollar last") << "Berg$, J. & Smith, K."
+                                   << "Berg$|Smith" << false << "\\bBerg\\$\\B[";
     QTest::newRow("editors") << "Smith, J. & Jones, K. (Editors)"
                              << "Smith|Jones" << false << "(\\bJones\\b)?";
     QTest::newRow("empty") << ""

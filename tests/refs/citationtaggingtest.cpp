@@ -19,6 +19,8 @@ private slots:
     void itemReport();
     void itemYearLikeNumbers();
     void itemAnchors();
+    void hostileAuthors_data();
+    void hostileAuthors();
 };
 
 namespace
@@ -112,6 +114,12 @@ void CitationTaggingTest::strict_data()
                                      << "as |Berger & Maisonneuve (2000) showed"
                                      << "as |Berger & Maisonneuve (2000" + green("bbr001") + ") showed"
                                      << "";
+    // The short form replaces the citation from its first name on: the
+    // bracket before a name that begins with an accent code stays.
+    QTest::newRow("short form after a bracket, accent code first")
+        << QStringList{"\\'Alvarez, J., Smith, K. & Jones, L. (2001). T."} << "(\\'Alvarez, Smith & Jones, 2001)"
+        << "(\\'Alvarez <i>et al.</i>,  2001" + green("bbr001") + ")"
+        << "";
     QTest::newRow("two references equally meant")
         << QStringList{"Eta, A. & Theta, B. (2005). X.", "Eta, A. & Theta, B. (2005). Y."} << "Eta & Theta (2005)"
         << "Eta & Theta (2005" + blue("bbr002") + blue("bbr001") + ")"
@@ -219,6 +227,37 @@ void CitationTaggingTest::itemAnchors()
                                     "class=\"citationqueryblue\"></a>)"));
     QCOMPARE(report, QStringLiteral("<p><font color=green>3 reference(s)  in _y should be checked as possibly cited "
                                     "ambiguously (or simply identified with less confidence)</font></p>"));
+}
+
+void CitationTaggingTest::hostileAuthors_data()
+{
+    QTest::addColumn<QString>("author");
+    QTest::newRow("bars around a letter") << "|x|r";
+    QTest::newRow("a bar inside") << "Sm|th";
+    QTest::newRow("two brackets") << "Sm((th";
+    QTest::newRow("a class begun") << "[aBerg";
+    QTest::newRow("a backslash") << "Sm\\th";
+    QTest::newRow("any run") << ".*Berg";
+    QTest::newRow("a repeat") << "Ba+rg";
+    QTest::newRow("an end anchor") << "Sm$th";
+}
+
+// Every character of an author's name stands for itself in the patterns
+// made of it: the check ends, finds each citation of the name as written
+// and tags it once, and leaves the text around it as it was.
+void CitationTaggingTest::hostileAuthors()
+{
+    QFETCH(QString, author);
+    cifRefs parser;
+    QList<CifReference> list = readyList(&parser, {author + " (1999). Title. J. Chem. 1, 2-3."});
+    QCOMPARE(list.size(), 1);
+    const QString anchor =
+        QStringLiteral("<a href=\"javascript:void()\" title=\"bbr001\"  class=\"citationquerygreen\"></a>");
+    QString report;
+    QCOMPARE(parser.tagItem(QStringLiteral("_item"), "As " + author + " (1999) showed and " + author + " (1999) saw.",
+                            &list, &report),
+             "As " + author + " (1999" + anchor + ") showed and " + author + " (1999" + anchor + ") saw.");
+    QCOMPARE(report, QStringLiteral("<p>2 citation(s) confidently identified in _item </p>"));
 }
 
 KESTROW_TEST(CitationTaggingTest)

@@ -88,7 +88,7 @@ void TrovRefsQueriesTest::zunaReferences_data()
     QTest::newRow("letter in the volume") << "Zuna Cryst."
                                           << "E64"
                                           << "pp. 12-14"
-                                          << "journal=e&volume=64" + tail.arg("12") << "Zuna Cryst. E E64";
+                                          << "journal=e&volume=64" + tail.arg("12") << "Zuna Cryst. E64";
     QTest::newRow("no section") << "Zuna Cryst."
                                 << "64"
                                 << "12"

@@ -39,6 +39,8 @@ private slots:
     void fileInput();
     void textItems();
     void offlineStringList();
+    void sectionLetterOnce_data();
+    void sectionLetterOnce();
     void onlineCorrection();
     void lookupKeepsCodeCommas();
     void serviceAnswers_data();
@@ -311,6 +313,43 @@ std::unique_ptr<trovRefs> onlineChecker(const QTemporaryDir &data, const httpStu
 
 // A stubbed online check corrects a reference with the DOI and PubMed tags
 // of the answer, and shows the differences to the author's text.
+void TrovRefsTest::sectionLetterOnce_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("letter with the volume") << "Park, C. (2020). Zuna Cryst. E76, 100-105."
+                                            << "Zuna Cryst. E76, 100-105.";
+    QTest::newRow("letter before the volume") << "Nash, P. (2014). Zuna Cryst. A 71, 20-30."
+                                              << "Zuna Cryst. A71, 20-30.";
+    QTest::newRow("full title") << "Ode, K. (2014). Zuna Crystallographica C71, 20-30."
+                                << "Zuna Cryst. C71, 20-30.";
+    QTest::newRow("italic title, letter with the bold volume")
+        << "Lee, K. (2014). <i>Zuna Cryst.</i> <b>C71</b>, 20-30."
+        << "<i>Zuna Cryst.</i> <b>C71</b>, 20-30.";
+    QTest::newRow("letter in the italics") << "Roe, K. (2014). <i>Zuna Cryst. E</i>76, 20-30."
+                                           << "<i>Zuna Cryst.</i> E76, 20-30.";
+    QTest::newRow("letter written twice") << "Moe, K. (2014). Zuna Cryst. E E76, 20-30."
+                                          << "Zuna Cryst. E76, 20-30.";
+}
+
+// A journal of the family whose section letter is written keeps it once in
+// the offline check's list and in its article markup, also where the
+// journal table does not know the journal.
+void TrovRefsTest::sectionLetterOnce()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, written);
+    const QString result = runResult([&]() { checker->processStringList({reference}, {"-nolookup", "-retsgml"}); });
+    QCOMPARE(checker->references.size(), 1);
+    QVERIFY2(checker->references.first().queryText.contains(written),
+             qPrintable(checker->references.first().queryText));
+    QVERIFY2(result.contains(written), qPrintable(result));
+    QVERIFY2(checker->sgmlReferences.contains(written), qPrintable(checker->sgmlReferences));
+    // No letter of the family written twice, whatever stands between.
+    const QRegExp twice(QStringLiteral("Cryst\\.(</?i>|\\s)*([A-F])(</?[ib]>|[\\s,\\.])*\\2"));
+    QCOMPARE(twice.indexIn(result + checker->sgmlReferences), -1);
+}
+
 void TrovRefsTest::onlineCorrection()
 {
     httpStub references(200, "1\nSmith, J. K. (2005). <i>J. Foo</i>, <b>12</b>, 345--351. #CDOI10.1000/abc#PMID123#A "
