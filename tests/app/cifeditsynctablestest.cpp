@@ -194,6 +194,11 @@ void CifeditSyncTablesTest::updateMatchesRebuild_data()
     QTest::newRow("pattern item in the comparison table")
         << phases << "CE" << "_pd_proc_ls_prof_wR_factor 0.103" << "_pd_proc_ls_prof_wR_factor 0.117"
         << "exptl phaseB" << "0.117";
+    const QByteArray overall("_pd_block_id overall\n");
+    QTest::newRow("program of the overall block")
+        << QByteArray(phases).replace(overall, overall + "_computing_structure_refinement GSAS\n") << "C"
+        << "_computing_structure_refinement GSAS" << "_computing_structure_refinement 'GSAS-II'" << "computing"
+        << "GSAS-II";
     QTest::newRow("item frame of the supplementary style")
         << structureCif() << "C+" << "'old name'" << "'new name'" << "item t _chemical_name_systematic"
         << "new name";
