@@ -224,6 +224,8 @@ public:
     bool anchorInBlock(const QTextBlock &block, const QString &href) const;
     bool replaceInBlock(const QTextBlock &block, const QString &href, const QString &html);
     void replaceInFrame(QTextFrame *frame, const QString &href, const QString &html);
+    // The same for every run of the link in the frame, table cells included.
+    void replaceEveryInFrame(QTextFrame *frame, const QString &href, const QString &html);
     void formatHrefs(const QTextBlock &block);
     // Links black and without underline; with citations, while the reference
     // check's results are shown, citation links in their colours, and with
@@ -1216,7 +1218,10 @@ private:
     // after a change elsewhere, the edited line aside; where they do, they
     // are taken as the pane's again.
     bool recheckGeometryRows(const Cifblock &block, int editedLine);
-    void updateLinkedItem(cifUpdate &update, QTextFrame *frame, bool skipLooped);
+    void updateLinkedItem(cifUpdate &update, QTextFrame *frame, bool skipLooped, bool everyLink = false);
+    // An item of a block that is no structure, in the tables of the
+    // structures that read it through their links.
+    void updateLinkedStructures(cifUpdate &update);
     // Whether a frame is one the preprint's layout or build made.
     // The sibling frame before frame, null for the first one.
     QTextFrame *frameBefore(QTextFrame *frame) const;

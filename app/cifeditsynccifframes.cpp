@@ -241,6 +241,24 @@ void cifedit::replaceInFrame(QTextFrame *frame, const QString &href, const QStri
     }
 }
 
+void cifedit::replaceEveryInFrame(QTextFrame *frame, const QString &href, const QString &html)
+{
+    if (!frame || cifClosed)
+        return;
+    // Every block of the frame and of the tables in it that holds the link,
+    // rewritten from the last one up, so that a rewrite moves none still
+    // to be done.
+    QList<int> blocks;
+    QTextDocument *document = textEditV->document();
+    for (QTextBlock block = document->findBlock(frame->firstPosition());
+         block.isValid() && block.position() <= frame->lastPosition(); block = block.next()) {
+        if (anchorInBlock(block, href))
+            blocks.prepend(block.blockNumber());
+    }
+    for (const int number : qAsConst(blocks))
+        replaceInBlock(document->findBlockByNumber(number), href, html);
+}
+
 void cifedit::formatHrefs(const QTextBlock &block)
 {
     QList<QPair<int, int>> anchors;

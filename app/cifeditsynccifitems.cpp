@@ -53,12 +53,8 @@ void cifedit::updateGenericItem(cifUpdate &update)
 
 void cifedit::updateBlockTables(cifUpdate &update)
 {
-    if (update.structureRecord < 0) {
-        // Not a structure block: only the dictionary help follows the item.
-        const CifDataItem item = getCifData(update.block, update.dataName, QString(), QString(), 1, 0, 1);
-        createDicPopupActions(update.dataName, update.block, item.dicData);
-        return;
-    }
+    if (update.structureRecord < 0)
+        return updateLinkedStructures(update);
     for (const char *prefix : {"_geom_bond", "_geom_angle", "_geom_torsion", "_geom_contact", "_geom_hbond",
                                "_atom_site_"}) {
         if (update.name.startsWith(QLatin1String(prefix)))
@@ -69,7 +65,39 @@ void cifedit::updateBlockTables(cifUpdate &update)
     updateLinkedItem(update, datablocks.at(update.structureRecord).exptlFrame, true);
 }
 
-void cifedit::updateLinkedItem(cifUpdate &update, QTextFrame *frame, bool skipLooped)
+void cifedit::updateLinkedStructures(cifUpdate &update)
+{
+    // A block that is no structure (the overall or the pattern block of a
+    // powder CIF) may still give a structure its items, read through the
+    // structure's links: the structure's tables show them under this
+    // block's link, and only a link of this block's is rewritten.
+    const QString linked = update.record >= 0 ? datablocks.at(update.record).name : QString();
+    QList<QTextFrame *> frames;
+    if (!linked.isEmpty() && !update.name.startsWith(QLatin1String("_geom_")) &&
+        !update.name.startsWith(QLatin1String("_atom_site_"))) {
+        const bool computing = update.name.startsWith(QLatin1String("_computing_"));
+        for (const Cifblock &record : qAsConst(datablocks)) {
+            if (!record.structure || !record.powderLink ||
+                (!record.linkListB.contains(linked) && !record.linkListC.contains(linked)))
+                continue;
+            QTextFrame *frame = computing ? computingFrame : record.exptlFrame;
+            if (frame && !frames.contains(frame))
+                frames.append(frame);
+        }
+    }
+    if (frames.isEmpty()) {
+        // Only the dictionary help follows the item.
+        const CifDataItem item = getCifData(update.block, update.dataName, QString(), QString(), 1, 0, 1);
+        createDicPopupActions(update.dataName, update.block, item.dicData);
+        return;
+    }
+    // One table can show several of these structures (the comparison
+    // table), each under this block's link.
+    for (QTextFrame *frame : qAsConst(frames))
+        updateLinkedItem(update, frame, frame != computingFrame, true);
+}
+
+void cifedit::updateLinkedItem(cifUpdate &update, QTextFrame *frame, bool skipLooped, bool everyLink)
 {
     const CifDataItem item = getCifData(update.block, update.dataName, QString(), QString(), 1, 0, 1);
     createDicPopupActions(update.dataName, update.block, item.dicData);
@@ -81,5 +109,8 @@ void cifedit::updateLinkedItem(cifUpdate &update, QTextFrame *frame, bool skipLo
         html = findreplace(html, QStringLiteral("<A href=\"") + item.blockName + QLatin1Char(' '),
                            QStringLiteral("<A href=\"") + update.previewName + QLatin1Char(' '));
     html = cifToHtmStr(html, QString(), &update.tagsOk);
-    replaceInFrame(frame, update.previewName + QLatin1Char(' ') + update.dataName, html);
+    if (everyLink)
+        replaceEveryInFrame(frame, update.previewName + QLatin1Char(' ') + update.dataName, html);
+    else
+        replaceInFrame(frame, update.previewName + QLatin1Char(' ') + update.dataName, html);
 }

@@ -158,6 +158,11 @@ public:
     // and the like), which a code or an identifier must keep. Any other
     // value as it was read.
     QString writtenValue(const CifDataItem &item) const;
+    // The item as the block itself holds it, from the reader model or the
+    // pane as getCifData reads it, without the linked blocks.
+    CifDataItem blockCifData(const QString &block, const QString &dataName, const QString &altName1,
+                             const QString &altName2, const int &joinMode, const int &skipCheck,
+                             const int &loopMode);
     // The same, always from the pane, without the linked blocks.
     CifDataItem getCifDataAlpha(const QString &block, const QString &dataName, const QString &altName1,
                                 const QString &altName2, const int &joinMode, const int &skipCheck,

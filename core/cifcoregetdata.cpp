@@ -121,6 +121,15 @@ CifDataItem cifCore::getCifDataAlpha(const QString &block, const QString &dataNa
     return result;
 }
 
+CifDataItem cifCore::blockCifData(const QString &block, const QString &dataName, const QString &altName1,
+                                  const QString &altName2, const int &joinMode, const int &skipCheck,
+                                  const int &loopMode)
+{
+    if (useCifObject)
+        return readerCifData(block, {dataName, altName1, altName2});
+    return getCifDataAlpha(block, dataName, altName1, altName2, joinMode, skipCheck, loopMode);
+}
+
 CifDataItem cifCore::getCifData(const QString &block, const QString &dataName, const QString &altName1,
                                 const QString &altName2, const int &joinMode, const int &skipCheck, const int &loopMode)
 {
@@ -131,11 +140,8 @@ CifDataItem cifCore::getCifData(const QString &block, const QString &dataName, c
                                 const QString &altName2, const int &joinMode, const int &skipCheck, const int &loopMode,
                                 const QHash<QString, int> *firstRecord)
 {
-    if (useCifObject)
-        return readerCifData(block, {dataName, altName1, altName2});
-
-    const CifDataItem item = getCifDataAlpha(block, dataName, altName1, altName2, joinMode, skipCheck, loopMode);
-    if (item.value != QLatin1String("NOT FOUND") || datablocks.isEmpty())
+    const CifDataItem item = blockCifData(block, dataName, altName1, altName2, joinMode, skipCheck, loopMode);
+    if (useCifObject || item.value != QLatin1String("NOT FOUND") || datablocks.isEmpty())
         return item;
 
     // Items missing in a block may live in the blocks it is linked to (the

@@ -65,9 +65,10 @@ bool cifCore::getBlockLinkData(QList<Cifblock> *blocks)
         return getCifData(block, name, alternative, QString(), 1, 1, 1, &firstRecord);
     };
     // The values of a data name: one for a single item, the column of a loop.
-    auto valuesOf = [&](const QString &block, const QString &name) {
+    auto valuesOf = [&](const QString &block, const QString &name, bool ownOnly = false) {
         QStringList values;
-        const CifLoop loop(valueOf(block, name), QString());
+        const CifLoop loop(ownOnly ? blockCifData(block, name, QString(), QString(), 1, 1, 1) : valueOf(block, name),
+                           QString());
         for (const QStringList &row : loop.getRows(QStringList(name), QStringList(), 0))
             values.append(row.value(0));
         return values;
@@ -125,7 +126,11 @@ bool cifCore::getBlockLinkData(QList<Cifblock> *blocks)
                 continue;
             Cifblock powder = list.at(i);
             powder.powder = true;
-            const QStringList phaseIds = valuesOf(powder.name, QStringLiteral("_pd_phase_block_id"));
+            // The phases a block names are those it lists itself. A phase
+            // that took its overall block's list for its own became the
+            // parent of every other phase, which then read the items they
+            // lack (a whole angle loop, say) from a sibling.
+            const QStringList phaseIds = valuesOf(powder.name, QStringLiteral("_pd_phase_block_id"), true);
             if (!noValues(phaseIds)) {
                 for (const QString &id : phaseIds) {
                     const QString name = nameOfCode.value(id);

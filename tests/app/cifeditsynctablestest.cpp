@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QFile>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -180,6 +181,24 @@ void CifeditSyncTablesTest::updateMatchesRebuild_data()
                                          << "extra t A" << "others";
     QTest::newRow("computing program") << structureCif() << "C" << "'SHELXL2018/3'" << "'OLEX2 1.5'"
                                        << "computing" << "OLEX2 1.5";
+    // A phase shows the agreement factors of its pattern block, which is
+    // no structure of its own.
+    QFile powder(testrunner::ownFixture(QStringLiteral("app/powderphases.cif")));
+    QVERIFY(powder.open(QIODevice::ReadOnly));
+    const QByteArray phases = powder.readAll();
+    for (const char *phase : {"phaseA", "phaseB"})
+        QTest::newRow(QByteArray("pattern item in the table of ") + phase)
+            << phases << "C" << "_pd_proc_ls_prof_wR_factor 0.103" << "_pd_proc_ls_prof_wR_factor 0.117"
+            << QStringLiteral("exptl ") + phase << "0.117";
+    // The comparison table shows it once for each phase.
+    QTest::newRow("pattern item in the comparison table")
+        << phases << "CE" << "_pd_proc_ls_prof_wR_factor 0.103" << "_pd_proc_ls_prof_wR_factor 0.117"
+        << "exptl phaseB" << "0.117";
+    const QByteArray overall("_pd_block_id overall\n");
+    QTest::newRow("program of the overall block")
+        << QByteArray(phases).replace(overall, overall + "_computing_structure_refinement GSAS\n") << "C"
+        << "_computing_structure_refinement GSAS" << "_computing_structure_refinement 'GSAS-II'" << "computing"
+        << "GSAS-II";
     QTest::newRow("item frame of the supplementary style")
         << structureCif() << "C+" << "'old name'" << "'new name'" << "item t _chemical_name_systematic"
         << "new name";

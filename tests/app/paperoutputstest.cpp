@@ -32,6 +32,8 @@ private slots:
     void geometryLabels_data();
     void geometryLabels();
     void anchorNamesAsRead();
+    void phaseShowsItsOwnGeometry_data();
+    void phaseShowsItsOwnGeometry();
 
 private:
     // The output's text for the CIF, made in a folder of its own. Marked,
@@ -98,8 +100,11 @@ QString PaperOutputsTest::outputText(const QString &output, const QString &cif, 
         // comparison table for the structures.
         windowFixture fixture;
         cifedit *window = fixture.open(copy);
-        window->buildCPreprint(
-            output.endsWith(QLatin1String("full paper")) ? QStringLiteral("CE") : QStringLiteral("C"), QString());
+        // The supplementary style shows each structure's geometry.
+        window->buildCPreprint(output.endsWith(QLatin1String("full paper"))              ? QStringLiteral("CE")
+                               : output.endsWith(QLatin1String("supporting information")) ? QStringLiteral("C+")
+                                                                                         : QStringLiteral("C"),
+                               QString());
         return documentText(*window->textEditV->document(), marked);
     }
     if (output == QLatin1String("print preview")) {
@@ -124,10 +129,16 @@ QString PaperOutputsTest::outputText(const QString &output, const QString &cif, 
         return plainText(
             QString::fromUtf8(batchRun::of(folder.path(), {QStringLiteral("-htmcoX"), base, QStringLiteral("C")}).out),
             marked);
+    if (output == QLatin1String("reference-check page"))
+        return plainText(
+            QString::fromUtf8(batchRun::of(folder.path(), {QStringLiteral("-htmPP"), base, QStringLiteral("C")}).out),
+            marked);
     QString pdf;
-    if (output == QLatin1String("printed paper")) {
+    if (output.startsWith(QLatin1String("printed paper"))) {
+        // The paper alone, or with its supporting information.
         batchRun::of(folder.path(), {QStringLiteral("-htmcoPdf"), base, QStringLiteral("C")});
-        pdf = dir.filePath(QStringLiteral("folioview_art.pdf"));
+        pdf = dir.filePath(output == QLatin1String("printed paper") ? QStringLiteral("folioview_art.pdf")
+                                                                    : QStringLiteral("folioview.pdf"));
     } else {
         QFile info(dir.filePath(QStringLiteral(".production_info")));
         if (!info.open(QIODevice::WriteOnly))
@@ -295,6 +306,36 @@ void PaperOutputsTest::anchorNamesAsRead()
         expected << QStringLiteral("0_site_") + QLatin1String(site);
     expected.sort();
     QCOMPARE(names, expected);
+}
+
+// Two phases of a powder CIF, listed by the overall block before them: the
+// first has a bond and an angle with a symmetry code, the second only a
+// bond. The second shows its bond and nothing of the first's angle, neither
+// the value nor its code resolved through the second's own operations.
+void PaperOutputsTest::phaseShowsItsOwnGeometry_data()
+{
+    QTest::addColumn<QString>("output");
+    for (const char *output : {"preprint pane, supporting information", "static HTML preprint", "interactive page",
+                               "printed paper with its supporting information", "reference-check page"})
+        QTest::newRow(output) << QString::fromLatin1(output);
+}
+
+void PaperOutputsTest::phaseShowsItsOwnGeometry()
+{
+    QFETCH(QString, output);
+    QString text = outputText(output, testrunner::ownFixture(QStringLiteral("app/powderphases.cif")));
+    QVERIFY2(!text.isEmpty(), qPrintable(output));
+    text.remove(QRegExp("loop_.*$"));
+    text = text.simplified();
+    QVERIFY2(text.contains(QLatin1String("2.2626 (3)")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("1.701 (2)")), qPrintable(text));
+    QCOMPARE(text.count(QLatin1String("111.11 (5)")), 1);
+    QCOMPARE(text.count(QLatin1String("Symmetry code")), 1);
+    // The first phase's code through its own operation, and never through
+    // the second's.
+    QCOMPARE(text.count(QRegExp(QStringLiteral("[\u2212-]x\\s*\\+\\s*1,\\s*[\u2212-]y\\s*\\+\\s*1,"))), 1);
+    QVERIFY2(QRegExp(QStringLiteral("z\\s*\\+\\s*1,\\s*x\\s*\\+\\s*1,\\s*y\\s*\\+\\s*1")).indexIn(text) == -1,
+             qPrintable(text));
 }
 
 KESTROW_TEST(PaperOutputsTest)

@@ -33,6 +33,8 @@ class CifCoreLinksTest : public QObject
 private slots:
     void noLinks();
     void powderPhasesAndPatterns();
+    void phaseReadsItsParentsNotItsSiblings_data();
+    void phaseReadsItsParentsNotItsSiblings();
     void powderFlagsFollowTheFirstPowderBlock();
     void missingPhase();
     void laterCodeWins();
@@ -78,10 +80,10 @@ void CifCoreLinksTest::powderPhasesAndPatterns()
     const Cifblock p2 = blockNamed(cif, "P2");
     const Cifblock d = blockNamed(cif, "D");
     QCOMPARE(q.linkListC, QStringList{"D"});
-    // The phases read their own missing items from Q through the links made
-    // so far; a link a phase makes to itself is lost when it is written back.
-    QCOMPARE(p1.linkListB, (QStringList{"Q", "P2"}));
-    QCOMPARE(p2.linkListB, (QStringList{"Q", "P1"}));
+    // The phases read their missing diffraction patterns from Q, but Q's
+    // list of phases names no phase as the parent of another.
+    QCOMPARE(p1.linkListB, QStringList{"Q"});
+    QCOMPARE(p2.linkListB, QStringList{"Q"});
     QCOMPARE(p1.linkListC, QStringList{"D"});
     QCOMPARE(p2.linkListC, QStringList{"D"});
     QVERIFY(p1.structure && p2.structure);
@@ -92,6 +94,38 @@ void CifCoreLinksTest::powderPhasesAndPatterns()
         QCOMPARE(block.linkRole, QStringLiteral("_POWDER_"));
     }
     QCOMPARE(q.blockCode, QStringLiteral("Qid"));
+}
+
+void CifCoreLinksTest::phaseReadsItsParentsNotItsSiblings_data()
+{
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<QString>("dataName");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("own loop") << "A" << "_geom_angle" << "111.11(5)";
+    QTest::newRow("sibling's loop") << "B" << "_geom_angle" << "NOT FOUND";
+    QTest::newRow("sibling's single item") << "B" << "_cell_length_c" << "NOT FOUND";
+    QTest::newRow("earlier phase from a later one") << "A" << "_geom_torsion" << "NOT FOUND";
+    QTest::newRow("overall block") << "B" << "_refine_ls_number_parameters" << "40";
+    QTest::newRow("pattern block") << "A" << "_pd_proc_ls_prof_wR_factor" << "0.103";
+    QTest::newRow("pattern named by the overall block") << "B" << "_pd_proc_number_of_points" << "4001";
+}
+
+// The overall block lists its phases; each phase reads what it lacks from
+// the overall and the pattern block, never from another phase.
+void CifCoreLinksTest::phaseReadsItsParentsNotItsSiblings()
+{
+    QFETCH(QString, block);
+    QFETCH(QString, dataName);
+    QFETCH(QString, value);
+    CoreFixture cif(QStringList{"data_overall", "_pd_block_id O", "_refine_ls_number_parameters 40", "loop_",
+                                "_pd_phase_block_id", "PA", "PB", "_pd_block_diffractogram_id H", "data_A",
+                                "_pd_block_id PA", "_cell_length_c 7.0", "loop_", "_geom_angle_atom_site_label_2",
+                                "_geom_angle", "Al1 111.11(5)", "data_B", "_pd_block_id PB", "loop_",
+                                "_geom_torsion_atom_site_label_2", "_geom_torsion", "S1 12.3(4)", "data_H",
+                                "_pd_block_id H", "_pd_proc_ls_prof_wR_factor 0.103",
+                                "_pd_proc_number_of_points 4001", ""});
+    QVERIFY(linkBlocks(cif));
+    QCOMPARE(cif.core.getCifData(block, dataName, QString(), QString(), 1, 1, 1).value, value);
 }
 
 void CifCoreLinksTest::powderFlagsFollowTheFirstPowderBlock()
