@@ -228,11 +228,16 @@ bool cifedit::batchReadCif(const QString &cifPath, batchReading how, int readerM
         file.close();
         delete batchReaderDocument;
         batchReaderDocument = new cif(QString(), readerMode, QString(), true);
-        if (readerMode == 10 && QCoreApplication::arguments().value(1) == QLatin1String("-htmPP"))
+        const bool forPage = readerMode == 10 && QCoreApplication::arguments().value(1) == QLatin1String("-htmPP");
+        if (forPage)
             batchReaderDocument->setOnloadCacheList(heldAsideForPage);
         cifObject = batchReaderDocument;
         const bool loaded = batchReaderDocument->loadCif(cifPath, -1, true);
-        text = batchReaderDocument->rawCif();
+        // The page's CIF carries the placeholders, as the window's pane does;
+        // the job writes no CIF, and the file keeps the values.
+        text = batchReaderDocument->rawCif(forPage ? cif::setAside::Placeholders : cif::setAside::PutBack);
+        if (forPage)
+            cachedItems = batchReaderDocument->cachedItems;
         useCifObject = true;
         batchSetText(text);
         if (!loaded) {
