@@ -76,6 +76,7 @@ private slots:
     void lineEndsNormalised();
     void linesOverTheLimitAreSaid_data();
     void linesOverTheLimitAreSaid();
+    void controlCharactersLeftOutAreSaid();
     void unreadableFileKeepsTheWindow_data();
     void unreadableFileKeepsTheWindow();
     void noDatablocks_data();
@@ -320,6 +321,28 @@ void CifeditLoadTest::linesOverTheLimitAreSaid()
     QVERIFY(status.contains(QLatin1String("a CIF line may hold: programs that keep to the CIF rules may refuse")));
     window->statusClicked();
     QVERIFY(window->textEdit->textCursor().block().text().startsWith(line));
+}
+
+// The reader leaves a CIF's control characters out of the pane, and so out
+// of the CIF saved: the log says so for each, shown as every message shows
+// it, with its line.
+void CifeditLoadTest::controlCharactersLeftOutAreSaid()
+{
+    windowFixture fixture;
+    const QByteArray cif = "data_p\n_publ_section_title\n;\nA \x1b[1mbold\x1b[0m title\n;\n"
+                           "_chemical_name_common 'bell\a name'\n" + shortCommunication;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("control.cif"), cif));
+    QTextDocument *pane = window->textEdit->document();
+    QVERIFY(!pane->toPlainText().contains(QChar(0x1B)) && !pane->toPlainText().contains(QChar(0x07)));
+    const int titleLine = pane->find(QStringLiteral("A [1mbold[0m title")).blockNumber() + 1;
+    const int nameLine = pane->find(QStringLiteral("'bell name'")).blockNumber() + 1;
+    QVERIFY(titleLine > 0 && nameLine > titleLine);
+    const QString log = window->logWindow->logText();
+    for (const QString &said :
+         {"Control character \\x1B is not allowed in a CIF: it was left out " + lineLink(titleLine, 4),
+          "Control character \\x07 is not allowed in a CIF: it was left out " + lineLink(nameLine, 6)})
+        QVERIFY2(log.count(said) == 1, qPrintable(said + "\n" + log.mid(log.indexOf(QLatin1String("Warnings")), 800)));
+    QVERIFY(!log.contains(QChar(0x1B)));
 }
 
 void CifeditLoadTest::unreadableFileKeepsTheWindow_data()
