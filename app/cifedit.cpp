@@ -3,6 +3,7 @@
 #include "common/filewrite.h"
 #include "common/pagepicture.h"
 #include "services/cifeditsettings.h"
+#include "services/heldcloses.h"
 #include "app/cifsyntaxhighlighter.h"
 #include "app/datanamefinder.h"
 #include "app/geometryrows.h"
@@ -50,6 +51,9 @@
 cifedit::cifedit(const QString &programPath, const QString &cifPath) : QMainWindow(nullptr), cifSgml(this)
 {
     kestrowResources::init();
+    // The window manager's close of this window, asked while one of its
+    // questions is open, is kept for when the question is answered.
+    heldCloses::install();
     showSplash();
 
     const QString storedAppdir = cifeditSettings::appdir();

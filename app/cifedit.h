@@ -1041,6 +1041,12 @@ private:
     // out; returns the reader's block names. It asks nothing, so that it can
     // run again on the autosave copy before the rest of the load.
     QStringList readIntoPane(const QString &fileName, const QByteArray &bytes);
+    // The preprint's builders read the CIF 1 core names: a text of the DDLm
+    // names of CIF 2.0 gets a nearly empty paper, which this sentence
+    // explains (the log, the preprint's head, a batch job's standard error);
+    // empty for a text of CIF 1 names. defined tells which CIF 1 names the
+    // dictionaries define, for the sentence's example.
+    static QString ddlmNote(const QString &text, const std::function<bool(const QString &)> &defined);
     // The rest of the load, once, for the text that the pane holds;
     // restored: that text is an autosave copy, not the file.
     void finishLoad(const QString &fileName, const QStringList &blockNames, bool restored);
@@ -1082,6 +1088,9 @@ private:
     // data block). The reader's errors, of a CIF that is read all the same,
     // are told in one line on standard error.
     bool batchReadCif(const QString &cifPath, batchReading how, int readerMode);
+    // Says on standard error, once, that the paper of a CIF of the DDLm
+    // names lacks most of its values, as the window's log says it.
+    void batchTellDialect();
     // Fails the job with "cannot read", the file and why; false.
     bool batchCannotRead(const QString &cifPath, const QString &why);
     // Names on standard error each equation the job made no image of, and

@@ -125,6 +125,10 @@ cifedit::cifedit(const QString &cifPath) : QMainWindow(nullptr), cifSgml(this)
         return;
     }
     getSpaceGroups();
+    const bool paper = referenceCheck || option == QLatin1String("-htmPX") || option == QLatin1String("-htmcoPdf") ||
+                       option == QLatin1String("-htmcoPs") || option == QLatin1String("-htmcoX");
+    if (paper)
+        batchTellDialect();
 
     if (option == QLatin1String("-htmPXb"))
         batchCompareFragment();
@@ -162,6 +166,7 @@ cifedit::cifedit(const QString &cifPath, const QString &second, const QString &m
         return;
     }
     getSpaceGroups();
+    batchTellDialect();
     bool accepted = false;
     const QStringList arguments = QCoreApplication::arguments();
     for (const QString &argument : arguments) {
@@ -223,11 +228,16 @@ bool cifedit::batchReadCif(const QString &cifPath, batchReading how, int readerM
         file.close();
         delete batchReaderDocument;
         batchReaderDocument = new cif(QString(), readerMode, QString(), true);
-        if (readerMode == 10 && QCoreApplication::arguments().value(1) == QLatin1String("-htmPP"))
+        const bool forPage = readerMode == 10 && QCoreApplication::arguments().value(1) == QLatin1String("-htmPP");
+        if (forPage)
             batchReaderDocument->setOnloadCacheList(heldAsideForPage);
         cifObject = batchReaderDocument;
         const bool loaded = batchReaderDocument->loadCif(cifPath, -1, true);
-        text = batchReaderDocument->rawCif();
+        // The page's CIF carries the placeholders, as the window's pane does;
+        // the job writes no CIF, and the file keeps the values.
+        text = batchReaderDocument->rawCif(forPage ? cif::setAside::Placeholders : cif::setAside::PutBack);
+        if (forPage)
+            cachedItems = batchReaderDocument->cachedItems;
         useCifObject = true;
         batchSetText(text);
         if (!loaded) {
@@ -276,6 +286,22 @@ bool cifedit::batchReadCif(const QString &cifPath, batchReading how, int readerM
     if (!errors.isEmpty())
         batchWarn(cifPath + QStringLiteral(": ") + errors);
     return true;
+}
+
+void cifedit::batchTellDialect()
+{
+    // The window's log and its preprint's head say why a CIF of the DDLm
+    // names gives a nearly empty paper; a pipeline has only standard error.
+    // An mmCIF's dotted names are its own dictionary's, and its paper the
+    // macromolecular one.
+    const QString text = fileText(cifDocument);
+    if (text.contains(QLatin1String("_entry.id")) || text.contains(QLatin1String("_atom_site.id")) ||
+        ddlmDataName(text).isEmpty())
+        return;
+    // The dictionaries the window's reader reads name the sentence's example.
+    const zCifParser reader(1, QString());
+    batchWarn(batchCifPath + QStringLiteral(": ") +
+              ddlmNote(text, [&reader](const QString &name) { return reader.dictionary.contains(name.toLower()); }));
 }
 
 bool cifedit::batchCannotRead(const QString &cifPath, const QString &why)

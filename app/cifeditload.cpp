@@ -231,23 +231,11 @@ QStringList cifedit::readIntoPane(const QString &fileName, const QByteArray &byt
     datablocks = getDatablocks();
     if (namesMacromolecularDictionary(getDictionaries()))
         mmCifView = true;
-    // The preprint's builders read the CIF 1 core names: a CIF of the DDLm
-    // names gets a nearly empty paper, which its head explains. The example
-    // of a CIF 1 name is one the reader's dictionaries define.
+    // A CIF of the DDLm names gets a nearly empty paper, which its head
+    // explains.
     dialectNote.clear();
-    if (!mmCifView && !datablocks.isEmpty()) {
-        QString cif1Name;
-        const auto defined = [&reader](const QString &name) { return reader.dictionary.contains(name.toLower()); };
-        const QString ddlmName = ddlmDataName(text, defined, &cif1Name);
-        if (!ddlmName.isEmpty() && cif1Name.isEmpty())
-            dialectNote = tr("This CIF uses the DDLm data names of CIF 2.0 (such as %1); the preprint reads the CIF 1 "
-                             "core names and lacks most of this CIF's values.")
-                              .arg(ddlmName);
-        else if (!ddlmName.isEmpty())
-            dialectNote = tr("This CIF uses the DDLm data names of CIF 2.0 (such as %1); the preprint reads the CIF 1 "
-                             "core names (such as %2) and lacks most of this CIF's values.")
-                              .arg(ddlmName, cif1Name);
-    }
+    if (!mmCifView && !datablocks.isEmpty())
+        dialectNote = ddlmNote(text, [&reader](const QString &name) { return reader.dictionary.contains(name.toLower()); });
     // The funding item leaves the pane before the file is recorded as
     // unmodified: taking it out is no edit of the user's. Saving writes it
     // back for every CIF, so it is taken from every CIF, an mmCIF too: one
@@ -261,6 +249,22 @@ QStringList cifedit::readIntoPane(const QString &fileName, const QByteArray &byt
         blockNames.append(prefixed ? block.name.mid(5) : block.name);
     }
     return blockNames;
+}
+
+QString cifedit::ddlmNote(const QString &text, const std::function<bool(const QString &)> &defined)
+{
+    // The example of a CIF 1 name is one the reader's dictionaries define.
+    QString cif1Name;
+    const QString ddlmName = ddlmDataName(text, defined, &cif1Name);
+    if (ddlmName.isEmpty())
+        return QString();
+    if (cif1Name.isEmpty())
+        return tr("This CIF uses the DDLm data names of CIF 2.0 (such as %1); the preprint reads the CIF 1 "
+                  "core names and lacks most of this CIF's values.")
+            .arg(ddlmName);
+    return tr("This CIF uses the DDLm data names of CIF 2.0 (such as %1); the preprint reads the CIF 1 "
+              "core names (such as %2) and lacks most of this CIF's values.")
+        .arg(ddlmName, cif1Name);
 }
 
 void cifedit::finishLoad(const QString &fileName, const QStringList &blockNames, bool restored)

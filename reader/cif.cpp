@@ -174,8 +174,9 @@ bool cif::loadCif(const QString &fileName, const int &mode, const bool &untagged
     return true;
 }
 
-QString cif::rawCif()
+QString cif::rawCif(setAside held)
 {
+    const bool putBack = held == setAside::PutBack;
     if (tagged && !skeletonText.isEmpty()) {
         // The text loaded is replaced: it goes before the new one is made.
         cifText.clear();
@@ -197,9 +198,9 @@ QString cif::rawCif()
             copied = qMin(skeletonText.size(), places.at(k) + ZCIF::tag_db.size() + blocks.at(k).name.size() + 1);
         }
         appendAsCifText(&cifText, skeletonText.mid(copied), codes);
-        return restoreSetAside(cifText, codes);
+        return putBack ? restoreSetAside(cifText, codes) : cifText;
     }
-    return restoreSetAside(cifText, zCifParser::writesCifCodes(cifVersion, targetVersion));
+    return putBack ? restoreSetAside(cifText, zCifParser::writesCifCodes(cifVersion, targetVersion)) : cifText;
 }
 
 QVector<int> cif::placeholders() const

@@ -49,9 +49,15 @@ public:
     // False only when the file cannot be opened; every problem of the
     // content is a report. A second load replaces the blocks.
     bool loadCif(const QString &fileName, const int &mode, const bool &untagged);
+    // What the CIF text holds where a value or loop was set aside while
+    // reading: the value or loop itself, or the placeholder that stands for
+    // it (the identifier, or the protected name's line of a loop), for a
+    // text that carries the CIF without its bulky data. A text of
+    // placeholders is no CIF to write out: it lacks those values.
+    enum class setAside { PutBack, Placeholders };
     // The CIF text: as loaded, or rebuilt with the edits on a tagged
-    // document; the values set aside while reading are put back in place.
-    QString rawCif();
+    // document.
+    QString rawCif(setAside held = setAside::PutBack);
 
     // The entry chosen among the names: the first non-null value in name
     // order, else the first entry of the first name found. *notFound is true

@@ -200,6 +200,11 @@ QString CIF_UNICODE::uniToCifClean(const QString &text)
     return result;
 }
 
+bool CIF_UNICODE::isDeleted(ushort c)
+{
+    return deleted(c);
+}
+
 bool CIF_UNICODE::holdsTextBreak(const QString &text)
 {
     return std::any_of(text.cbegin(), text.cend(),

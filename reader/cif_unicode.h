@@ -42,6 +42,8 @@ public:
     // holds the reader's tag markers; the line and paragraph separators
     // become blanks.
     static QString uniToCifClean(const QString &text);
+    // Whether uniToCifClean deletes the character.
+    static bool isDeleted(ushort c);
     // The noncharacters U+FDD0 and U+FDD1, with which Qt's text documents
     // mark where a frame begins and ends: a text document or a page made of
     // one turns them into line ends, so no text of a CIF keeps them.

@@ -222,8 +222,10 @@ private:
     // that a page made of the values holds no break the file does not.
     void textBreaksOutOfValues();
     // Warnings for lines of the text that break the CIF 1.1 limits of line
-    // length and control characters.
-    void reportLineLimits(const QString &text, QList<zCifReport> *reports) const;
+    // length and control characters; cleaned: the text is to be cleaned of
+    // what no CIF holds, and a control character that goes with it is said
+    // to be left out.
+    void reportLineLimits(const QString &text, bool cleaned, QList<zCifReport> *reports) const;
     bool removedByRules(const QString &dataName);
     bool matchesDeletion(const QString &dataName) const;
     bool matchesRequest(const QString &dataName);

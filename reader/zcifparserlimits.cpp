@@ -5,6 +5,11 @@
 
 #include "reader/zcifparser.h"
 
+#include "common/textescape.h"
+#include "reader/cif_unicode.h"
+
+#include <QVector>
+
 namespace {
 
 constexpr int longestLine = 2048;
@@ -14,27 +19,31 @@ bool isMarker(ushort c)
     return c >= 0xE000 && c <= 0xE00D;
 }
 
-QString characterName(ushort c)
+// The character as every message shows it ("\x1B"), with the name of the
+// few that have one a reader knows.
+QString characterShown(ushort c)
 {
+    const QString shown = textEscape::messageText(QString(QChar(c)));
     switch (c) {
     case 0x0B:
-        return QStringLiteral("vertical tab");
+        return shown + QStringLiteral(" (vertical tab)");
     case 0x0C:
-        return QStringLiteral("form feed");
+        return shown + QStringLiteral(" (form feed)");
     case 0x1A:
-        return QStringLiteral("Ctrl-Z");
+        return shown + QStringLiteral(" (Ctrl-Z)");
     default:
-        return QStringLiteral("U+") + QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        return shown;
     }
 }
 
 } // namespace
 
-void zCifParser::reportLineLimits(const QString &text, QList<zCifReport> *reports) const
+void zCifParser::reportLineLimits(const QString &text, bool cleaned, QList<zCifReport> *reports) const
 {
     int line = 1;
     int length = 0;
-    bool controlReported = false;
+    // Each control character is named once for each line that holds it.
+    QVector<ushort> named;
     const QChar *characters = text.constData();
     const int size = text.size();
     for (int k = 0; k <= size; ++k) {
@@ -51,18 +60,22 @@ void zCifParser::reportLineLimits(const QString &text, QList<zCifReport> *report
                                                + QString::number(length) + QStringLiteral(")")});
             ++line;
             length = 0;
-            controlReported = false;
+            named.clear();
             continue;
         }
         if (isMarker(c))
             continue;
         ++length;
-        if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7F) {
-            if (!controlReported)
-                reports->append(zCifReport{line, QStringLiteral("WARNING"), QString(), QString(),
-                                           QStringLiteral("Control character (") + characterName(c)
-                                               + QStringLiteral(") is not allowed in a CIF")});
-            controlReported = true;
+        if (((c < 0x20 && c != '\t' && c != '\r') || c == 0x7F) && !named.contains(c)) {
+            named.append(c);
+            // The text is cleaned of such characters only where it holds
+            // one outside the CIF character set, and not of every one of
+            // them: the author is told what the text written lacks.
+            const bool dropped = cleaned && CIF_UNICODE::isDeleted(c);
+            reports->append(zCifReport{line, QStringLiteral("WARNING"), QString(), QString(),
+                                       QStringLiteral("Control character ") + characterShown(c)
+                                           + QStringLiteral(" is not allowed in a CIF")
+                                           + (dropped ? leftOut : QString())});
         }
     }
 }

@@ -440,8 +440,9 @@ QString zCifParser::cifStreamToString(QTextStream *stream, QList<zCifReport> *re
         }
     };
     const int scansFrom = reports->size();
-    reportLineLimits(text, reports);
-    if (outsideCifCharacterSet(text)) {
+    const bool cleaned = outsideCifCharacterSet(text);
+    reportLineLimits(text, cleaned, reports);
+    if (cleaned) {
         piecesAreTheText = false;
         reportLeftOut(text, cifVersion == 2, reports);
         if (CIF_UNICODE::holdsTextBreak(text))

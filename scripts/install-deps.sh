@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake make ccache pkg-config
-  qtbase5-dev qtbase5-dev-tools libqt5webkit5-dev libqt5svg5-dev
+  qtbase5-dev qtbase5-dev-tools libqt5webkit5-dev libqt5svg5-dev libxcb1-dev
   libhunspell-dev hunspell-en-us hunspell-en-gb
   libgumbo-dev
   libcifpp-data

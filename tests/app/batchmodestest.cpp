@@ -60,6 +60,8 @@ private slots:
     void noCifFailsEveryJob();
     void damagedCifIsTold_data();
     void damagedCifIsTold();
+    void ddlmCifIsTold_data();
+    void ddlmCifIsTold();
 
 private:
     using run = batchRun;
@@ -984,6 +986,41 @@ void BatchModesTest::damagedCifIsTold()
     const run clean = kestrow(arguments);
     QVERIFY2(clean.status == 0, ("status " + QByteArray::number(clean.status) + ": " + clean.err).constData());
     QVERIFY2(!clean.err.contains("kestrow: "), clean.err.constData());
+}
+
+void BatchModesTest::ddlmCifIsTold_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("paper");
+    // Each way a paper job reads its CIF: through the reader, into the
+    // reader document (the reference check's with values held aside), and
+    // as the text it is.
+    QTest::newRow("journal preprint") << QStringList{"-htmx", "ab1234.cif"} << true;
+    QTest::newRow("through the reader document") << QStringList{"-htmxr", "ab1234.cif", "s.css", "C--"} << true;
+    QTest::newRow("template page after a reference check") << QStringList{"-htmPP", "ab1234.cif", "C"} << true;
+    QTest::newRow("interactive page") << QStringList{"-htmcoX", "ab1234.cif", "C"} << true;
+    QTest::newRow("accepted article") << QStringList{"-acceptedpdf", "ab1234.cif"} << true;
+    // The comparison table is no paper.
+    QTest::newRow("comparison table") << QStringList{"-htmbo", "ab1234.cif"} << false;
+}
+
+// A CIF of the DDLm names of CIF 2.0 gives a nearly empty paper: each job
+// that writes a paper says why, once, in the window's words, and the job
+// still succeeds.
+void BatchModesTest::ddlmCifIsTold()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, paper);
+    QVERIFY(writeFile(QStringLiteral("ab1234.cif"), "#\\#CIF_2.0\ndata_d\n_publ.section_title 'A DDLm paper'\n"
+                                                    "_cell.length_a 5.1\n_space_group.name_H-M_alt 'P 1'\n"));
+    QVERIFY(writeFile(QStringLiteral(".production_info"), "ab1234:2016-01-04:2016-03-05:E12:x:y:10.1/doi-text"));
+    const run result = kestrow(arguments);
+    QVERIFY2(result.status == 0, result.err.constData());
+    const QString sentence = QStringLiteral(
+        "kestrow: ab1234.cif: This CIF uses the DDLm data names of CIF 2.0 (such as _publ.section_title); the "
+        "preprint reads the CIF 1 core names (such as _publ_section_title) and lacks most of this CIF's values.");
+    const QStringList lines = QString::fromUtf8(result.err).split(QLatin1Char('\n'));
+    QVERIFY2(lines.count(sentence) == (paper ? 1 : 0), result.err.constData());
 }
 
 void BatchModesTest::acceptedPdfNeedsItsInput_data()

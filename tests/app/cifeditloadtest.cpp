@@ -4,10 +4,12 @@
 #include "dialogs/dicform.h"
 #include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
+#include "services/heldcloses.h"
 
 #include "testrunner.h"
 #include "windowfixture.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +26,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <QToolButton>
+
+#include <xcb/xcb.h>
 
 namespace
 {
@@ -69,6 +73,7 @@ private slots:
     void sampleFromTheCommandLine();
     void closeDuringTheLoad_data();
     void closeDuringTheLoad();
+    void closeDuringTheJournalQuestion();
     void reportLinksJump_data();
     void reportLinksJump();
     void reportLinesAfterTheFirstBuild();
@@ -76,6 +81,7 @@ private slots:
     void lineEndsNormalised();
     void linesOverTheLimitAreSaid_data();
     void linesOverTheLimitAreSaid();
+    void controlCharactersLeftOutAreSaid();
     void unreadableFileKeepsTheWindow_data();
     void unreadableFileKeepsTheWindow();
     void noDatablocks_data();
@@ -138,6 +144,48 @@ void CifeditLoadTest::closeDuringTheLoad()
     QVERIFY2(alive, "the window was deleted during its own load");
     QCOMPARE(window->currentFile, path);
     QVERIFY(window->textEdit->toPlainText().contains(QLatin1String("_cell_length_a")));
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), testwaits::guardMs);
+}
+
+// The window manager's close of the window while the load's journal
+// question is open, a modal dialog that blocks the window, is the X window
+// system's WM_DELETE_WINDOW message, which Qt drops for a blocked window.
+// It is kept: once the question is answered and the load has returned, the
+// window closes.
+void CifeditLoadTest::closeDuringTheJournalQuestion()
+{
+    windowFixture fixture;
+    cifedit *window = fixture.open();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QPointer<cifedit> alive(window);
+    // The atoms as an X server numbers them.
+    const heldCloses::closeMessage atoms{301, 302};
+    heldCloses::install(atoms);
+    bool blocked = false;
+    fixture.answers.onDialog = [&](QDialog *question) {
+        // The question is run as the program runs it, and the message comes
+        // as the window system hands it to the program.
+        QTimer::singleShot(0, question, [&, question] {
+            blocked = QApplication::activeModalWidget() == question;
+            xcb_client_message_event_t request{};
+            request.response_type = XCB_CLIENT_MESSAGE;
+            request.format = 32;
+            request.window = quint32(window->winId());
+            request.type = atoms.protocols;
+            request.data.data32[0] = atoms.deleteWindow;
+            long result = 0;
+            QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &request, &result);
+            QTimer::singleShot(0, question, [question] { question->done(1); });
+        });
+        return question->exec();
+    };
+    QVERIFY(window->loadFile(fixture.file(QStringLiteral("other.cif"), "data_other\n_cell_length_a 5\n")));
+    heldCloses::install(heldCloses::closeMessage());
+    QCOMPARE(fixture.answers.dialogsRun.size(), 1);
+    QVERIFY(blocked);
+    QVERIFY2(alive, "the window was deleted during its own load");
+    QVERIFY(window->modeCE); // the question's answer
     QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), testwaits::guardMs);
 }
 
@@ -320,6 +368,28 @@ void CifeditLoadTest::linesOverTheLimitAreSaid()
     QVERIFY(status.contains(QLatin1String("a CIF line may hold: programs that keep to the CIF rules may refuse")));
     window->statusClicked();
     QVERIFY(window->textEdit->textCursor().block().text().startsWith(line));
+}
+
+// The reader leaves a CIF's control characters out of the pane, and so out
+// of the CIF saved: the log says so for each, shown as every message shows
+// it, with its line.
+void CifeditLoadTest::controlCharactersLeftOutAreSaid()
+{
+    windowFixture fixture;
+    const QByteArray cif = "data_p\n_publ_section_title\n;\nA \x1b[1mbold\x1b[0m title\n;\n"
+                           "_chemical_name_common 'bell\a name'\n" + shortCommunication;
+    cifedit *window = fixture.open(fixture.file(QStringLiteral("control.cif"), cif));
+    QTextDocument *pane = window->textEdit->document();
+    QVERIFY(!pane->toPlainText().contains(QChar(0x1B)) && !pane->toPlainText().contains(QChar(0x07)));
+    const int titleLine = pane->find(QStringLiteral("A [1mbold[0m title")).blockNumber() + 1;
+    const int nameLine = pane->find(QStringLiteral("'bell name'")).blockNumber() + 1;
+    QVERIFY(titleLine > 0 && nameLine > titleLine);
+    const QString log = window->logWindow->logText();
+    for (const QString &said :
+         {"Control character \\x1B is not allowed in a CIF: it was left out " + lineLink(titleLine, 4),
+          "Control character \\x07 is not allowed in a CIF: it was left out " + lineLink(nameLine, 6)})
+        QVERIFY2(log.count(said) == 1, qPrintable(said + "\n" + log.mid(log.indexOf(QLatin1String("Warnings")), 800)));
+    QVERIFY(!log.contains(QChar(0x1B)));
 }
 
 void CifeditLoadTest::unreadableFileKeepsTheWindow_data()

@@ -9,6 +9,7 @@
 
 #include "../preprint/preprintfixture.h"
 #include "batchrun.h"
+#include "filetext.h"
 #include "programoutput.h"
 #include "testrunner.h"
 #include "testwaits.h"
@@ -168,6 +169,19 @@ QStringList anchors(QTextFrame *frame)
     return found;
 }
 
+// The reference check's page of a CIF written as paper.cif in folder.
+batchRun checkPage(const QTemporaryDir &folder, const QByteArray &text)
+{
+    QFile cif(folder.filePath(QStringLiteral("paper.cif")));
+    if (!cif.open(QIODevice::WriteOnly) || cif.write(text) != text.size()) {
+        batchRun unwritten;
+        unwritten.err = "paper.cif could not be written";
+        return unwritten;
+    }
+    cif.close();
+    return batchRun::of(folder.path(), {"-htmPP", "paper.cif", "C"});
+}
+
 } // namespace
 
 // The main window's reference check, the paper's reference list in the
@@ -200,6 +214,7 @@ private slots:
     void hostileAuthorsOnTheCheckPage();
     void hostileAuthorsInTheWindow_data() { hostileAuthorRows(); }
     void hostileAuthorsInTheWindow();
+    void checkPageHoldsBulkyDataAside();
 };
 
 void CifeditRefCheckTest::optionLists_data()
@@ -559,11 +574,7 @@ void CifeditRefCheckTest::addressesKeptOnTheCheckPage()
     if (!QFile::exists(html5Python))
         QSKIP("python3 with html5lib is not installed (Debian package python3-html5lib)");
     QTemporaryDir folder;
-    QFile cif(folder.filePath(QStringLiteral("paper.cif")));
-    QVERIFY(cif.open(QIODevice::WriteOnly));
-    cif.write(addressesCif);
-    cif.close();
-    const batchRun job = batchRun::of(folder.path(), {"-htmPP", "paper.cif", "C"});
+    const batchRun job = checkPage(folder, addressesCif);
     QVERIFY2(job.status == 0, job.err.constData());
     // The reference list's paragraphs as a browser reads them.
     const QString shown = programOutput(html5Python,
@@ -631,6 +642,48 @@ void CifeditRefCheckTest::hostileAuthorsInTheWindow()
     QCOMPARE(tagged.size(), 1);
     QCOMPARE(tagged.first().trimmed(), "As " + author + " " + link + " showed and " + author + " " + link + " saw.");
     QVERIFY(window->paperRefs.value(0).cited);
+}
+
+// The page of the reference check carries the CIF without its embedded
+// refinement files, reflections and powder points: each stands there as the
+// reader's placeholder, the page is lighter by them, and the CIF file,
+// which the job never writes, keeps them.
+void CifeditRefCheckTest::checkPageHoldsBulkyDataAside()
+{
+    if (!QFile::exists(html5Python))
+        QSKIP("python3 with html5lib is not installed (Debian package python3-html5lib)");
+    QByteArray reflections;
+    for (int k = 0; k < 2000; ++k)
+        reflections += "   1   2" + QByteArray::number(k % 10).rightJustified(4) + "    123.45      6.78\n";
+    QByteArray points;
+    for (int k = 0; k < 500; ++k)
+        points += QByteArray::number(5.0 + k * 0.02, 'f', 2) + " " + QByteArray::number(1000 + k) + "\n";
+    const QByteArray text = "data_bulky\n_cell_length_a 5.0\n_shelx_res_file\n;\nTITL bulky in P1\nEND\n;\n"
+                            "_shelx_hkl_file\n;\n" + reflections + ";\n_shelx_hkl_checksum 1234\n"
+                            "loop_\n_pd_meas_2theta_scan\n_pd_meas_counts_total\n" + points +
+                            "_refine_ls_R_factor_all 0.0456\n";
+    QTemporaryDir folder;
+    const batchRun job = checkPage(folder, text);
+    QVERIFY2(job.status == 0, job.err.constData());
+    QVERIFY2(job.out.size() < text.size() - reflections.size(), QByteArray::number(job.out.size()).constData());
+    // The hidden CIF of the page, as a browser reads it.
+    const QString shown = programOutput(html5Python,
+                                        {"-c", "import sys, html5lib\n"
+                                               "page = html5lib.parse(sys.stdin.buffer.read(), namespaceHTMLElements=False)\n"
+                                               "cif = [''.join(p.itertext()) for p in page.iter('pre')\n"
+                                               "       if p.get('class') == 'cif']\n"
+                                               "sys.stdout.buffer.write('\\n'.join(cif).encode('utf-8'))\n"},
+                                        &job.out);
+    const QString id = QStringLiteral("\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}");
+    for (const QString &placeholder : {"_shelx_res_file\\s+" + id, "_shelx_hkl_file\\s+" + id,
+                                       "\\n_kestrow_protected_pd_meas_2theta_scan " + id + "\\n"})
+        QVERIFY2(QRegExp(placeholder).indexIn(shown) >= 0, qPrintable(placeholder + "\n" + shown));
+    QVERIFY2(!shown.contains(QLatin1String("TITL bulky")) && !shown.contains(QLatin1String("123.45")) &&
+                 !shown.contains(QLatin1String("14.98 1499")),
+             qPrintable(shown));
+    for (const char *kept : {"_cell_length_a", "_shelx_hkl_checksum", "_refine_ls_R_factor_all"})
+        QVERIFY2(shown.contains(QLatin1String(kept)), kept);
+    QCOMPARE(fileText(folder.filePath(QStringLiteral("paper.cif"))), QString::fromUtf8(text));
 }
 
 KESTROW_TEST(CifeditRefCheckTest)

@@ -129,6 +129,12 @@ void CifTest::setAsideValuesWrittenBack()
     QVERIFY(!setAside.cifText.contains("12.5"));
     QCOMPARE(setAside.rawCif(), kept.rawCif());
     QVERIFY(setAside.rawCif().contains("3 4\n_y 2"));
+    // Asked for, the text keeps the placeholders, each where its value stood.
+    const QString placeholders = setAside.rawCif(cif::setAside::Placeholders);
+    const QString hkl = setAside.cachedItems.at(0).placeholder;
+    const QString loop = setAside.cachedItems.at(1).protectedName + QLatin1Char(' ') + setAside.cachedItems.at(1).placeholder;
+    QVERIFY2(placeholders.endsWith("data_a\n_shelx_hkl_file\n" + hkl + "\n_x caf\\'e\n" + loop + "\n_y 2\n"),
+             qPrintable(placeholders));
 }
 
 void CifTest::taggedRebuild()

@@ -9,6 +9,8 @@
 #include <QTextCodec>
 #include <QTextStream>
 
+#include <algorithm>
+
 using readertest::lineReports;
 using readertest::lines;
 using readertest::read;
@@ -153,7 +155,7 @@ void ZCifStreamParserTest::fileLines_data()
                        "write it another way, or make the file a CIF 2.0 file"};
     QTest::newRow("control character after a value set aside")
         << embedded + "_a 1\v\n" << QString()
-        << QStringList{"7/4 WARNING: Control character (vertical tab) is not allowed in a CIF"};
+        << QStringList{"7/4 WARNING: Control character \\x0B (vertical tab) is not allowed in a CIF"};
     // A file that is UTF-8 but for a byte (a stray byte here, the byte
     // itself in the file read) names the line of the byte.
     const QString notUtf8 = " ERROR: The byte 0xFF is not UTF-8, which the rest of the file is: read as in "
@@ -417,22 +419,39 @@ void ZCifStreamParserTest::lineLimits_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<int>("kept"); // the control characters that the text read holds
     const QString longest = "_a " + QString(2045, QLatin1Char('x'));
-    QTest::newRow("2048 characters") << "data_x\n" + longest + "\n" << QStringList();
+    QTest::newRow("2048 characters") << "data_x\n" + longest + "\n" << QStringList() << 0;
     QTest::newRow("2049 characters") << "data_x\n" + longest + "y\n"
-                                     << QStringList{"2 WARNING : Line longer than 2048 characters (2049)"};
+                                     << QStringList{"2 WARNING : Line longer than 2048 characters (2049)"} << 0;
     QTest::newRow("long line of a text field")
         << "data_x\n_a\n;\n" + QString(3000, QLatin1Char('x')) + "\n;\n"
-        << QStringList{"4 WARNING : Line longer than 2048 characters (3000)"};
-    QTest::newRow("tab") << "data_x\n_a\t1\n" << QStringList();
-    QTest::newRow("vertical tab") << "data_x\n_a 1\v\n"
-                                  << QStringList{"2 WARNING : Control character (vertical tab) is not allowed in a CIF"};
+        << QStringList{"4 WARNING : Line longer than 2048 characters (3000)"} << 0;
+    QTest::newRow("tab") << "data_x\n_a\t1\n" << QStringList() << 0;
+    // White space to the reader, alone it leaves the text as it is.
+    QTest::newRow("vertical tab")
+        << "data_x\n_a 1\v\n" << QStringList{"2 WARNING : Control character \\x0B (vertical tab) is not allowed in a CIF"}
+        << 1;
     QTest::newRow("form feed in a text field")
         << "data_x\n_a\n;\nx\fy\n;\n"
-        << QStringList{"4 WARNING : Control character (form feed) is not allowed in a CIF"};
+        << QStringList{"4 WARNING : Control character \\x0C (form feed) is not allowed in a CIF"} << 1;
+    // The others are left out, and the author is told so, each character
+    // once a line, shown as every message shows it.
+    const QString left = " is not allowed in a CIF: it was left out";
     QTest::newRow("Ctrl-Z at the end, once a line")
-        << "data_x\n_a 1\n\x1a\x1a\n"
-        << QStringList{"3 WARNING : Control character (Ctrl-Z) is not allowed in a CIF"};
+        << "data_x\n_a 1\n\x1a\x1a\n" << QStringList{"3 WARNING : Control character \\x1A (Ctrl-Z)" + left} << 0;
+    QTest::newRow("escape sequences and a bell")
+        << "data_x\n_a 'red \x1b[31mtext\x1b[0m\a'\n"
+        << QStringList{"2 WARNING : Control character \\x1B" + left, "2 WARNING : Control character \\x07" + left}
+        << 0;
+    QTest::newRow("vertical tab beside an escape")
+        << "data_x\n_a 1\v\x1b\n"
+        << QStringList{"2 WARNING : Control character \\x0B (vertical tab)" + left,
+                       "2 WARNING : Control character \\x1B" + left}
+        << 0;
+    // Kept, with the note of a character that has no CIF code.
+    QTest::newRow("delete") << "data_x\n_a 1\x7f\n"
+                            << QStringList{"2 WARNING : Control character \\x7F is not allowed in a CIF"} << 1;
 }
 
 // The file is still read; each line that breaks a limit is named once.
@@ -440,9 +459,10 @@ void ZCifStreamParserTest::lineLimits()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, warnings);
+    QFETCH(int, kept);
     zCifParser parser(0, QString());
     QList<zCifReport> reports;
-    read(&parser, text, &reports);
+    const QString laidOut = read(&parser, text, &reports);
     QStringList found;
     for (const QString &line : lineReports(reports)) {
         if (line.contains(" WARNING "))
@@ -450,6 +470,10 @@ void ZCifStreamParserTest::lineLimits()
     }
     QCOMPARE(found, warnings);
     QVERIFY(parser.blocks.first().items.contains("_a"));
+    const auto controls = std::count_if(laidOut.cbegin(), laidOut.cend(), [](QChar c) {
+        return (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n')) || c.unicode() == 0x7F;
+    });
+    QCOMPARE(int(controls), kept);
 }
 
 void ZCifStreamParserTest::taggedHeader()
