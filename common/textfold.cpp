@@ -190,10 +190,10 @@ const QPair<int, int> *partAround(const QVector<QPair<int, int>> &parts, int pos
     return position > after->first && position < after->second ? &*after : nullptr;
 }
 
-// Calls found(position) for every backslash of text that ends a line, blanks
-// and tabs after it allowed: the backslashes that a reader of the
-// line-folding protocol takes for fold marks. position is where the line end
-// (or the end of the text) stands.
+// Calls found(backslash, lineEnd) for every backslash of text that ends a
+// line, blanks and tabs after it allowed: the backslashes that a reader of
+// the line-folding protocol takes for fold marks. lineEnd is where the line
+// end (or the end of the text) stands.
 template <typename Found> void eachBackslashAtLineEnd(const QString &text, Found found)
 {
     const QChar *characters = text.constData();
@@ -214,11 +214,11 @@ template <typename Found> void eachBackslashAtLineEnd(const QString &text, Found
 // protocol.
 bool opensFold(const QString &text)
 {
-    int k = 0;
     if (!text.startsWith(QLatin1Char('\\')))
         return false;
-    for (k = 1; k < text.size() && isBlank(text.at(k)); ++k) {
-    }
+    int k = 1;
+    while (k < text.size() && isBlank(text.at(k)))
+        ++k;
     return k == text.size() || isLineEnd(text.at(k));
 }
 
@@ -229,9 +229,10 @@ struct foldResult {
 
 // One fold of value. With guardBackslashes, a break at white space goes
 // where its line does not end with a backslash of the text, or keeps the
-// blank and folds after it, and every line the result would still end with a
-// backslash of the text gets a fold mark after that backslash, its line end
-// then standing on a line of its own; the result is then always folded.
+// blank and folds after it, and every line of the result that still ends
+// with a backslash of the text gets a fold mark after that backslash, its
+// line end then standing on a line of its own; the result is then always
+// folded.
 foldResult foldOnce(const QString &value, const foldReach &reach, const textFold::unbrokenParts &keepWhole,
                     bool guardBackslashes)
 {
@@ -281,10 +282,12 @@ foldResult foldOnce(const QString &value, const foldReach &reach, const textFold
             const int elsewhere =
                 text.lastIn(lineStart, space - 1, [&](int p) { return whitespace(p) && !backslashBefore(p); });
             // Else the blank stays on its line and the fold mark follows it,
-            // where the next line then starts with no blank that a reader
-            // would drop and the line keeps within its reach.
-            const int kept = text.lastIn(lineStart, limit - 2, [&](int p) {
-                return isBlank(text.at(p)) && !whitespace(p + 1);
+            // where the next line then starts with neither a blank that a
+            // reader would drop nor a ";" that would be guarded, and the line
+            // keeps within its reach; failing that, the break stays and the
+            // clean-up below guards the backslash.
+            const int kept = elsewhere > lineStart ? -1 : text.lastIn(lineStart, limit - 2, [&](int p) {
+                return isBlank(text.at(p)) && !whitespace(p + 1) && text.at(p + 1) != QLatin1Char(';');
             });
             if (elsewhere > lineStart) {
                 space = elsewhere;
@@ -343,9 +346,11 @@ foldResult foldOnce(const QString &value, const foldReach &reach, const textFold
         }
         const int after = text.firstIn(partEnd, partEnd + lineWidth, whitespace);
         // A blank after a part that ends with a backslash stays on its line,
-        // the fold mark after it, where the next line starts with no blank.
+        // the fold mark after it, where the next line starts with neither a
+        // blank nor a ";".
         const bool keepBlank = guardBackslashes && after != -1 && isBlank(text.at(after)) && backslashBefore(after) &&
-                               after + 1 < text.size() && !whitespace(after + 1);
+                               after + 1 < text.size() && !whitespace(after + 1) &&
+                               text.at(after + 1) != QLatin1Char(';');
         // With no blank near, the line is folded after the part, or after
         // the ";" that follow it: a line that began with one would close the
         // field, and the blank that guards it would join the text.
