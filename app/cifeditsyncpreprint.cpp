@@ -4,6 +4,7 @@
 #include "app/cifedit.h"
 
 #include "app/geometryslices.h"
+#include "common/textfold.h"
 
 #include "convert/hcthread.h"
 #include "dialogs/ciftextedit.h"
@@ -289,7 +290,9 @@ void cifedit::writeBodyCell(const QString &value, const QString &block, const QS
         delimiter = records.at(index).delimiter;
     }
 
-    prepared = cifStringF::spliteigthy(prepared).trimmed();
+    // Right after the opening ";", where the line-folding protocol reads it;
+    // a line end at its end belongs to it.
+    prepared = textFold::foldTextField(prepared, nullptr, textFold::placement::afterOpening);
     if (cifStringF::nullvalue(prepared))
         prepared = QStringLiteral("?");
     if (!prepared.startsWith(QLatin1String("\\\n")))

@@ -28,12 +28,16 @@ bool plainHtml(const QString &text)
     return true;
 }
 
-// The control characters that a message shows escaped: a terminal acts on
-// them (ESC and CSI begin its sequences, a carriage return rewrites the line)
-// where a reader should see text. Tab and line feed are a message's own.
+// The characters that a message shows escaped: a terminal acts on the
+// control characters (ESC and CSI begin its sequences, a carriage return
+// rewrites the line) where a reader should see text, and the bidirectional
+// marks, embeddings, overrides and isolates reorder the text around them, so
+// that a file name or a value would be shown reversed. Tab and line feed are
+// a message's own.
 bool messageControl(ushort u)
 {
-    return (u < 0x20 && u != '\t' && u != '\n') || (u >= 0x7F && u <= 0x9F);
+    return (u < 0x20 && u != '\t' && u != '\n') || (u >= 0x7F && u <= 0x9F) || u == 0x200E || u == 0x200F ||
+           (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
 }
 
 } // namespace
@@ -249,10 +253,14 @@ QString textEscape::messageText(const QString &text)
     shown.append(text.constData(), int(first - text.cbegin()));
     for (auto at = first; at != text.cend(); ++at) {
         const ushort u = at->unicode();
-        if (messageControl(u)) {
+        if (messageControl(u) && u <= 0xFF) {
             shown += QLatin1String("\\x");
             shown += QLatin1Char(hexDigits[u >> 4]);
             shown += QLatin1Char(hexDigits[u & 0xF]);
+        } else if (messageControl(u)) {
+            shown += QLatin1String("\\u");
+            for (int shift = 12; shift >= 0; shift -= 4)
+                shown += QLatin1Char(hexDigits[(u >> shift) & 0xF]);
         } else {
             shown += *at;
         }

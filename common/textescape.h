@@ -95,10 +95,12 @@ bool staysInFolder(const QString &path, bool relative);
 // reference log): each control character (below U+0020 but tab and line
 // feed, U+007F and U+0080 to U+009F) written as "\x" and its two hex digits
 // in capitals ("\x1B"), so that no text of a CIF or a document can move a
-// terminal's cursor, set its title or write its clipboard, and the reader
-// sees that it is there. Every other character stays as it is; a text that
-// holds no control character comes back as it is, without a copy. A
-// message already so written stays as it is.
+// terminal's cursor, set its title or write its clipboard, and each
+// bidirectional control (U+200E, U+200F, U+202A to U+202E and U+2066 to
+// U+2069) as "\u" and its four ("\u202E"), so that none can show a name or
+// a value reversed; the reader sees that it is there. Every other character
+// stays as it is; a text that holds none of them comes back as it is,
+// without a copy. A message already so written stays as it is.
 QString messageText(const QString &text);
 
 // The inside of a single-quoted Perl string literal: backslashes and

@@ -5,21 +5,36 @@
 namespace
 {
 
-const int lineWidth = 80;
+// Which blanks and tabs before line ends a fold removes.
+enum class lineEndBlanks { kept, beforeLineFeeds, beforeLineEnds };
 
-// How far a line may reach when it has to be broken inside a word. The item
-// writer leaves room for the backslash one column earlier than the table
-// editors, whose folded lines have always been a character longer.
+// How far a line may reach, and what a fold cleans up. When a line has to be
+// broken inside a word, the item writer leaves room for the backslash one
+// column earlier than the table editors, whose folded lines have always
+// been a character longer.
 struct foldReach {
+    int lineWidth;   // reach of a break at a line end or white space, from the anchor
     int punctuation; // last column searched for punctuation or "<", from the anchor
     int hardBreak;   // column of a break inside a word, from the anchor
-    bool trimLineEnds;
+    lineEndBlanks trim;
+    bool guardLineStarts; // a ";" that would begin a line gets a blank in front
+    bool oneEmptyLine;    // every run of empty lines becomes one (else shortenEmptyLines)
 };
 
-const foldReach itemReach = {78, 77, true};
-const foldReach tableReach = {79, 78, false};
+const foldReach itemReach = {80, 78, 77, lineEndBlanks::beforeLineEnds, true, false};
+const foldReach tableReach = {80, 79, 78, lineEndBlanks::kept, true, false};
 
 const QString continuation = QStringLiteral("\\\n");
+
+bool isLineEnd(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 
 // Runs of three to sixteen line feeds become one empty line; longer runs keep
 // a little more, as the item writer has always done.
@@ -28,6 +43,22 @@ QString shortenEmptyLines(QString text)
     for (int run = 6; run >= 3; --run)
         text.replace(QString(run, QLatin1Char('\n')), QStringLiteral("\n\n"));
     return text;
+}
+
+// Every run of three or more line feeds made two: one empty line.
+QString oneEmptyLine(const QString &text)
+{
+    if (!text.contains(QLatin1String("\n\n\n")))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    int feeds = 0;
+    for (const QChar c : text) {
+        feeds = c == QLatin1Char('\n') ? feeds + 1 : 0;
+        if (feeds <= 2)
+            result.append(c);
+    }
+    return result;
 }
 
 } // namespace
@@ -57,8 +88,9 @@ QString textFold::protectLineStarts(const QString &text)
 namespace
 {
 
-// The text without the blanks and tabs that stand before a line end.
-QString withoutBlanksBeforeLineEnds(const QString &text)
+// The text without the blanks and tabs that stand before a line feed, or
+// before any line end where carriage returns count too.
+QString withoutBlanksBeforeLineEnds(const QString &text, bool carriageReturnsToo)
 {
     QString result;
     result.reserve(text.size());
@@ -67,13 +99,13 @@ QString withoutBlanksBeforeLineEnds(const QString &text)
     int runStart = -1; // where the run of blanks before k began in the result, or -1
     for (int k = 0; k < size; ++k) {
         const QChar c = characters[k];
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
+        if (isBlank(c)) {
             if (runStart < 0)
                 runStart = result.size();
             result.append(c);
             continue;
         }
-        if (runStart >= 0 && (c == QLatin1Char('\n') || c == QLatin1Char('\r')))
+        if (runStart >= 0 && (c == QLatin1Char('\n') || (carriageReturnsToo && c == QLatin1Char('\r'))))
             result.truncate(runStart);
         runStart = -1;
         result.append(c);
@@ -99,21 +131,21 @@ public:
 
     int size() const { return placed.size() + rest.size() - taken; }
 
-    // The last position in (after, to] whose character passes test, or -1.
+    // The last position in (after, to] that passes test, or -1.
     template <typename Test> int lastIn(int after, int to, Test test) const
     {
         for (int position = to; position > after; --position) {
-            if (test(at(position)))
+            if (test(position))
                 return position;
         }
         return -1;
     }
 
-    // The first position in [from, to] whose character passes test, or -1.
+    // The first position in [from, to] that passes test, or -1.
     template <typename Test> int firstIn(int from, int to, Test test) const
     {
         for (int position = from; position <= to && position < size(); ++position) {
-            if (test(at(position)))
+            if (test(position))
                 return position;
         }
         return -1;
@@ -158,25 +190,85 @@ const QPair<int, int> *partAround(const QVector<QPair<int, int>> &parts, int pos
     return position > after->first && position < after->second ? &*after : nullptr;
 }
 
-QString fold(const QString &value, const foldReach &reach, const textFold::unbrokenParts &keepWhole)
+// Calls found(backslash, lineEnd) for every backslash of text that ends a
+// line, blanks and tabs after it allowed: the backslashes that a reader of
+// the line-folding protocol takes for fold marks. lineEnd is where the line
+// end (or the end of the text) stands.
+template <typename Found> void eachBackslashAtLineEnd(const QString &text, Found found)
 {
+    const QChar *characters = text.constData();
+    const int size = text.size();
+    for (int k = 0; k <= size; ++k) {
+        if (k < size && !isLineEnd(characters[k]))
+            continue;
+        int before = k - 1;
+        while (before >= 0 && isBlank(characters[before]))
+            --before;
+        if (before >= 0 && characters[before] == QLatin1Char('\\'))
+            found(before, k);
+    }
+}
+
+// Whether the text's first line is a backslash alone, blanks and tabs after
+// it allowed: the line with which a text field opens the line-folding
+// protocol.
+bool opensFold(const QString &text)
+{
+    if (!text.startsWith(QLatin1Char('\\')))
+        return false;
+    int k = 1;
+    while (k < text.size() && isBlank(text.at(k)))
+        ++k;
+    return k == text.size() || isLineEnd(text.at(k));
+}
+
+struct foldResult {
+    QString text;
+    bool folded = false;
+};
+
+// One fold of value. With guardBackslashes, a break at white space goes
+// where its line does not end with a backslash of the text, or keeps the
+// blank and folds after it, and every line of the result that still ends
+// with a backslash of the text gets a fold mark after that backslash, its
+// line end then standing on a line of its own; the result is then always
+// folded.
+foldResult foldOnce(const QString &value, const foldReach &reach, const textFold::unbrokenParts &keepWhole,
+                    bool guardBackslashes)
+{
+    const int lineWidth = reach.lineWidth;
     QString trimmed = value.trimmed();
-    if (reach.trimLineEnds)
-        trimmed = withoutBlanksBeforeLineEnds(trimmed);
+    if (reach.trim != lineEndBlanks::kept)
+        trimmed = withoutBlanksBeforeLineEnds(trimmed, reach.trim == lineEndBlanks::beforeLineEnds);
     // Guarded before the breaks are placed, so the inserted blanks are counted.
-    const QString guarded = textFold::protectLineStarts(trimmed);
+    const QString guarded = reach.guardLineStarts ? textFold::protectLineStarts(trimmed) : trimmed;
     foldedText text(guarded);
     const QVector<QPair<int, int>> parts = keepWhole ? keepWhole(guarded) : QVector<QPair<int, int>>();
     // A break inserted before position, which lies in the rest.
     const auto breakable = [&](int position) { return !partAround(parts, text.restIndex(position)); };
+    // Where the fold put its marks, in order: the backslash of each.
+    QVector<int> marks;
+    const auto fold = [&](int position) {
+        text.insert(position, continuation);
+        marks.append(position);
+    };
 
-    const auto lineFeed = [](QChar c) { return c == QLatin1Char('\n'); };
+    const auto lineFeed = [&](int position) { return text.at(position) == QLatin1Char('\n'); };
     // "\s" as the pattern engine of the program's patterns reads it.
-    const auto whitespace = [](QChar c) { return c.isSpace(); };
-    const auto tag = [](QChar c) { return c == QLatin1Char('<'); };
+    const auto whitespace = [&](int position) { return text.at(position).isSpace(); };
+    const auto punctuation = [&](int position) { return isPunctuation(text.at(position)); };
+    const auto tag = [&](int position) { return text.at(position) == QLatin1Char('<'); };
     int anchor = 0;
     int lineStart = 0;
-    bool folded = false;
+    // Whether the line being placed, ended before position, would end with a
+    // backslash of the text (blanks and tabs after it allowed).
+    const auto backslashBefore = [&](int position) {
+        int before = position - 1;
+        while (before >= lineStart && isBlank(text.at(before)))
+            --before;
+        return before >= lineStart && text.at(before) == QLatin1Char('\\');
+    };
+    bool folded = guardBackslashes;
     while (anchor + lineWidth < text.size()) {
         const int limit = anchor + lineWidth;
         const int feed = text.lastIn(lineStart, limit, lineFeed);
@@ -185,19 +277,39 @@ QString fold(const QString &value, const foldReach &reach, const textFold::unbro
             lineStart = feed + 1;
             continue;
         }
-        const int space = text.lastIn(lineStart, limit, whitespace);
+        int space = text.lastIn(lineStart, limit, whitespace);
+        if (guardBackslashes && space > lineStart && backslashBefore(space)) {
+            const int elsewhere =
+                text.lastIn(lineStart, space - 1, [&](int p) { return whitespace(p) && !backslashBefore(p); });
+            // Else the blank stays on its line and the fold mark follows it,
+            // where the next line then starts with neither a blank that a
+            // reader would drop nor a ";" that would be guarded, and the line
+            // keeps within its reach; failing that, the break stays and the
+            // clean-up below guards the backslash.
+            const int kept = elsewhere > lineStart ? -1 : text.lastIn(lineStart, limit - 2, [&](int p) {
+                return isBlank(text.at(p)) && !whitespace(p + 1) && text.at(p + 1) != QLatin1Char(';');
+            });
+            if (elsewhere > lineStart) {
+                space = elsewhere;
+            } else if (kept > lineStart) {
+                fold(kept + 1);
+                anchor = kept;
+                lineStart = kept + 3;
+                continue;
+            }
+        }
         if (space > lineStart) {
             text.insert(space, QStringLiteral("\n"));
             anchor = space;
             lineStart = space + 1;
             continue;
         }
-        int mark = text.lastIn(lineStart, anchor + reach.punctuation, isPunctuation);
+        int mark = text.lastIn(lineStart, anchor + reach.punctuation, punctuation);
         while (mark > lineStart && !breakable(mark + 1))
-            mark = text.lastIn(lineStart, mark - 1, isPunctuation);
+            mark = text.lastIn(lineStart, mark - 1, punctuation);
         if (mark > lineStart) {
             folded = true;
-            text.insert(mark + 1, continuation);
+            fold(mark + 1);
             anchor = mark;
             lineStart = mark + 3;
             continue;
@@ -207,7 +319,7 @@ QString fold(const QString &value, const foldReach &reach, const textFold::unbro
             opening = text.lastIn(lineStart, opening - 1, tag);
         if (opening > lineStart) {
             folded = true;
-            text.insert(opening, continuation);
+            fold(opening);
             anchor = opening;
             lineStart = opening + 2;
             continue;
@@ -216,7 +328,7 @@ QString fold(const QString &value, const foldReach &reach, const textFold::unbro
         const QPair<int, int> *part = partAround(parts, text.restIndex(hardBreak));
         if (!part) {
             folded = true;
-            text.insert(hardBreak, continuation);
+            fold(hardBreak);
             lineStart = hardBreak + 2;
             anchor += reach.hardBreak + 1;
             continue;
@@ -227,13 +339,51 @@ QString fold(const QString &value, const foldReach &reach, const textFold::unbro
         const int partEnd = hardBreak + (part->second - text.restIndex(hardBreak));
         if (partStart > lineStart + 1 && part->second - part->first <= reach.hardBreak) {
             folded = true;
-            text.insert(partStart, continuation);
+            fold(partStart);
             anchor = partStart;
             lineStart = partStart + 2;
             continue;
         }
         const int after = text.firstIn(partEnd, partEnd + lineWidth, whitespace);
-        if (after != -1 && lineFeed(text.at(after))) {
+        // A blank after a part that ends with a backslash stays on its line,
+        // the fold mark after it, where the next line starts with neither a
+        // blank nor a ";".
+        const bool keepBlank = guardBackslashes && after != -1 && isBlank(text.at(after)) && backslashBefore(after) &&
+                               after + 1 < text.size() && !whitespace(after + 1) &&
+                               text.at(after + 1) != QLatin1Char(';');
+        // With no blank near, the line is folded after the part, or after
+        // the ";" that follow it: a line that began with one would close the
+        // field, and the blank that guards it would join the text.
+        int foldAfter = partEnd;
+        while (after == -1 && foldAfter < partEnd + lineWidth && foldAfter < text.size() &&
+               text.at(foldAfter) == QLatin1Char(';'))
+            ++foldAfter;
+        // Where the line that runs on ends, its fold mark counted.
+        const int runOnEnd = after != -1                        ? (keepBlank ? after + 2 : after)
+                             : partEnd + lineWidth < text.size() ? foldAfter + 1
+                                                                 : text.size();
+        // A backslash of the text at its end gets a fold mark of its own.
+        const bool guardedEnd = guardBackslashes && !keepBlank && (after != -1 || runOnEnd == text.size()) &&
+                                backslashBefore(runOnEnd);
+        if (runOnEnd + (guardedEnd ? 1 : 0) - lineStart > textFold::longestLine) {
+            // Longer than a CIF line may be: folded where the line is full,
+            // which the line-folding protocol joins again; the next line
+            // must not begin with a ";", which would close the field, nor
+            // with a blank, which goes from the start of a line.
+            int full = lineStart + textFold::longestLine - 1;
+            while (full > lineStart + 1 && (text.at(full) == QLatin1Char(';') || whitespace(full)))
+                --full;
+            folded = true;
+            fold(full);
+            anchor = full + 1;
+            lineStart = full + 2;
+            continue;
+        }
+        if (keepBlank) {
+            fold(after + 1);
+            anchor = after;
+            lineStart = after + 3;
+        } else if (after != -1 && lineFeed(after)) {
             anchor = after;
             lineStart = after + 1;
         } else if (after != -1) {
@@ -242,38 +392,91 @@ QString fold(const QString &value, const foldReach &reach, const textFold::unbro
             lineStart = after + 1;
         } else if (partEnd + lineWidth < text.size()) {
             folded = true;
-            text.insert(partEnd, continuation);
-            anchor = partEnd;
-            lineStart = partEnd + 2;
+            fold(foldAfter);
+            anchor = foldAfter;
+            lineStart = foldAfter + 2;
         } else {
             break;
         }
     }
 
     QString result = text.text();
+    // Which of the backslashes at line ends are the text's, in order; the
+    // clean-up below only takes blanks from line starts and line feeds from
+    // runs of them, so it keeps every such backslash and its order.
+    QVector<bool> ofText;
+    if (guardBackslashes) {
+        auto nextMark = marks.cbegin();
+        eachBackslashAtLineEnd(result, [&](int backslash, int) {
+            while (nextMark != marks.cend() && *nextMark < backslash)
+                ++nextMark;
+            ofText.append(nextMark == marks.cend() || *nextMark != backslash);
+        });
+    }
     result.replace(QStringLiteral("\n "), QStringLiteral("\n"));
-    result = shortenEmptyLines(result);
+    result = reach.oneEmptyLine ? oneEmptyLine(result) : shortenEmptyLines(result);
     // A break after punctuation can still bring a ";" to the start of a line,
     // and the blank kept in front of a guarded ";" went with the line's first blank.
-    result = textFold::protectLineStarts(result);
-    if (folded)
-        result.prepend(continuation);
-    return result;
+    if (reach.guardLineStarts)
+        result = textFold::protectLineStarts(result);
+    if (guardBackslashes && ofText.contains(true)) {
+        // The text's backslash gets a fold mark of its own after it (and
+        // after its blanks), and its line end follows on the next line.
+        QString guarded;
+        guarded.reserve(result.size() + 16);
+        int copied = 0;
+        int found = 0;
+        eachBackslashAtLineEnd(result, [&](int, int lineEnd) {
+            if (!ofText.value(found++))
+                return;
+            guarded.append(result.constData() + copied, lineEnd - copied).append(continuation);
+            copied = lineEnd;
+        });
+        result = guarded.append(result.constData() + copied, result.size() - copied);
+    }
+    return {result, folded};
+}
+
+QString fold(const QString &value, const foldReach &reach, const textFold::unbrokenParts &keepWhole,
+             textFold::placement where)
+{
+    foldResult once = foldOnce(value, reach, keepWhole, false);
+    // Where the protocol reads the result, a backslash of the text that it
+    // would take for a fold mark is guarded; a text without one is folded
+    // as it is everywhere.
+    if (where == textFold::placement::afterOpening && (once.folded || opensFold(once.text)) &&
+        value.contains(QLatin1Char('\\')))
+        once = foldOnce(value, reach, keepWhole, true);
+    if (once.folded)
+        once.text.prepend(continuation);
+    return once.text;
 }
 
 } // namespace
 
 QString textFold::foldTextField(const QString &value)
 {
-    return fold(value, itemReach, nullptr);
+    return fold(value, itemReach, nullptr, placement::ownLines);
 }
 
-QString textFold::foldTextField(const QString &value, const unbrokenParts &keepWhole)
+QString textFold::foldTextField(const QString &value, const unbrokenParts &keepWhole, placement where)
 {
-    return fold(value, itemReach, keepWhole);
+    return fold(value, itemReach, keepWhole, where);
 }
 
 QString textFold::wrapEighty(const QString &value)
 {
-    return fold(value, tableReach, nullptr);
+    return fold(value, tableReach, nullptr, placement::ownLines);
+}
+
+QString textFold::foldToWidth(const QString &value, int width, bool carriageReturnsToo, placement where)
+{
+    width = qMax(width, 8);
+    const foldReach reach = {width,
+                             width - 2,
+                             width - 3,
+                             carriageReturnsToo ? lineEndBlanks::beforeLineEnds : lineEndBlanks::beforeLineFeeds,
+                             false,
+                             true};
+    return fold(value, reach, nullptr, where);
 }

@@ -54,9 +54,11 @@ QString fieldContent(const QString &value)
 
 // A value in the write form ";": folded to the text field's line length,
 // the fold mark (if any) right after the opening ";" where it is read as one.
+// The fold is kept as it comes: it holds no blank at either end but the one
+// that guards a ";" at its start, and a line end at its end belongs to it.
 QString foldedFieldContent(const QString &value, const textFold::unbrokenParts &keepWhole)
 {
-    QString folded = textFold::foldTextField(value, keepWhole).trimmed();
+    QString folded = textFold::foldTextField(value, keepWhole, textFold::placement::afterOpening);
     if (!folded.startsWith(QLatin1String("\\\n")))
         folded.prepend(QLatin1Char('\n'));
     return folded + QLatin1Char('\n');

@@ -3,7 +3,7 @@
 
 #include "dialogs/inputwizform.h"
 
-#include "common/cifstringf.h"
+#include "common/textfold.h"
 #include "dialogs/valuecheck.h"
 #include "reader/zcifvaluetext.h"
 
@@ -114,6 +114,7 @@ QString inputWizForm::specialInfo(const QString &dataName)
 
 QString inputWizForm::wrapAtEighty(const QString &text)
 {
-    // The program folds text fields in one way everywhere.
-    return cifStringF::spliteigthy(text);
+    // The program folds text fields in one way everywhere; this one stands
+    // right after the opening ";", where the line-folding protocol reads it.
+    return textFold::foldTextField(text, nullptr, textFold::placement::afterOpening);
 }

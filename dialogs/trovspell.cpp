@@ -1,5 +1,6 @@
 #include "dialogs/trovspell.h"
 
+#include "common/textescape.h"
 #include "services/prompter.h"
 #include "dialogs/spellthread.h"
 #include "services/windowwork.h"
@@ -122,7 +123,7 @@ trovSpell::~trovSpell()
         // program's error output.
         const QString error = checker->stop();
         if (!error.isEmpty())
-            qWarning().noquote() << tr("Cannot write file %1: %2.").arg(checker->userListPath(), error);
+            qWarning().noquote() << textEscape::messageText(tr("Cannot write file %1: %2.").arg(checker->userListPath(), error));
     }
     delete checker;
 }

@@ -7,6 +7,7 @@
 #include "common/cifdataitem.h"
 #include "common/textescape.h"
 #include "preprint/interactivetext.h"
+#include "reader/zcifvaluetext.h"
 #include "services/windowwork.h"
 
 #include <QCoreApplication>
@@ -28,14 +29,6 @@ bool repeatableBlock(const QString &text, const QString &name, int *start, int *
     *length = block.matchedLength();
     *inner = block.cap(1);
     return true;
-}
-
-// Lines of a text field folded with a backslash at their end, joined again.
-QString unfolded(const QString &text)
-{
-    if (!text.startsWith(QLatin1String("\\\n")))
-        return text;
-    return QString(text).remove(QStringLiteral("\\\n")).remove(QRegExp(QStringLiteral("\\\\[ ]+\\n")));
 }
 
 } // namespace
@@ -135,8 +128,8 @@ void cifPreprintsC::templateTexts(TemplateRun *run)
                 continue;
             kind = row.value(2).trimmed();
         }
-        const QString title = unfolded(row.value(0));
-        const QString contents = unfolded(row.value(1));
+        const QString title = ZCifValueText::unfold(row.value(0));
+        const QString contents = ZCifValueText::unfold(row.value(1));
         const auto absent = [](const QString &text) {
             return nullvalue(text) || text.trimmed() == QLatin1String("(type here to add)");
         };

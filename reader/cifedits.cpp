@@ -188,5 +188,6 @@ bool cif::renameDatablock(zCifBlock *block, const QString &newName)
 
 QString cif::wrapTextField(const QString &text, const int &width)
 {
-    return ZCifValueText::wrapTextField(text, width, false);
+    // Its one caller puts the result right after the opening ";".
+    return ZCifValueText::wrapTextField(text, width, false, textFold::placement::afterOpening);
 }

@@ -25,7 +25,7 @@ QString rowToken(const QString &value, bool tagged)
     if (v.isEmpty())
         return open + QLatin1Char('.') + close;
     if (v.size() > longestRowValue || ZCifValueText::holdsLineEnd(v))
-        return textField(ZCifValueText::wrapTextField(v, 80, true));
+        return textField(ZCifValueText::wrapTextField(v, 80, true, textFold::placement::ownLines));
     if (ZCifValueText::needsDelimiters(v)) {
         const QChar quote = ZCifValueText::quoteFor(v);
         return quote.isNull() ? textField(v) : open + quote + v + quote + close;
@@ -65,7 +65,7 @@ QString zCifLoop::printLoopTagged()
 
 QString zCifLoop::wrapTextField(const QString &text)
 {
-    return ZCifValueText::wrapTextField(text, 80, true);
+    return ZCifValueText::wrapTextField(text, 80, true, textFold::placement::ownLines);
 }
 
 QString zCifLoop::printed(bool tagged)

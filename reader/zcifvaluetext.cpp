@@ -86,64 +86,10 @@ QString ZCifValueText::guardedTextField(const QString &content, bool firstLineSt
     return guarded;
 }
 
-QString ZCifValueText::wrapTextField(const QString &text, int width, bool carriageReturnsToo)
+QString ZCifValueText::wrapTextField(const QString &text, int width, bool carriageReturnsToo,
+                                     textFold::placement where)
 {
-    static const QRegExp blanksBeforeLineFeed(QStringLiteral("[ \\t]+(\\n)"));
-    static const QRegExp blanksBeforeLineEnd(QStringLiteral("[ \\t]+([\\n\\r])"));
-    static const QRegExp whiteSpace(QStringLiteral("\\s"));
-    static const QRegExp punctuation(QStringLiteral("(\\-|,|:|;|\\]|\\)|\\})"));
-    static const QRegExp emptyLines(QStringLiteral("\\n\\n\\n+"));
-    const QString fold = QStringLiteral("\\\n");
-
-    // A narrower line leaves no room for a piece of a word and its fold
-    // mark: the breaks would never catch up with the end of the text.
-    width = qMax(width, 8);
-    QString s = text.trimmed();
-    s.replace(carriageReturnsToo ? blanksBeforeLineEnd : blanksBeforeLineFeed, QStringLiteral("\\1"));
-    // cut: where the line being filled begins; floor: nothing is inserted
-    // at or before it.
-    int cut = 0;
-    int floor = 0;
-    bool folded = false;
-    while (cut + width < s.size()) {
-        const int e = cut + width;
-        const int lineFeed = s.lastIndexOf(QLatin1Char('\n'), e);
-        if (lineFeed > floor) {
-            floor = lineFeed + 1;
-            cut = lineFeed;
-            continue;
-        }
-        int c = s.lastIndexOf(whiteSpace, e);
-        if (c > floor) {
-            s.insert(c, QLatin1Char('\n'));
-            floor = c + 1;
-            cut = c;
-            continue;
-        }
-        folded = true;
-        c = s.lastIndexOf(punctuation, e - 2);
-        if (c > floor) {
-            s.insert(c + 1, fold);
-            floor = c + 3;
-            cut = c;
-            continue;
-        }
-        c = s.lastIndexOf(QLatin1Char('<'), e - 2);
-        if (c > floor) {
-            s.insert(c, fold);
-            floor = c + 2;
-            cut = c;
-            continue;
-        }
-        s.insert(e - 3, fold);
-        floor = e - 1;
-        cut = e - 2;
-    }
-    s.replace(QStringLiteral("\n "), QStringLiteral("\n"));
-    s.replace(emptyLines, QStringLiteral("\n\n"));
-    if (folded)
-        s.prepend(fold);
-    return s;
+    return textFold::foldToWidth(text, width, carriageReturnsToo, where);
 }
 
 QString ZCifValueText::unfold(const QString &content)

@@ -2,6 +2,7 @@
 
 #include "reader/cif.h"
 #include "reader/zcifparser.h"
+#include "reader/zcifvaluetext.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -137,12 +138,9 @@ void trovRefs::readCifBlocks(const QList<zCifBlock *> &blocks)
         QString value;
         QStringList listForm;
         if (lookUp(block, QStringLiteral("_publ_section_references"), &value, &listForm) == 1) {
-            // A folded text field: its fold marks go before the list is read.
-            if (value.startsWith(QLatin1String("\\\n"))) {
-                value.remove(QLatin1String("\\\n"));
-                value.remove(QRegExp(QStringLiteral("\\\\[ ]+\\n")));
-            }
-            for (const QString &entry : referenceEntries(value)) {
+            // A folded text field: its fold marks go before the list is read,
+            // as the reader takes them away everywhere.
+            for (const QString &entry : referenceEntries(ZCifValueText::unfold(value))) {
                 const QString same = entry.simplified();
                 if (!std::any_of(entries.cbegin(), entries.cend(),
                                  [&same](const QString &given) { return given.simplified() == same; }))

@@ -35,6 +35,7 @@
 
 #include "common/cifencoding.h"
 #include "common/logstore.h"
+#include "common/textescape.h"
 #include "core/cifcore.h"
 #include "dialogs/dicform.h"
 #include "reader/cif.h"
@@ -88,6 +89,16 @@ QString shown(QString text)
 QString orDash(const QString &text)
 {
     return text.isEmpty() ? QStringLiteral("-") : text;
+}
+
+// One line of the standard error. It quotes file names and the CIF, whose
+// control characters a terminal would act on: they are written as every
+// message of the program writes them.
+void sayOnError(const QString &message)
+{
+    QTextStream err(stderr);
+    err.setCodec(QTextCodec::codecForMib(106));
+    err << "cifread: " << textEscape::messageText(message) << "\n";
 }
 
 bool parseArguments(const QStringList &arguments, Options *options, QString *error)
@@ -239,7 +250,7 @@ int readFile(QTextStream &out, const QString &fileName, const Options &options)
     if (!document.loadCif(fileName, options.mode, !options.tagged)) {
         QFile file(fileName);
         const QString why = file.open(QIODevice::ReadOnly) ? QString() : QStringLiteral(": ") + file.errorString();
-        QTextStream(stderr) << "cifread: cannot open " << fileName << why << "\n";
+        sayOnError(QStringLiteral("cannot open ") + fileName + why);
         return 1;
     }
     if (options.raw) {
@@ -254,8 +265,8 @@ int readFile(QTextStream &out, const QString &fileName, const Options &options)
         for (const zCifReport &report : qAsConst(document.reports)) {
             if (report.message.endsWith(zCifParser::leftOut) || report.message.endsWith(zCifParser::writtenAsBlank) ||
                 report.message.contains(zCifParser::readAsWindows1252))
-                QTextStream(stderr) << "cifread: " << fileName << ": line " << report.line << ": " << report.message
-                                    << "\n";
+                sayOnError(fileName + QStringLiteral(": line ") + QString::number(report.line) + QStringLiteral(": ") +
+                           report.message);
         }
         return 0;
     }
@@ -312,7 +323,7 @@ int checkFile(QTextStream &out, const QString &fileName, const Options &options)
 {
     QString text;
     if (!paneText(fileName, &text)) {
-        QTextStream(stderr) << "cifread: cannot open " << fileName << "\n";
+        sayOnError(QStringLiteral("cannot open ") + fileName);
         return 1;
     }
     // A macromolecular CIF by its text, read before the text goes to the
@@ -388,8 +399,8 @@ int main(int argc, char **argv)
     Options options;
     QString error;
     if (!parseArguments(QCoreApplication::arguments(), &options, &error)) {
-        QTextStream(stderr) << "cifread: " << error << "\n"
-                            << "usage: cifread [--mode N] [--check 1|2] [--raw | --out | --count] [--tagged] FILE...\n"
+        sayOnError(error);
+        QTextStream(stderr) << "usage: cifread [--mode N] [--check 1|2] [--raw | --out | --count] [--tagged] FILE...\n"
                             << "       cifread --dictionary [--dic DICTIONARY]... FILE...\n";
         return 2;
     }

@@ -4,6 +4,7 @@
 #include "trovauthors/trovhtmldoc.h"
 
 #include "common/asciichars.h"
+#include "common/textescape.h"
 #include "refs/trovrefs.h"
 #include "trovauthors/reflogform.h"
 #include "trovauthors/textfiles.h"
@@ -21,7 +22,7 @@ void rewriteArticle(const QString &path, const QString &text)
 {
     QString error;
     if (!textFiles::write(path, text, &error))
-        qWarning().noquote() << QStringLiteral("trovauthors: cannot write %1: %2").arg(path, error);
+        qWarning().noquote() << textEscape::messageText(QStringLiteral("trovauthors: cannot write %1: %2").arg(path, error));
 }
 
 const QRegularExpression &colourStart()

@@ -433,9 +433,9 @@ void BatchEquationsTest::controlCharactersShownEscaped_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("said"); // lines of the standard error, in part
-    const QString identifier = QStringLiteral("its identifier \"\\x1B[31mX\" cannot name a file");
+    const QString identifier = QStringLiteral("its identifier \"\\x1B[31m\\u202EX\" cannot name a file");
     const QString equation = QStringLiteral("; the equation: \\hbox{\\x1B]0;T\\x07\\x9B}\\undefinedcs");
-    const QString cut = QStringLiteral("the first beginning \"\\x1B]0;KQPWN\\x07\\x1B[31mWWW");
+    const QString cut = QStringLiteral("the first beginning \"\\x1B]0;KQPWN\\x07\\u202E\\x1B[31mWWW");
     QTest::newRow("interactive page") << QStringList{"-htmcoX", "p.cif", "C"} << QStringList{identifier, equation};
     QTest::newRow("print-ready PDF") << QStringList{"-htmcoPdf", "p.cif", "C"}
                                      << QStringList{identifier, equation, cut};
@@ -445,8 +445,9 @@ void BatchEquationsTest::controlCharactersShownEscaped_data()
 
 // A CIF's control characters, in a preformatted line too wide for the page,
 // in an equation's identifier and in a TeX body that TeX echoes when it
-// fails: the standard error shows each as "\x1B", and holds none of them,
-// so that no CIF can set a terminal's title or write its clipboard.
+// fails: the standard error shows each as "\x1B", and a right-to-left
+// override as "\u202E", and holds none of them, so that no CIF can set a
+// terminal's title, write its clipboard or show a name reversed.
 void BatchEquationsTest::controlCharactersShownEscaped()
 {
     REQUIRE_TEX();
@@ -455,11 +456,13 @@ void BatchEquationsTest::controlCharactersShownEscaped()
     QFile fixture(testrunner::ownFixture(QStringLiteral("app/batch.cif")));
     QVERIFY(fixture.open(QIODevice::ReadOnly));
     QByteArray cif = fixture.readAll();
-    cif.replace("_publ_section_abstract\n;\n", "_publ_section_abstract\n;\n<pre>\x1B]0;KQPWN\a\x1B[31m" +
-                                                  QByteArray(200, 'W') +
-                                                  "</pre>\nSee \\\\object_\x1B[31mX_tex and \\\\object_7_tex.\n");
+    // U+202E, right-to-left override, in UTF-8.
+    const QByteArray override = "\xE2\x80\xAE";
+    cif.replace("_publ_section_abstract\n;\n", "_publ_section_abstract\n;\n<pre>\x1B]0;KQPWN\a" + override +
+                                                  "\x1B[31m" + QByteArray(200, 'W') + "</pre>\nSee \\\\object_\x1B[31m" +
+                                                  override + "X_tex and \\\\object_7_tex.\n");
     cif += "loop_\n_vexa_publ_object.id\n_vexa_publ_object.type\n_vexa_publ_object.content\n"
-           "'\x1B[31mX' 'tex'\n;\nx_{1}\n;\n'7' 'tex'\n;\n\\hbox{\x1B]0;T\a\xC2\x9B}\\undefinedcs\n;\n";
+           "'\x1B[31m" + override + "X' 'tex'\n;\nx_{1}\n;\n'7' 'tex'\n;\n\\hbox{\x1B]0;T\a\xC2\x9B}\\undefinedcs\n;\n";
     QFile written(folder.filePath(QStringLiteral("p.cif")));
     QVERIFY(written.open(QIODevice::WriteOnly));
     written.write(cif);
@@ -472,7 +475,7 @@ void BatchEquationsTest::controlCharactersShownEscaped()
     const QString err = QString::fromUtf8(result.err);
     for (const QChar c : err) {
         const ushort u = c.unicode();
-        const bool control = (u < 0x20 && u != '\t' && u != '\n') || (u >= 0x7F && u <= 0x9F);
+        const bool control = (u < 0x20 && u != '\t' && u != '\n') || (u >= 0x7F && u <= 0x9F) || u == 0x202E;
         QVERIFY2(!control, qPrintable(QStringLiteral("U+%1 in:\n").arg(u, 4, 16, QLatin1Char('0')) +
                                       QString::fromLatin1(result.err.toPercentEncoding(" \n\"{}[];:"))));
     }

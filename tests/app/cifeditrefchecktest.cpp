@@ -182,6 +182,37 @@ batchRun checkPage(const QTemporaryDir &folder, const QByteArray &text)
     return batchRun::of(folder.path(), {"-htmPP", "paper.cif", "C"});
 }
 
+// The content of a text field as a reader of the CIF line-folding protocol
+// reads it, written here line by line: a field whose first line is a
+// backslash alone (blanks after it allowed) is folded, and each of its lines
+// that ends with a backslash, blanks after it allowed, is joined to the next
+// without the backslash and the line end.
+QString protocolRead(const QString &content)
+{
+    QStringList lines = content.split(QLatin1Char('\n'));
+    const auto foldedAt = [](const QString &line) {
+        int end = line.size() - 1;
+        while (end >= 0 && (line.at(end) == QLatin1Char(' ') || line.at(end) == QLatin1Char('\t')))
+            --end;
+        return end >= 0 && line.at(end) == QLatin1Char('\\') ? end : -1;
+    };
+    if (lines.isEmpty() || foldedAt(lines.first()) != 0)
+        return content;
+    lines.removeFirst();
+    QString read;
+    for (int k = 0; k < lines.size(); ++k) {
+        const int fold = foldedAt(lines.at(k));
+        if (fold >= 0) {
+            read += lines.at(k).left(fold);
+        } else {
+            read += lines.at(k);
+            if (k + 1 < lines.size())
+                read += QLatin1Char('\n');
+        }
+    }
+    return read;
+}
+
 } // namespace
 
 // The main window's reference check, the paper's reference list in the
@@ -209,6 +240,8 @@ private slots:
     void computingCitationsColoured_data();
     void computingCitationsColoured();
     void addressesKeptByCheckAndSave();
+    void foldedListReadsBackWhole_data();
+    void foldedListReadsBackWhole();
     void addressesKeptOnTheCheckPage();
     void hostileAuthorsOnTheCheckPage_data() { hostileAuthorRows(); }
     void hostileAuthorsOnTheCheckPage();
@@ -565,6 +598,67 @@ void CifeditRefCheckTest::addressesKeptByCheckAndSave()
         written.append(reference.text);
     const QString read = programOutput(QStringLiteral("gemmi"), {"grep", "-b", "_publ_section_references", path});
     QCOMPARE(read.simplified(), written.join(QLatin1Char(' ')).simplified());
+}
+
+void CifeditRefCheckTest::foldedListReadsBackWhole_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("kept");
+    const QString word(200, QLatin1Char('q'));
+    QTest::newRow("a long word, then a path ending in a backslash before a blank")
+        << "Kay, Q. (2020). Raw frames " + word + " at C:\\data\\ KQbsl3" + QString(74, QLatin1Char('k')) + "."
+        << "C:\\data\\ KQbsl3";
+    const QString address = QStringLiteral("https://files.example.org/kay/2019/frames\\");
+    QTest::newRow("an address ending in a backslash on a line of its own")
+        << "Kay, Q. (2019). Frames " + word + " at\n" + address + "\n" + QString(70, QLatin1Char('k')) + " 2019."
+        << address;
+    const QString longAddress = "https://data.example.org/archive/" + QString(2967, QLatin1Char('z'));
+    QTest::newRow("an address of 3 000 characters")
+        << "Kay, Q. (2021). Archive. " + longAddress + " (accessed 2021)." << longAddress;
+}
+
+// A checked list that the fold has to break inside words, saved and checked
+// again: each save reads back as the list that was checked, by the program
+// and by a reader of the line-folding protocol, with no line longer than
+// CIF 1.1 allows, and the second save is the first byte for byte.
+void CifeditRefCheckTest::foldedListReadsBackWhole()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, kept);
+    windowFixture fixture;
+    const QByteArray cif = "data_paper\n_publ_section_comment\n;\nAs Kay (2019, 2020, 2021) found.\n;\n"
+                           "_publ_section_references\n;\n" +
+                           reference.toUtf8() + "\n\nLee, C. (1999). <i>J. Phys.</i> <b>1</b>, 2--3.\n;\n";
+    const QString path = fixture.file(QStringLiteral("paper.cif"), cif);
+    cifedit *window = fixture.open(path);
+    fixture.answers.onDialog = tick(false, false);
+    QByteArray saved[2];
+    QStringList checked[2];
+    for (int round = 0; round < 2; ++round) {
+        window->checkRefsAction->trigger();
+        QVERIFY(testwaits::until([window] { return !window->referenceCheckRunning; }));
+        for (const CifReference &one : qAsConst(window->paperRefs))
+            checked[round].append(one.text);
+        QVERIFY(window->save());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        saved[round] = file.readAll();
+    }
+    QCOMPARE(checked[0].size(), 2);
+    QVERIFY2(checked[0].join(' ').simplified().contains(kept), qPrintable(checked[0].join('\n')));
+    QCOMPARE(checked[1], checked[0]);
+    QCOMPARE(saved[1], saved[0]);
+    for (const QByteArray &line : saved[0].split('\n'))
+        QVERIFY2(line.size() <= 2048, qPrintable(QString::number(line.size())));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("gemmi")).isEmpty())
+        QSKIP("gemmi is not installed (scripts/install-deps.sh installs it)");
+    // gemmi hands over the field as written, and a line feed after it.
+    QString field = programOutput(QStringLiteral("gemmi"), {"grep", "-b", "_publ_section_references", path});
+    field.chop(1);
+    const QString read = protocolRead(field).simplified();
+    QCOMPARE(read, checked[0].join(QLatin1Char(' ')).simplified());
+    QVERIFY2(read.contains(kept), qPrintable(field));
 }
 
 // The page of the batch job that checks the references shows each address

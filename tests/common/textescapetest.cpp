@@ -256,6 +256,12 @@ void TextEscapeTest::messageText_data()
     QTest::newRow("NUL, carriage return, delete") << QString::fromLatin1("a\0b\rc\x7F", 6) << "a\\x00b\\x0Dc\\x7F";
     QTest::newRow("C1 controls") << "\u0080\u0085\u009B\u009F" << "\\x80\\x85\\x9B\\x9F";
     QTest::newRow("tab and line feed stay") << "a\tb\nc" << "a\tb\nc";
+    // Bidirectional controls would show the text around them reversed.
+    QTest::newRow("right-to-left override") << "name\u202Efdp.cif" << "name\\u202Efdp.cif";
+    QTest::newRow("marks, embeddings, overrides and isolates")
+        << "\u200E\u200F\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069"
+        << "\\u200E\\u200F\\u202A\\u202B\\u202C\\u202D\\u2066\\u2067\\u2068\\u2069";
+    QTest::newRow("their neighbours stay") << "\u200D\u2010\u2029\u202F\u2065\u206A" << "\u200D\u2010\u2029\u202F\u2065\u206A";
     // Neighbours of the controls, and a character beyond U+FFFF, stay whole.
     QTest::newRow("other characters stay") << "~\u00A0\u00A1\u2028" + QString::fromUcs4(U"\U0001D7D1") + "\\x1B"
                                          << "~\u00A0\u00A1\u2028" + QString::fromUcs4(U"\U0001D7D1") + "\\x1B";

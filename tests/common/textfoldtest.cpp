@@ -15,6 +15,8 @@ private slots:
     void wrapEighty();
     void partsKeptWhole_data();
     void partsKeptWhole();
+    void backslashesForTheProtocol_data();
+    void backslashesForTheProtocol();
 };
 
 void TextFoldTest::wrapEighty_data()
@@ -66,6 +68,13 @@ void TextFoldTest::partsKeptWhole_data()
     QTest::newRow("runs on, then folds where no blank follows")
         << "aa " + part + "." + QString(100, QLatin1Char('w'))
         << "\\\naa\n" + part + "\\\n." + QString(74, QLatin1Char('w')) + "\\\n" + QString(26, QLatin1Char('w'));
+    // The line-folding protocol joins the pieces again.
+    QTest::newRow("longer than a CIF line: folded where the line is full")
+        << "aa " + QString(3000, QLatin1Char('u')) + " bb"
+        << "\\\naa\n" + QString(2046, QLatin1Char('u')) + "\\\n" + QString(954, QLatin1Char('u')) + "\nbb";
+    QTest::newRow("a ; after it stays on its line")
+        << "aa " + part + ";" + QString(100, QLatin1Char('w'))
+        << "\\\naa\n" + part + ";\\\n" + QString(75, QLatin1Char('w')) + "\\\n" + QString(25, QLatin1Char('w'));
 }
 
 void TextFoldTest::partsKeptWhole()
@@ -87,6 +96,43 @@ void TextFoldTest::partsKeptWhole()
     QCOMPARE(textFold::foldTextField(text, runs), folded);
     // Without parts the same text is folded as before.
     QCOMPARE(textFold::foldTextField(text, nullptr), textFold::foldTextField(text));
+}
+
+// Right after the opening ";", a reader of the line-folding protocol takes a
+// backslash at a line end for a fold mark: each backslash of the text that
+// would end a line of a folded result is guarded so that it reads back. On
+// lines of their own, where no reader joins lines, the same text is folded
+// as it always was.
+void TextFoldTest::backslashesForTheProtocol_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("afterOpening");
+    QTest::addColumn<QString>("onOwnLines");
+    const QString word(100, QLatin1Char('w'));
+    const QString folded = "\\\n" + word.left(77) + "\\\n" + word.mid(77);
+    const QString k75(75, QLatin1Char('k'));
+    QTest::newRow("a break at a blank goes where no backslash ends the line, else keeps the blank")
+        << word + " C:\\data\\ " + k75 << folded + "\nC:\\data\\ \\\n" + k75
+        << folded + " C:\\data\\\n" + k75;
+    QTest::newRow("a line of the text that ends with a backslash")
+        << word + "\nC:\\data\\\nnext" << folded + "\nC:\\data\\\\\n\nnext" << folded + "\nC:\\data\\\nnext";
+    QTest::newRow("the text's last backslash") << word + " C:\\data\\" << folded + " C:\\data\\\\\n"
+                                                << folded + " C:\\data\\";
+    QTest::newRow("a first line that is a backslash alone")
+        << "\\\nnext" << "\\\n\\\\\n\nnext" << "\\\nnext";
+    QTest::newRow("not folded: read as it stands") << "a\nC:\\data\\\nb" << "a\nC:\\data\\\nb"
+                                                    << "a\nC:\\data\\\nb";
+}
+
+void TextFoldTest::backslashesForTheProtocol()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, afterOpening);
+    QFETCH(QString, onOwnLines);
+    QCOMPARE(textFold::foldTextField(text, nullptr, textFold::placement::afterOpening), afterOpening);
+    QCOMPARE(textFold::foldTextField(text), onOwnLines);
+    // The reader's writers, at the same width, guard them alike.
+    QCOMPARE(textFold::foldToWidth(text, 80, true, textFold::placement::afterOpening), afterOpening);
 }
 
 #include "textfoldtest.moc"

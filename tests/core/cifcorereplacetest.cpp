@@ -169,18 +169,26 @@ void CifCoreReplaceTest::readsBackAsWritten()
 void CifCoreReplaceTest::foldedTextFieldReadsBack_data()
 {
     QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("value");
 
-    QTest::newRow("over a bare value") << "_x_y abc";
-    QTest::newRow("over a text field") << "_x_y\n;\nold\n;";
-    QTest::newRow("after a name without a value") << "_x_y";
+    const QString word(200, QLatin1Char('b'));
+    QTest::newRow("over a bare value") << "_x_y abc" << word;
+    QTest::newRow("over a text field") << "_x_y\n;\nold\n;" << word;
+    QTest::newRow("after a name without a value") << "_x_y" << word;
+    // The protocol would join a line that ends with a backslash of the text.
+    QTest::newRow("a line ending with a backslash") << "_x_y\n;\nold\n;" << word + "\nC:\\data\\\nnext";
+    QTest::newRow("a backslash at the end") << "_x_y abc" << word + " C:\\data\\";
+    // A line beginning with ";" would close the field.
+    QTest::newRow("a value beginning with a semicolon") << "_x_y abc" << ";a b";
 }
 
 void CifCoreReplaceTest::foldedTextFieldReadsBack()
 {
     // A word longer than a line is folded with a backslash, which only
-    // reads back joined when the fold mark follows the opening ";".
+    // reads back joined when the fold mark follows the opening ";"; every
+    // other backslash and line of the value reads back as it is.
     QFETCH(QString, item);
-    const QString value(200, QLatin1Char('b'));
+    QFETCH(QString, value);
     CoreFixture cif(QStringLiteral("data_a\n") + item + QStringLiteral("\n_z_w 1"));
     replaced(cif, value, QStringLiteral(";"));
     QTextCursor cursor;

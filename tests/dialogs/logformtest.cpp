@@ -185,14 +185,15 @@ void LogFormTest::controlCharactersShownEscaped_data()
 }
 
 // A message that quotes a CIF's control characters shows each as "\\x1B",
-// on every way into the log, in the view and in the log kept, whose markup
-// and references are read as before; the log says it shows the message it
-// was given, and the store keeps it as the window does.
+// and a right-to-left override as "\\u202E", on every way into the log, in
+// the view and in the log kept, whose markup and references are read as
+// before; the log says it shows the message it was given, and the store
+// keeps it as the window does.
 void LogFormTest::controlCharactersShownEscaped()
 {
     QFETCH(QString, how);
-    const QString message = QStringLiteral("<b>Value</b> &lt;\x1B]0;T\a\x1B[31m\r\x7F\x85\x9F&amp; end");
-    const QString shown = QStringLiteral("Value <\\x1B]0;T\\x07\\x1B[31m\\x0D\\x7F\\x85\\x9F& end");
+    const QString message = QStringLiteral("<b>Value</b> &lt;\x1B]0;T\a\x1B[31m\r\x7F\x85\x9F\u202E&amp; end");
+    const QString shown = QStringLiteral("Value <\\x1B]0;T\\x07\\x1B[31m\\x0D\\x7F\\x85\\x9F\\u202E& end");
     logForm window;
     logStore store;
     for (logService *log : {static_cast<logService *>(&window), static_cast<logService *>(&store)}) {

@@ -19,6 +19,8 @@ private slots:
     void folioviewDataValue();
     void replaceValue();
     void textFieldReplacedTwice();
+    void foldedValueReadsBack_data();
+    void foldedValueReadsBack();
     void addItem();
     void refusals();
     void replaceLoop();
@@ -121,6 +123,37 @@ void CifEditsTest::textFieldReplacedTwice()
     QVERIFY(document->replaceCifDataValue(block, "_x", "two\nlines", false));
     QVERIFY(block->blockText.endsWith("_x \n" + tag_dv + ";two\nlines\n;" + tag_dv_end + "\n"));
     QCOMPARE(readBack(document->rawCif(), "_x"), QStringLiteral("two\nlines"));
+}
+
+void CifEditsTest::foldedValueReadsBack_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("read");
+    const QString word(100, 'w');
+    const QString k75(75, 'k');
+    QTest::newRow("a path ending in a backslash before a blank")
+        << word + " C:\\data\\ " + k75 << word + "\nC:\\data\\ " + k75;
+    QTest::newRow("a line ending in a backslash") << word + "\nC:\\data\\\nnext" << word + "\nC:\\data\\\nnext";
+    QTest::newRow("a last backslash") << word + " C:\\data\\" << word + " C:\\data\\";
+    QTest::newRow("a first line of a backslash alone") << "\\\nnext" << "\\\nnext";
+}
+
+// A value that the writer folds reads back by the line-folding protocol as
+// the value, with its breaks: no backslash of it is taken for a fold mark.
+void CifEditsTest::foldedValueReadsBack()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, read);
+    cif *document = load("data_a\n_x 'a b'\n");
+    QVERIFY(document->replaceCifDataValue(document->blockPointers.at(0), "_x", value, false));
+    zCifParser parser(0, QString());
+    QList<zCifReport> reports;
+    readertest::read(&parser, document->rawCif(), &reports, 0);
+    cif reader;
+    reader.blocks = parser.blocks;
+    zCifData item;
+    bool notFound = true;
+    QCOMPARE(reader.getCifDataValue(&reader.blocks[0], {"_x"}, &item, &notFound), read);
 }
 
 void CifEditsTest::addItem()

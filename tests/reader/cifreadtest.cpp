@@ -29,6 +29,8 @@ private slots:
     void outSaysWhatItLeftOut();
     void exitStatus_data();
     void exitStatus();
+    void errorsShowControlsEscaped_data();
+    void errorsShowControlsEscaped();
     void dictionaryFindings();
     void macromolecularDictionary();
     void dictionaryCacheOnFreshAccount();
@@ -236,6 +238,34 @@ void CifreadTest::exitStatus()
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
     QCOMPARE(run(arguments), status);
+}
+
+void CifreadTest::errorsShowControlsEscaped_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<int>("status");
+    // ESC, and U+202E, which would show the rest of the line reversed.
+    const QString name = QStringLiteral("\x1B[31m\u202Efdp.cif");
+    QTest::newRow("a file that cannot be opened") << QStringList{"/no/such/" + name}
+                                                   << "cannot open /no/such/\\x1B[31m\\u202Efdp.cif" << 1;
+    QTest::newRow("an unknown option") << QStringList{"--" + name, "x.cif"}
+                                       << "unknown option --\\x1B[31m\\u202Efdp.cif" << 2;
+}
+
+// The standard error quotes file names and options as every message of the
+// program does: a terminal meets none of their control characters.
+void CifreadTest::errorsShowControlsEscaped()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, said);
+    QFETCH(int, status);
+    QByteArray errors;
+    QCOMPARE(run(arguments, nullptr, &errors), status);
+    const QString err = QString::fromUtf8(errors);
+    QVERIFY2(err.contains(said), qPrintable(err));
+    QVERIFY2(!err.contains(QChar(0x1B)) && !err.contains(QChar(0x202E)),
+             qPrintable(QString::fromLatin1(errors.toPercentEncoding())));
 }
 
 // Every finding the check logs is listed, the walk's own and the

@@ -95,15 +95,15 @@ private slots:
         QVERIFY(prompts.asked.isEmpty());
     }
 
-    // A reference's control characters reach the log as "\\x1B", as in
-    // every message.
+    // A reference's control characters reach the log as "\\x1B", and a
+    // right-to-left override as "\\u202E", as in every message.
     void controlCharactersShownEscaped()
     {
         reflogForm log;
         log.appendMessage("<p>Reference 2: Smith, \x1B]52;c;SGk=\a (2001) &amp; <b>Jones</b></p>");
-        log.appendMessage("plain \x1B[31m<text>");
-        QCOMPARE(log.pane()->toPlainText(),
-                 QString("Reference 2: Smith, \\x1B]52;c;SGk=\\x07 (2001) & Jones\nplain \\x1B[31m<text>"));
+        log.appendMessage(QStringLiteral("plain \x1B[31m<text> \u202Esenoj"));
+        QCOMPARE(log.pane()->toPlainText(), QString("Reference 2: Smith, \\x1B]52;c;SGk=\\x07 (2001) & Jones\nplain "
+                                                    "\\x1B[31m<text> \\u202Esenoj"));
     }
 
     void closingTheWindowClosesTheDialog()
