@@ -4,6 +4,7 @@
 #include "convert/ciftohtm.h"
 
 #include "common/articleentities.h"
+#include "common/textescape.h"
 #include "convert/pageedit.h"
 #include "convert/sgmlcodetable.h"
 #include "convert/textsearch.h"
@@ -507,10 +508,22 @@ QString wellFormed(const QString &text, bool *repaired)
 
 } // namespace
 
+QString cifToHtm::writtenAsArticle(const QString &run, writtenText::Kind kind)
+{
+    if (kind == writtenText::Kind::Marked)
+        return textEscape::sgmlText(run);
+    QString markup = escapeAmpersands(run, false);
+    markup.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    escapeMarkedSectionEnds(&markup);
+    return markup;
+}
+
 QString cifToHtm::ciftosgml(const QString &text, bool *pairsOk, bool keepParagraphs, bool sgmlTagNames)
 {
     *pairsOk = true;
     QString markup = text;
+    // Addresses and marked text stay as written: no step below reaches them.
+    const writtenText::aside written(&markup);
 
     removeLinks(&markup);
     // An "&" that begins no reference to an entity name of the article is
@@ -583,7 +596,7 @@ QString cifToHtm::ciftosgml(const QString &text, bool *pairsOk, bool keepParagra
     if (repaired)
         *pairsOk = false;
     replaceText(&markup, "&#60;", "&lt;");
-    return markup.simplified();
+    return written.back(markup.simplified(), writtenAsArticle);
 }
 
 QString cifToHtm::ciftosgmlTableRows(const QString &rows, bool *pairsOk, bool sgmlTagNames)
