@@ -602,6 +602,9 @@ QString cifToHtm::ciftosgml(const QString &text, bool *pairsOk, bool keepParagra
 QString cifToHtm::ciftosgmlTableRows(const QString &rows, bool *pairsOk, bool sgmlTagNames)
 {
     *pairsOk = true;
+    // Marked text, such as a block name in a head, is no row markup.
+    QString text = rows;
+    const writtenText::aside held(&text);
     QString result;
     result.reserve(rows.size() + 16);
     // A cell's text keeps a blank where it began or ended with white space,
@@ -622,17 +625,17 @@ QString cifToHtm::ciftosgmlTableRows(const QString &rows, bool *pairsOk, bool sg
             *pairsOk = false;
     };
     int copied = 0;
-    for (int at = rows.indexOf(QLatin1Char('<')); at >= 0; at = rows.indexOf(QLatin1Char('<'), at + 1)) {
-        const ArticleTag tag = articleTag(rows, at, true);
+    for (int at = text.indexOf(QLatin1Char('<')); at >= 0; at = text.indexOf(QLatin1Char('<'), at + 1)) {
+        const ArticleTag tag = articleTag(text, at, true);
         if (tag.length == 0 || !tag.allKept)
             continue;
-        convert(rows.midRef(copied, at - copied));
+        convert(text.midRef(copied, at - copied));
         result.append(tag.markup);
         copied = at + tag.length;
         at = copied - 1;
     }
-    convert(rows.midRef(copied));
-    return result.simplified();
+    convert(text.midRef(copied));
+    return held.back(result.simplified(), writtenAsArticle);
 }
 
 QStringList cifToHtm::keywordParts(const QString &text, const QRegularExpression &separator)
