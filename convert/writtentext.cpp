@@ -70,6 +70,39 @@ int tagEnd(const QString &text, int at)
     return -1;
 }
 
+// Whether the text may hold a run at all: a character of a mark or
+// placeholder, or what every address refAddresses finds holds (":/" of a
+// scheme, "www.", "doi:", "10." digits "/" of a DOI, the "@" of an e-mail
+// address). Most texts hold none, numbers such as 10.234(2) included, and
+// are passed over in one look at each character.
+bool mayHoldRuns(const QChar *c, int size)
+{
+    const auto lowered = [&](int at, const char *word) {
+        for (int k = 0; word[k]; ++k) {
+            if (at + k < 0 || at + k >= size || (c[at + k].unicode() | 0x20) != ushort(word[k]))
+                return false;
+        }
+        return true;
+    };
+    for (int i = 0; i < size; ++i) {
+        const ushort u = c[i].unicode();
+        if (u == '@' || (u >= markOpen && u <= digitZero + 7))
+            return true;
+        if (u == ':' && ((i + 1 < size && c[i + 1] == QLatin1Char('/')) || lowered(i - 3, "doi")))
+            return true;
+        if (u == '.' && lowered(i - 3, "www"))
+            return true;
+        if (u == '.' && i >= 2 && c[i - 2] == QLatin1Char('1') && c[i - 1] == QLatin1Char('0')) {
+            int k = i + 1;
+            while (k < size && asciiChars::isDigit(c[k]))
+                ++k;
+            if (k > i + 1 && k < size && c[k] == QLatin1Char('/'))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 QString writtenText::marked(const QString &text)
@@ -85,6 +118,8 @@ QString writtenText::marked(const QString &text)
 writtenText::aside::aside(QString *text)
 {
     const QString &source = *text;
+    if (!mayHoldRuns(source.constData(), source.size()))
+        return;
     QString out;
     int copied = 0;
     const auto take = [&](int from, int to, Held kind, const QString &run) {
@@ -98,12 +133,13 @@ writtenText::aside::aside(QString *text)
     };
     // The addresses of the text between from and to, where no tag stands.
     const auto addresses = [&](int from, int to) {
-        if (to <= from)
+        if (to <= from || !mayHoldRuns(source.constData() + from, to - from))
             return;
-        const QString stretch = source.mid(from, to - from);
+        // Read in place; each address found is copied out of it.
+        const QString stretch = QString::fromRawData(source.constData() + from, to - from);
         for (const QPair<int, int> &address : refAddresses::in(stretch))
             take(from + address.first, from + address.second, Held::Address,
-                 stretch.mid(address.first, address.second - address.first));
+                 QString(source.constData() + from + address.first, address.second - address.first));
     };
     int stretchStart = 0;
     for (int at = 0; at < source.size();) {
