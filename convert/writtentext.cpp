@@ -167,6 +167,13 @@ writtenText::aside::aside(QString *text)
     *text = out;
 }
 
+bool writtenText::aside::endsWithRun(const QString &text) const
+{
+    const int open = text.lastIndexOf(QChar(placeOpen));
+    int number = 0;
+    return open >= 0 && placeholderEnd(text, open, &number) == text.size() && number < runs.size();
+}
+
 QString writtenText::aside::back(const QString &text) const
 {
     return back(text, [](const QString &run, Kind kind) {

@@ -37,6 +37,9 @@ public:
     explicit aside(QString *text);
 
     bool isEmpty() const { return runs.isEmpty(); }
+    // Whether text, as the constructor left it or a rule made it, ends with
+    // the placeholder of one of the runs.
+    bool endsWithRun(const QString &text) const;
 
     // The runs back in text as they were taken, a marked run with its marks:
     // for a rule whose output is text of the kind it read.

@@ -77,6 +77,14 @@ void WrittenTextTest::rules_data()
     QTest::newRow("article markup")
         << Rule(article) << "a--b x~2~ https://x.example.org/~u/x--y?a=1&b=<3 and 10.1000/a]]>b"
         << "a&ndash;b x<inf>2</inf> https://x.example.org/~u/x--y?a=1&amp;b=&lt;3 and 10.1000/a]]&gt;b";
+    // A marker in an address opens nothing: a piece holding one is paired,
+    // and a marker left open elsewhere is closed apart from the address.
+    const Rule closed = [](cifToHtm &, const QString &text) {
+        return cifToHtm::withMarkersClosed(text) + (cifToHtm::cifsupsubpairsOK(text) ? " paired" : " unpaired");
+    };
+    QTest::newRow("marker in an address") << closed << "see https://x.example.org/~u" << "see https://x.example.org/~u paired";
+    QTest::newRow("marker left open before an address")
+        << closed << "x~2 https://x.example.org/~u" << "x~2 https://x.example.org/~u ~ unpaired";
     // A block name marked by a builder: plain text of either output,
     // whatever it holds, and untouched by a rule of its input's kind.
     const QString name = writtenText::marked(QStringLiteral("ph--b<i>&amp;~1~"));
