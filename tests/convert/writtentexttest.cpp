@@ -67,6 +67,9 @@ void WrittenTextTest::rules_data()
                                  << "C1-C2 at https://x.example.org/C1-C2" << "C1---C2 at https://x.example.org/C1-C2";
     QTest::newRow("units") << Rule([](cifToHtm &layer, const QString &text) { return layer.unitFormat(text); })
                            << "5 mL, see www.x.example.org/a?v=5%20mL" << "5&unitsp;ml, see www.x.example.org/a?v=5%20mL";
+    QTest::newRow("letter case of a value")
+        << Rule([](cifToHtm &layer, const QString &text) { return layer.StandardFormatting("_exptl_crystal_colour_primary", text); })
+        << "Blue, see www.Example.org/Blue" << "blue, see www.Example.org/Blue";
     // Markers, dashes and tags of CIF text around an address; in it "<" and
     // ">" are references, "&" begins the author's reference, and the
     // cursor marker is the cursor anchor.
