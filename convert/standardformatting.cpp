@@ -292,7 +292,8 @@ QString cifToHtm::StandardFormatting(const QString &dataName, const QString &val
     case Action::InitCaps:
         return noInitialCaps ? text : cased([this](const QString &held) { return initcaps(held); });
     case Action::CapsOutsideE:
-        return noInitialCaps ? text : cased([this](const QString &held) { return journalStyle::capsOutsideE(*this, held); });
+        return noInitialCaps ? text
+                             : cased([this](const QString &held) { return journalStyle::capsOutsideE(*this, held); });
     case Action::Lower:
         return cased([](const QString &held) { return held.toLower(); });
     case Action::LowerNoUnknown:

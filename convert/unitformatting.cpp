@@ -414,7 +414,6 @@ QString cifToHtm::unitFormat(const QString &text)
 QString cifToHtm::findreplaceUnits(const QString &text)
 {
     thread_local UnitPasses passes = articlePasses();
-    return writtenText::outside(text, [](const QString &held) {
-        return tidySpacers(runPass(runPass(held, passes.prefixed), passes.plain));
-    });
+    return writtenText::outside(
+        text, [](const QString &held) { return tidySpacers(runPass(runPass(held, passes.prefixed), passes.plain)); });
 }

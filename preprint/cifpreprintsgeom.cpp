@@ -222,7 +222,8 @@ QString cifPreprints::geometryTables(StructureState *state, Cifblock *block, con
         // the tables writes as plain text.
         const QString label = blockForLabel(block->name);
         const QString marker = QStringLiteral("<!-- for ") + textEscape::htmlComment(label) + QStringLiteral(" -->");
-        const QString shown = state->structureCount > 1 ? QStringLiteral("for ") + writtenText::marked(label) : QString();
+        const QString shown =
+            state->structureCount > 1 ? QStringLiteral("for ") + writtenText::marked(label) : QString();
         geometry.replace(marker, shown);
         hbonds.replace(marker, shown);
         if (geometry == QLatin1String("?"))

@@ -167,8 +167,8 @@ QString trovHtm::hyphenFormat(const QString &text, const QString &mode) const
     const QString soft = QStringLiteral("&shy;");
     editText(page, [&](QStringView source, int at, pageEdit::writer &out) {
         // An address breaks at no soft hyphen: it would print one.
-        QString hyphened = writtenText::outside(source.toString(),
-                                                [&](const QString &held) { return hyphenedText(held, mode); });
+        QString hyphened =
+            writtenText::outside(source.toString(), [&](const QString &held) { return hyphenedText(held, mode); });
         // No soft hyphen stands right before an end tag, also behind
         // white space.
         if (page.sourceAt(at + 1).startsWith(QLatin1String("</"))) {

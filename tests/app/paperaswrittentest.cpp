@@ -32,29 +32,34 @@ struct Shown {
 
 using Reader = std::function<Shown(cifedit *, answeringPrompter &, const QString &folder)>;
 
-// A page as html5lib reads it: its text outside scripts and the page's
-// hidden copy of the CIF (kept in *copy), and the text of its italics.
+// What html5lib reads of a page on its standard input: the text outside
+// scripts, style sheets and the page's hidden copy of the CIF, the texts of
+// its italics a line each, and the copy, parted by form feeds.
+const char *const pageReader = R"(import sys, html5lib
+page = html5lib.parse(sys.stdin.buffer.read(), namespaceHTMLElements=False)
+hidden, shown, copy = set(), [], []
+for e in page.iter():
+    if e.tag in ('script', 'style') or (e.tag == 'pre' and e.get('class') == 'cif'):
+        hidden.update(e.iter())
+        if e.tag == 'pre':
+            copy.append(''.join(e.itertext()))
+def walk(e):
+    if e in hidden:
+        return
+    shown.append(e.text or '')
+    for c in e:
+        walk(c)
+        shown.append(c.tail or '')
+walk(page)
+italics = [''.join(e.itertext()) for e in page.iter('i')]
+out = ''.join(shown) + '\f' + '\n'.join(italics) + '\f' + ''.join(copy)
+sys.stdout.buffer.write(out.encode('utf-8'))
+)";
+
+// A page as a browser shows it; its hidden copy of the CIF in *copy.
 Shown pageShown(const QByteArray &page, QString *copy = nullptr)
 {
-    const QString read = programOutput(html5Python, {"-c", "import sys, html5lib\n"
-                                                           "page = html5lib.parse(sys.stdin.buffer.read(), "
-                                                           "namespaceHTMLElements=False)\n"
-                                                           "hidden, shown, copy = set(), [], []\n"
-                                                           "for e in page.iter():\n"
-                                                           "    if e.tag in ('script', 'style') or "
-                                                           "(e.tag == 'pre' and e.get('class') == 'cif'):\n"
-                                                           "        hidden.update(e.iter())\n"
-                                                           "        if e.tag == 'pre': copy.append(''.join(e.itertext()))\n"
-                                                           "def walk(e):\n"
-                                                           "    if e in hidden: return\n"
-                                                           "    shown.append(e.text or '')\n"
-                                                           "    for c in e: walk(c); shown.append(c.tail or '')\n"
-                                                           "walk(page)\n"
-                                                           "italics = [''.join(e.itertext()) for e in page.iter('i')]\n"
-                                                           "out = ''.join(shown) + '\\f' + '\\n'.join(italics) + "
-                                                           "'\\f' + ''.join(copy)\n"
-                                                           "sys.stdout.buffer.write(out.encode('utf-8'))\n"},
-                                         &page);
+    const QString read = programOutput(html5Python, {"-c", QString::fromUtf8(pageReader)}, &page);
     const QStringList parts = read.split(QLatin1Char('\f'));
     if (parts.size() != 3)
         return {QString(), QString(), QStringLiteral("html5lib did not read the page")};
@@ -257,9 +262,10 @@ void PaperAsWrittenTest::referenceCheckCopies()
     const Shown shown = pageShown(run.out, &copy);
     QVERIFY2(shown.fault.isEmpty(), qPrintable(shown.fault));
     for (const QString &text : {shown.text, copy}) {
-        for (const char *reference : {"Sheldrake, G. (2008). SHELX, www.shelx.example.org/a71",
-                                      "Vexa Soft (2014). APEX2. https://www.vexa.example.com/products/apex2.html?lang=en",
-                                      "Vexa Soft (2016). SADABS. https://data.example.org/saint/x--y/SADABS.txt"})
+        for (const char *reference :
+             {"Sheldrake, G. (2008). SHELX, www.shelx.example.org/a71",
+              "Vexa Soft (2014). APEX2. https://www.vexa.example.com/products/apex2.html?lang=en",
+              "Vexa Soft (2016). SADABS. https://data.example.org/saint/x--y/SADABS.txt"})
             QVERIFY2(text.contains(QLatin1String(reference)), qPrintable(reference + QLatin1String("\n") + text));
     }
 }

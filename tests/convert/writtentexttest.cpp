@@ -60,16 +60,20 @@ void WrittenTextTest::rules_data()
         return layer.formatComProgs(text, list.fileName());
     };
     QTest::newRow("program names")
-        << programs << "Vexa Soft (2014). APEX2. https://www.x.example.com/products/apex2.html?lang=en, www.shelx.example.org/a71."
+        << programs
+        << "Vexa Soft (2014). APEX2. https://www.x.example.com/products/apex2.html?lang=en, www.shelx.example.org/a71."
         << "Vexa Soft (2014). <i>APEX2</i>. https://www.x.example.com/products/apex2.html?lang=en, "
            "www.shelx.example.org/a71.";
     QTest::newRow("bond dashes") << Rule([](cifToHtm &layer, const QString &text) { return layer.formatBonds(text); })
-                                 << "C1-C2 at https://x.example.org/C1-C2" << "C1---C2 at https://x.example.org/C1-C2";
+                                 << "C1-C2 at https://x.example.org/C1-C2"
+                                 << "C1---C2 at https://x.example.org/C1-C2";
     QTest::newRow("units") << Rule([](cifToHtm &layer, const QString &text) { return layer.unitFormat(text); })
-                           << "5 mL, see www.x.example.org/a?v=5%20mL" << "5&unitsp;ml, see www.x.example.org/a?v=5%20mL";
-    QTest::newRow("letter case of a value")
-        << Rule([](cifToHtm &layer, const QString &text) { return layer.StandardFormatting("_exptl_crystal_colour_primary", text); })
-        << "Blue, see www.Example.org/Blue" << "blue, see www.Example.org/Blue";
+                           << "5 mL, see www.x.example.org/a?v=5%20mL"
+                           << "5&unitsp;ml, see www.x.example.org/a?v=5%20mL";
+    QTest::newRow("letter case of a value") << Rule([](cifToHtm &layer, const QString &text) {
+        return layer.StandardFormatting("_exptl_crystal_colour_primary", text);
+    }) << "Blue, see www.Example.org/Blue"
+                                            << "blue, see www.Example.org/Blue";
     // Markers, dashes and tags of CIF text around an address; in it "<" and
     // ">" are references, "&" begins the author's reference, and the
     // cursor marker is the cursor anchor.
@@ -85,9 +89,10 @@ void WrittenTextTest::rules_data()
     const Rule closed = [](cifToHtm &, const QString &text) {
         return cifToHtm::withMarkersClosed(text) + (cifToHtm::cifsupsubpairsOK(text) ? " paired" : " unpaired");
     };
-    QTest::newRow("marker in an address") << closed << "see https://x.example.org/~u" << "see https://x.example.org/~u paired";
-    QTest::newRow("marker left open before an address")
-        << closed << "x~2 https://x.example.org/~u" << "x~2 https://x.example.org/~u ~ unpaired";
+    QTest::newRow("marker in an address") << closed << "see https://x.example.org/~u"
+                                          << "see https://x.example.org/~u paired";
+    QTest::newRow("marker left open before an address") << closed << "x~2 https://x.example.org/~u"
+                                                        << "x~2 https://x.example.org/~u ~ unpaired";
     // A block name marked by a builder: plain text of either output,
     // whatever it holds, and untouched by a rule of its input's kind.
     const QString name = writtenText::marked(QStringLiteral("ph--b<i>&amp;~1~"));
