@@ -1,3 +1,4 @@
+#include "convert/ciffromhtm.h"
 #include "convert/ciftohtm.h"
 #include "convert/writtentext.h"
 
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <functional>
@@ -42,6 +44,7 @@ private slots:
     void rules_data();
     void rules();
     void convertersNest();
+    void addressesComeBackFromThePreprint();
     void ownCharactersOfTheTextStay_data();
     void ownCharactersOfTheTextStay();
 };
@@ -129,6 +132,20 @@ void WrittenTextTest::convertersNest()
     QCOMPARE(outer.back(inner, cifToHtm::writtenAsPreview), QStringLiteral("x&#8211;y www.x.example.org/a--b ph--b"));
     QCOMPARE(outer.back(inner),
              QStringLiteral("x&#8211;y www.x.example.org/a--b ") + writtenText::marked(QStringLiteral("ph--b")));
+}
+
+// An edit of the preprint writes its text back into the CIF: an address the
+// preprint showed as written goes back as it was, its markup characters
+// too, while the markup around it is CIF markup again.
+void WrittenTextTest::addressesComeBackFromThePreprint()
+{
+    QWidget owner;
+    cifToHtm layer(&owner);
+    const QString cif = QStringLiteral("H~2~O at https://x.example.org/~u/x--y_^a^\\b?c=1&d=2 and 10^3^");
+    QTextDocument document;
+    document.setHtml(preview(layer, cif));
+    QCOMPARE(cifFromHtm(nullptr).htmToCifTranslation(document.toHtml(), QStringLiteral("Times New Roman")).trimmed(),
+             cif);
 }
 
 void WrittenTextTest::ownCharactersOfTheTextStay_data()
