@@ -41,7 +41,7 @@ int placeholderEnd(const QString &text, int at, int *number)
 {
     *number = 0;
     int i = at + 1;
-    // Eight digits of base 8 and more are no number of a text's runs.
+    // No text has more runs than eight digits of base 8 number.
     while (i < text.size() && isDigit(text.at(i)) && i < at + 9) {
         *number = *number * 8 + (text.at(i).unicode() - digitZero);
         ++i;
