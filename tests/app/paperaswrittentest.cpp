@@ -12,6 +12,7 @@
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextBlock>
@@ -95,10 +96,17 @@ Shown articleShown(const QString &path)
     bool italic = false;
     for (const QString &line : QString::fromUtf8(parser.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1Char('-'))) {
-            // The parser writes a line end of the data as "\n" and a
-            // backslash as "\\".
+            // The parser writes a line end of the data as "\n", a backslash
+            // as "\\" and an entity of the article's character set as
+            // "\|[name]\|": the dashes and the soft hyphen are the
+            // characters they name, any other entity its reference.
             QString data = line.mid(1);
-            data.replace(QLatin1String("\\n"), QLatin1String(" ")).replace(QLatin1String("\\\\"), QLatin1String("\\"));
+            data.replace(QLatin1String("\\n"), QLatin1String(" "))
+                .replace(QLatin1String("\\|[ndash]\\|"), QStringLiteral("\u2013"))
+                .replace(QLatin1String("\\|[mdash]\\|"), QStringLiteral("\u2014"))
+                .replace(QLatin1String("\\|[shy]\\|"), QStringLiteral("\u00ad"))
+                .replace(QRegularExpression(QStringLiteral(R"(\\\|\[(\w+)\]\\\|)")), QStringLiteral("&\\1;"))
+                .replace(QLatin1String("\\\\"), QLatin1String("\\"));
             shown.text += data;
             if (italic)
                 shown.italics += data + QLatin1Char('\n');
