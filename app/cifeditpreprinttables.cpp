@@ -9,6 +9,7 @@
 #include "app/preprintbuild.h"
 #include "app/slicecolumns.h"
 #include "common/textescape.h"
+#include "convert/writtentext.h"
 #include "dialogs/htmtextedit.h"
 
 #include <QRegExp>
@@ -72,9 +73,11 @@ bool plainTableRows(const QString &text)
 
 void cifedit::nameTableCaptions(const QString &blockName, const QList<QString *> &texts)
 {
-    // The hidden comment of the table heads becomes the caption's text.
+    // The hidden comment of the table heads becomes the caption's text, the
+    // block name as written, which the conversion of the tables writes as
+    // plain text.
     const QString hidden = forComment(blockName).trimmed();
-    const QString shown = QStringLiteral("for ") + textEscape::htmlText(blockForLabel(blockName));
+    const QString shown = QStringLiteral("for ") + writtenText::marked(blockForLabel(blockName));
     for (QString *text : texts)
         text->replace(hidden, shown);
 }

@@ -9,7 +9,7 @@
 #include "services/prompter.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/logform.h"
-#include "refs/refaddresses.h"
+#include "common/refaddresses.h"
 #include "refs/trovrefs.h"
 #include "services/windowwork.h"
 

@@ -89,6 +89,8 @@ bool rangeEquals(const QString &text, int start, const char *expected)
 QString cifToHtm::formatChemicalNames(const QString &text)
 {
     QString result = text;
+    // No name part of an address is set as a locant.
+    const writtenText::aside written(&result);
     textSearch::LetterTriples triples(result);
     for (const char *part : nameParts) {
         const QString stem = QLatin1String(part);
@@ -133,5 +135,5 @@ QString cifToHtm::formatChemicalNames(const QString &text)
 
     result.replace(QLatin1String("&shy;"), QString());
     cleanupHtml(&result);
-    return result;
+    return written.back(result);
 }

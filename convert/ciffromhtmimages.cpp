@@ -4,6 +4,7 @@
 #include "convert/ciffromhtm.h"
 
 #include "convert/replacementrows.h"
+#include "convert/writtentext.h"
 
 #include <algorithm>
 #include <vector>
@@ -77,7 +78,9 @@ QString cifFromHtm::repHtmTagsImg(const QString &text)
     });
     thread_local const std::vector<ImageRow> imageRows = makeImageRows();
 
-    QString converted = rows.apply(text);
+    // An address the page showed as written, its "~", "^" and backslashes
+    // as they stand in the CIF, goes back into the CIF as it is.
+    QString converted = writtenText::outside(text, [](const QString &held) { return rows.apply(held); });
     if (!converted.contains(QLatin1String("<img ")))
         return converted;
     // Every match of an image row is one whole tag, from "<img " to the first

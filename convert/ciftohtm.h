@@ -3,6 +3,7 @@
 
 #include "common/cifstringf.h"
 #include "convert/formattingrules.h"
+#include "convert/writtentext.h"
 
 #include <QHash>
 #include <QRegExp>
@@ -36,6 +37,11 @@ public:
     // their exact names, and keep of their attributes only those that
     // safeHtml::withAllowedAttributes allows.
     QString ciftohtmEnts(const QString &text, const QString &appFolder, bool *ok);
+    // A run of text that stays as written (writtenText) as preview text: an
+    // address with the characters the conversion leaves as they are ("&"
+    // begins the author's reference), "<" and ">" as references and the
+    // cursor marker as the cursor anchor; a marked text as plain text.
+    static QString writtenAsPreview(const QString &run, writtenText::Kind kind);
 
     // --- Paired superscript and subscript markers, tag balance (ciftohtmpairs.cpp) ---
 
@@ -78,6 +84,10 @@ public:
     // character written, a tag without its partner goes, crossed tags nest
     // (and *pairsOk is cleared for each of these).
     QString ciftosgml(const QString &text, bool *pairsOk, bool keepParagraphs, bool sgmlTagNames);
+    // A run of text that stays as written as article text: an address with
+    // its "&" that begins no reference to one of the article's entity names
+    // and its "<" as references, a marked text as plain text.
+    static QString writtenAsArticle(const QString &run, writtenText::Kind kind);
     // Table rows that a builder wrote around CIF text: the thead, tbody, row
     // and entry tags with only the attributes the article's document type
     // gives them stay as they are, and the text between them is converted

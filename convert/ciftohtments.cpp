@@ -4,8 +4,10 @@
 #include "convert/htmltokens.h"
 #include "convert/safehtml.h"
 #include "convert/textsearch.h"
+#include "convert/writtentext.h"
 
 #include "common/qtpattern.h"
+#include "common/textescape.h"
 
 #include <QHash>
 #include <QSet>
@@ -559,10 +561,12 @@ const QChar asideOpen(0xfdd0);
 const QChar asideClose(0xfdd1);
 const ushort asideDigit = 0xfde0; // and the 15 after it
 
+// The noncharacters between the marker's and the digits' hold the runs of
+// writtenText, which this step leaves to that module.
 bool holdsAsideMarks(const QString &text)
 {
     for (const QChar c : text) {
-        if (c.unicode() >= asideOpen.unicode() && c.unicode() <= asideDigit + 15)
+        if (c == asideOpen || c == asideClose || (c.unicode() >= asideDigit && c.unicode() <= asideDigit + 15))
             return true;
     }
     return false;
@@ -617,6 +621,18 @@ QString valuesBack(const QString &html, const QStringList &values)
 
 } // namespace
 
+QString cifToHtm::writtenAsPreview(const QString &run, writtenText::Kind kind)
+{
+    if (kind == writtenText::Kind::Marked)
+        return textEscape::htmlText(run);
+    QString html = run;
+    textSearch::replaceAll(html, u"<", u"&lt;");
+    textSearch::replaceAll(html, u">", u"&gt;");
+    if (html.contains(cursorMarker))
+        html.replace(cursorMarker, QLatin1String("<A name=cursortag></A>"));
+    return html;
+}
+
 QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bool *ok)
 {
     *ok = true;
@@ -624,6 +640,8 @@ QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bo
     // apart from those this conversion escapes, they are neither admitted as
     // tags nor joined into comments by the steps below.
     QString html = text;
+    // Addresses and marked text stay as written: no step below reaches them.
+    const writtenText::aside written(&html);
     textSearch::replaceAll(html, u"&lt;", u"#LtReF#");
     textSearch::replaceAll(html, u"&gt;", u"#GtReF#");
     html = admitTags(normaliseReferences(html));
@@ -688,6 +706,7 @@ QString cifToHtm::ciftohtmEnts(const QString &text, const QString &appFolder, bo
     // preview allows them; none may run script in the pages that show it,
     // nor fetch or open anything outside the paper.
     html = safeHtml::withEquationPictures(safeHtml::withAllowedAttributes(html, appFolder));
+    html = written.back(html, writtenAsPreview);
 
     if (!tagpairsOK(html, QStringList()))
         *ok = false;

@@ -1,5 +1,6 @@
 #include "convert/ciftohtm.h"
 #include "convert/formattags.h"
+#include "convert/writtentext.h"
 
 #include <QPair>
 #include <QRegExp>
@@ -90,7 +91,10 @@ QString cifToHtm::findreplacepair(const QString &text, const QString &marker, co
 
 bool cifToHtm::cifsupsubpairsOK(const QString &text)
 {
+    // A marker in an address is a character of it, which the conversion
+    // leaves as written.
     QString checked = QLatin1Char(' ') + text;
+    const writtenText::aside addresses(&checked);
     checked.remove(cursorMarker);
     checked.remove(QStringLiteral("<A name=cursortag></A>"));
     return unescapedCount(checked, QLatin1Char('~')) % 2 == 0 && unescapedCount(checked, QLatin1Char('^')) % 2 == 0;
@@ -98,18 +102,25 @@ bool cifToHtm::cifsupsubpairsOK(const QString &text)
 
 QString cifToHtm::withMarkersClosed(const QString &text)
 {
+    // A marker in an address is a character of it, which the conversion
+    // leaves as written: it opens nothing.
+    QString read = text;
+    const writtenText::aside addresses(&read);
     // Where each marker was left open, -1 while it is closed.
     const QChar markers[2] = {QLatin1Char('~'), QLatin1Char('^')};
     int openAt[2] = {-1, -1};
-    for (int i = 0; i < text.size(); ++i) {
+    for (int i = 0; i < read.size(); ++i) {
         for (int m = 0; m < 2; ++m) {
-            if (text.at(i) == markers[m] && (i == 0 || text.at(i - 1) != QLatin1Char('\\')))
+            if (read.at(i) == markers[m] && (i == 0 || read.at(i - 1) != QLatin1Char('\\')))
                 openAt[m] = openAt[m] < 0 ? i : -1;
         }
     }
     if (openAt[0] < 0 && openAt[1] < 0)
         return text;
     QString closed = text;
+    // A marker right behind an address would be read as part of it.
+    if (addresses.endsWithRun(read))
+        closed += QLatin1Char(' ');
     const int last = openAt[0] > openAt[1] ? 0 : 1;
     closed += markers[last];
     if (openAt[1 - last] >= 0)

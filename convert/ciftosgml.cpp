@@ -4,6 +4,7 @@
 #include "convert/ciftohtm.h"
 
 #include "common/articleentities.h"
+#include "common/textescape.h"
 #include "convert/pageedit.h"
 #include "convert/sgmlcodetable.h"
 #include "convert/textsearch.h"
@@ -507,10 +508,22 @@ QString wellFormed(const QString &text, bool *repaired)
 
 } // namespace
 
+QString cifToHtm::writtenAsArticle(const QString &run, writtenText::Kind kind)
+{
+    if (kind == writtenText::Kind::Marked)
+        return textEscape::sgmlText(run);
+    QString markup = escapeAmpersands(run, false);
+    markup.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    escapeMarkedSectionEnds(&markup);
+    return markup;
+}
+
 QString cifToHtm::ciftosgml(const QString &text, bool *pairsOk, bool keepParagraphs, bool sgmlTagNames)
 {
     *pairsOk = true;
     QString markup = text;
+    // Addresses and marked text stay as written: no step below reaches them.
+    const writtenText::aside written(&markup);
 
     removeLinks(&markup);
     // An "&" that begins no reference to an entity name of the article is
@@ -583,12 +596,15 @@ QString cifToHtm::ciftosgml(const QString &text, bool *pairsOk, bool keepParagra
     if (repaired)
         *pairsOk = false;
     replaceText(&markup, "&#60;", "&lt;");
-    return markup.simplified();
+    return written.back(markup.simplified(), writtenAsArticle);
 }
 
 QString cifToHtm::ciftosgmlTableRows(const QString &rows, bool *pairsOk, bool sgmlTagNames)
 {
     *pairsOk = true;
+    // Marked text, such as a block name in a head, is no row markup.
+    QString text = rows;
+    const writtenText::aside held(&text);
     QString result;
     result.reserve(rows.size() + 16);
     // A cell's text keeps a blank where it began or ended with white space,
@@ -609,17 +625,17 @@ QString cifToHtm::ciftosgmlTableRows(const QString &rows, bool *pairsOk, bool sg
             *pairsOk = false;
     };
     int copied = 0;
-    for (int at = rows.indexOf(QLatin1Char('<')); at >= 0; at = rows.indexOf(QLatin1Char('<'), at + 1)) {
-        const ArticleTag tag = articleTag(rows, at, true);
+    for (int at = text.indexOf(QLatin1Char('<')); at >= 0; at = text.indexOf(QLatin1Char('<'), at + 1)) {
+        const ArticleTag tag = articleTag(text, at, true);
         if (tag.length == 0 || !tag.allKept)
             continue;
-        convert(rows.midRef(copied, at - copied));
+        convert(text.midRef(copied, at - copied));
         result.append(tag.markup);
         copied = at + tag.length;
         at = copied - 1;
     }
-    convert(rows.midRef(copied));
-    return result.simplified();
+    convert(text.midRef(copied));
+    return held.back(result.simplified(), writtenAsArticle);
 }
 
 QStringList cifToHtm::keywordParts(const QString &text, const QRegularExpression &separator)

@@ -2,6 +2,7 @@
 // columns of the journal layout.
 
 #include "convert/ciftohtm.h"
+#include "convert/writtentext.h"
 #include "convert/journalstyle.h"
 
 #include <QRegExp>
@@ -53,6 +54,8 @@ bool isPlainWord(const QString &word)
 QString cifToHtm::hyphenFormat(const QString &text)
 {
     QString result = text;
+    // No soft hyphen breaks an address.
+    const writtenText::aside written(&result);
     for (const QString &word : hyphenationList) {
         if (word.isEmpty() || (isPlainWord(word) && !result.contains(word)))
             continue;
@@ -98,5 +101,5 @@ QString cifToHtm::hyphenFormat(const QString &text)
     result = replaceWhileMatching(result, QStringLiteral("(<[^>]*)\\x00ad([^>]*>)"), QStringLiteral("\\1\\2"));
     result = replaceWhileMatching(result, QStringLiteral("(&[A-Za-z]+)\\x00ad([A-Za-z]*;)"), QStringLiteral("\\1\\2"));
     result.replace(softHyphen, QLatin1String("&shy;"));
-    return replaceRegExp(result, QStringLiteral("&shy;(\\s*</)"), QStringLiteral("\\1"));
+    return written.back(replaceRegExp(result, QStringLiteral("&shy;(\\s*</)"), QStringLiteral("\\1")));
 }

@@ -3,6 +3,7 @@
 
 #include "convert/ciftohtm.h"
 #include "convert/formattingrules.h"
+#include "convert/writtentext.h"
 
 void cifToHtm::getHtmRegExps(const QString &path)
 {
@@ -21,6 +22,8 @@ QString cifToHtm::formatGeneral(const QString &text, const QStringList &mapFiles
     // the rules of the files they name, whichever of them runs first. A file
     // that yielded no rule is read again at the next call.
     QString result = text;
+    // The maps' words and signs are no part of an address.
+    const writtenText::aside written(&result);
     for (const QString &path : mapFiles) {
         if (!formattingMapsByFile.contains(path))
             getHtmRegExps(path);
@@ -29,5 +32,5 @@ QString cifToHtm::formatGeneral(const QString &text, const QStringList &mapFiles
             result = findreplaceRexPy(result, rules.patterns.at(i), rules.replacements.at(i), 1);
     }
     cleanupHtml(&result);
-    return result;
+    return written.back(result);
 }

@@ -70,6 +70,8 @@ QString literalStart(const QString &pattern)
 QString cifToHtm::formatBonds(const QString &text)
 {
     QString result = text;
+    // A hyphen of an address is no bond.
+    const writtenText::aside written(&result);
     QRegExp bond(QStringLiteral("(\\b") + atomLabel + QStringLiteral(")\\-(") + atomLabel + QStringLiteral("\\b)"));
     int position = 0;
     while ((position = bond.indexIn(result, position)) >= 0) {
@@ -95,7 +97,7 @@ QString cifToHtm::formatBonds(const QString &text)
         result.replace(position, coded.matchedLength(), first + code + QLatin1String("---") + coded.cap(3));
         position += first.length() + code.length() + 2;
     }
-    return result;
+    return written.back(result);
 }
 
 void cifToHtm::getComProgRegExps(const QString &path)
@@ -132,6 +134,9 @@ QString cifToHtm::formatComProgs(const QString &text, const QString &listPath)
     const QStringList &names = programs.replacements;
 
     QString result = text;
+    // A program's name in an address keeps its letters' case and stays
+    // upright: the path of an address is case-sensitive.
+    const writtenText::aside written(&result);
     // Letter case aside, a program's name stands in the text wherever its
     // pattern matches: a name the text lacks is passed over without running
     // an expression through the whole text.
@@ -165,5 +170,5 @@ QString cifToHtm::formatComProgs(const QString &text, const QString &listPath)
     result.replace(QStringLiteral("<i>CrystalMaker</i> software"), QStringLiteral("CrystalMaker Software"),
                    Qt::CaseInsensitive);
     cleanupHtml(&result);
-    return result;
+    return written.back(result);
 }

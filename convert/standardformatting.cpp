@@ -5,10 +5,12 @@
 #include "convert/ciftohtm.h"
 #include "convert/journalstyle.h"
 #include "convert/pageedit.h"
+#include "convert/writtentext.h"
 
 #include <QHash>
 #include <QLatin1String>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -274,6 +276,10 @@ QString cifToHtm::StandardFormatting(const QString &dataName, const QString &val
     if (text == QLatin1String("NOT FOUND") && !rule->formsSentinel)
         return text;
 
+    // A change of letter case leaves an address as written.
+    const auto cased = [&text](const std::function<QString(const QString &)> &change) {
+        return writtenText::outside(text, change);
+    };
     switch (rule->action) {
     case Action::Keep:
         return text;
@@ -284,13 +290,14 @@ QString cifToHtm::StandardFormatting(const QString &dataName, const QString &val
     case Action::Minus:
         return findreplace(text, QStringLiteral("-"), QStringLiteral("&minus;"));
     case Action::InitCaps:
-        return noInitialCaps ? text : initcaps(text);
+        return noInitialCaps ? text : cased([this](const QString &held) { return initcaps(held); });
     case Action::CapsOutsideE:
-        return noInitialCaps ? text : journalStyle::capsOutsideE(*this, text);
+        return noInitialCaps ? text
+                             : cased([this](const QString &held) { return journalStyle::capsOutsideE(*this, held); });
     case Action::Lower:
-        return text.toLower();
+        return cased([](const QString &held) { return held.toLower(); });
     case Action::LowerNoUnknown:
-        text = text.toLower();
+        text = cased([](const QString &held) { return held.toLower(); });
         return text == QLatin1String("?") ? QString(QLatin1String("")) : text;
     case Action::LoopItem:
         return QStringLiteral("CIFLOOPITEM");

@@ -399,17 +399,21 @@ UnitPasses articlePasses()
 
 QString cifToHtm::unitFormat(const QString &text)
 {
-    QString result = journalStyle::replaceRegExp(text, QStringLiteral("\\bmL\\b"), QStringLiteral("ml"));
+    // No unit of an address gets a spacer or another spelling.
+    QString result = text;
+    const writtenText::aside written(&result);
+    result = journalStyle::replaceRegExp(result, QStringLiteral("\\bmL\\b"), QStringLiteral("ml"));
     result = journalStyle::replaceRegExp(result, QStringLiteral("\\bmg/ml\\b"), QStringLiteral("mg ml<sup>-1</sup>"));
 
     thread_local UnitPasses passes = previewPasses();
     result = tidySpacers(runPass(runPass(result, passes.prefixed), passes.plain));
     // Milligram split into metre and gram by the plain pass is one unit again.
-    return journalStyle::replaceRegExp(result, QStringLiteral("\\bm&unitsp;g\\b"), QStringLiteral("mg"));
+    return written.back(journalStyle::replaceRegExp(result, QStringLiteral("\\bm&unitsp;g\\b"), QStringLiteral("mg")));
 }
 
 QString cifToHtm::findreplaceUnits(const QString &text)
 {
     thread_local UnitPasses passes = articlePasses();
-    return tidySpacers(runPass(runPass(text, passes.prefixed), passes.plain));
+    return writtenText::outside(
+        text, [](const QString &held) { return tidySpacers(runPass(runPass(held, passes.prefixed), passes.plain)); });
 }

@@ -4,6 +4,7 @@
 #include "convert/pageedit.h"
 #include "convert/pagetidy.h"
 #include "convert/textsearch.h"
+#include "convert/writtentext.h"
 
 #include <QRegExp>
 #include <QStringList>
@@ -154,6 +155,9 @@ QString cifCore::cifToHtmStr(const QString &value, const QString &options, bool 
         return html;
     }
 
+    // Addresses and marked text stay as written through every step below:
+    // the markup conversion, the word lists, program names and units.
+    const writtenText::aside written(&html);
     bool converted = true;
     html = ciftohtmEnts(html, appDir, &converted);
     if (!converted) {
@@ -211,5 +215,5 @@ QString cifCore::cifToHtmStr(const QString &value, const QString &options, bool 
         updatesSuspended = true;
     }
     cleanupHtml(&html);
-    return html;
+    return written.back(html, writtenAsPreview);
 }

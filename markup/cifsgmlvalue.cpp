@@ -3,6 +3,7 @@
 #include "common/cifblock.h"
 #include "common/textescape.h"
 #include "convert/formattingrules.h"
+#include "convert/writtentext.h"
 #include "common/cifdataitem.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,8 @@ QString cifSgml::cifToSgmlStr(const QString &value, const QString &options, bool
     const bool fullFormat = options == QLatin1String("fullformat");
     const bool progFormat = options == QLatin1String("progformat");
     const bool noEsdSpace = options == QLatin1String("noesdsp");
+    // Addresses and marked text stay as written through every step below.
+    const writtenText::aside written(&text);
 
     if (fullFormat)
         text = formatBonds(text);
@@ -97,7 +100,7 @@ QString cifSgml::cifToSgmlStr(const QString &value, const QString &options, bool
         text.replace(QLatin1String("<i>"), QLatin1String("<it>"));
         text.replace(QLatin1String("</i>"), QLatin1String("</it>"));
     }
-    return text;
+    return written.back(text, writtenAsArticle);
 }
 
 QString cifSgml::getCifDataSgml(CifDataItem *item, const QString &block, const QString &dataName,

@@ -2,6 +2,7 @@
 
 #include "common/cifloop.h"
 #include "common/cifstringf.h"
+#include "convert/writtentext.h"
 #include "paper/comparebuild.h"
 #include "services/windowwork.h"
 
@@ -311,7 +312,10 @@ bool cifZunaExptl::compareColumns(CompareBuild *build)
             QString text = heading(j);
             if (parentheses && (number.exactMatch(text) || !text.contains(bracket)))
                 text = QLatin1Char('(') + text + QLatin1Char(')');
-            row += build->markup() ? QStringLiteral("<entry>") + tableCellText(text) + QStringLiteral("</entry>")
+            // A block name is an identifier, shown as written: the conversion
+            // of the table's CIF text writes it as plain text.
+            text = writtenText::marked(text);
+            row += build->markup() ? QStringLiteral("<entry>") + text + QStringLiteral("</entry>")
                                    : QStringLiteral("<td>") + text + QStringLiteral("</td>");
             if ((j + 1) % build->dataColumns == 0 || j == build->columnBlocks.size() - 1) {
                 build->heads[j / build->dataColumns] += row + (build->markup() ? QStringLiteral("</row>")

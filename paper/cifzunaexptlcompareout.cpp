@@ -2,6 +2,7 @@
 
 #include "common/cifstringf.h"
 #include "common/textescape.h"
+#include "convert/writtentext.h"
 #include "paper/comparebuild.h"
 
 #include <QHash>
@@ -67,7 +68,9 @@ QString cifZunaExptl::compareFinish(CompareBuild *build)
             QString text = mode == 2 && single ? QString() : build->heads.at(t) + QStringLiteral("</table>");
             text += build->bodies.at(t);
             text = findreplace(text, QStringLiteral("DUMMY"), QStringLiteral("--"));
-            text = formatComProgs(ciftohtmEnts(text, appDir, &ok), progMap);
+            // The block names of the heads stay as written through both steps.
+            const writtenText::aside written(&text);
+            text = written.back(formatComProgs(ciftohtmEnts(text, appDir, &ok), progMap), writtenAsPreview);
             if (t > 0)
                 result += QStringLiteral("<br><br>");
             result += QStringLiteral("<div class=\"tabledatadiv\">") + text + QStringLiteral("</table></div>");

@@ -2,8 +2,8 @@
 
 #include "common/cifblock.h"
 #include "common/cifloop.h"
-#include "common/textescape.h"
 #include "common/cifdataitem.h"
+#include "convert/writtentext.h"
 #include "core/ciffiletext.h"
 #include "paper/geomcomparecells.h"
 
@@ -139,7 +139,9 @@ QString cifZunaGeom::geomComparePage(const QString &mode)
         }
         cells.hbonds << getGeomHbondCells(name, &cells.hbondCodes, QString(), nullptr, nullptr, nullptr);
         const bool numbered = QRegExp("^[IVX\\d]+[A-Za-z]*$").exactMatch(name);
-        cells.headings << textEscape::htmlText(numbered ? "(" + name + ")" : name);
+        // The block name as written: the conversion of the tables writes it
+        // as plain text.
+        cells.headings << writtenText::marked(numbered ? "(" + name + ")" : name);
     }
     if (script)
         return text + geomArraysReset();

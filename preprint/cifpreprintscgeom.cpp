@@ -2,6 +2,7 @@
 
 #include "preprint/interactivetext.h"
 
+#include "common/textescape.h"
 #include "convert/pageedit.h"
 
 #include <QRegExp>
@@ -126,8 +127,8 @@ void cifPreprintsC::numberTablesAndLabelBlocks(BlockBuild *build)
     }
 
     for (const Cifblock &block : datablocks) {
-        bool ok = true;
-        const QString convertedName = cifToHtmStr(block.name, QString(), &ok);
+        // A block name is an identifier, shown as written.
+        const QString convertedName = textEscape::htmlText(block.name);
         const bool bracket = convertedName.contains(QRegExp(QStringLiteral("[\\[\\(\\{]")));
         QString label = "<a class=\"datablockid\">" + convertedName + "</a>";
         if (!bracket)

@@ -8,6 +8,7 @@
 
 #include "common/qtpattern.h"
 #include "common/textescape.h"
+#include "convert/writtentext.h"
 
 #include <QRegExp>
 
@@ -216,11 +217,13 @@ QString cifPreprints::geometryTables(StructureState *state, Cifblock *block, con
         QString geometry;
         QString hbonds;
         getGeometryTableParts(QStringLiteral("C"), block, &geometry, &hbonds, nullptr);
-        // The block name is CIF text: the geometry layer wrote it into the
-        // comment escaped, and it becomes page text escaped.
+        // The geometry layer wrote the block name into the comment escaped;
+        // it becomes the caption's text as written, which the conversion of
+        // the tables writes as plain text.
         const QString label = blockForLabel(block->name);
         const QString marker = QStringLiteral("<!-- for ") + textEscape::htmlComment(label) + QStringLiteral(" -->");
-        const QString shown = state->structureCount > 1 ? QStringLiteral("for ") + textEscape::htmlText(label) : QString();
+        const QString shown =
+            state->structureCount > 1 ? QStringLiteral("for ") + writtenText::marked(label) : QString();
         geometry.replace(marker, shown);
         hbonds.replace(marker, shown);
         if (geometry == QLatin1String("?"))

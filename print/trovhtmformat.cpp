@@ -8,6 +8,7 @@
 #include "convert/pageedit.h"
 #include "convert/pagetidy.h"
 #include "convert/replacementrows.h"
+#include "convert/writtentext.h"
 
 using namespace trovHtmRx;
 
@@ -165,7 +166,9 @@ QString trovHtm::hyphenFormat(const QString &text, const QString &mode) const
     pageEdit::page page(text);
     const QString soft = QStringLiteral("&shy;");
     editText(page, [&](QStringView source, int at, pageEdit::writer &out) {
-        QString hyphened = hyphenedText(source.toString(), mode);
+        // An address breaks at no soft hyphen: it would print one.
+        QString hyphened =
+            writtenText::outside(source.toString(), [&](const QString &held) { return hyphenedText(held, mode); });
         // No soft hyphen stands right before an end tag, also behind
         // white space.
         if (page.sourceAt(at + 1).startsWith(QLatin1String("</"))) {

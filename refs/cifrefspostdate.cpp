@@ -1,6 +1,6 @@
 #include "refs/cifrefs.h"
 
-#include "refs/refaddresses.h"
+#include "common/refaddresses.h"
 
 #include <QRegExp>
 

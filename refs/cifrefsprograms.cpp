@@ -1,6 +1,6 @@
 #include "refs/cifrefs.h"
 
-#include "refs/refaddresses.h"
+#include "common/refaddresses.h"
 
 // Programs cited in a reference, written in their standard spelling and in
 // italics.

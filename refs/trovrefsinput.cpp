@@ -2,7 +2,7 @@
 
 #include "common/cifencoding.h"
 #include "common/cifstringf.h"
-#include "refs/refaddresses.h"
+#include "common/refaddresses.h"
 
 #include <QFile>
 #include <QRegExp>

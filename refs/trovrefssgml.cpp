@@ -1,7 +1,7 @@
 #include "refs/trovrefs.h"
 
 #include "common/fileread.h"
-#include "refs/refaddresses.h"
+#include "common/refaddresses.h"
 
 #include <QFileInfo>
 #include <QRegExp>

@@ -1,5 +1,5 @@
-#ifndef KESTROW_REFS_REFADDRESSES_H
-#define KESTROW_REFS_REFADDRESSES_H
+#ifndef KESTROW_COMMON_REFADDRESSES_H
+#define KESTROW_COMMON_REFADDRESSES_H
 
 #include <QPair>
 #include <QString>
@@ -8,9 +8,10 @@
 #include <functional>
 
 // The addresses a reference may hold, which every rule that rewrites the
-// text of a reference (blanks after stops, italics, program names, case)
-// and the wrapping of the checked list into the CIF leave exactly as
-// written: a web address with the scheme http, https or ftp (an address
+// text of a reference (blanks after stops, italics, program names, case),
+// the wrapping of the checked list into the CIF and every rule that sets
+// CIF text for the paper leave exactly as written (the path of an address
+// is case-sensitive): a web address with the scheme http, https or ftp (an address
 // beginning "http:/" in any form), one beginning "www.", a DOI after "doi:"
 // or standing bare ("10." digits "/" ...), and an e-mail address.
 namespace refAddresses

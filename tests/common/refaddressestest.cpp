@@ -1,4 +1,4 @@
-#include "refs/refaddresses.h"
+#include "common/refaddresses.h"
 
 #include "testrunner.h"
 
