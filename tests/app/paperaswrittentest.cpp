@@ -159,8 +159,6 @@ private:
 void PaperAsWrittenTest::initTestCase()
 {
     fixture = new windowFixture;
-    // The article's author list asks no service on the network.
-    cifeditSettings::setOrcidsite(QStringLiteral("http://127.0.0.1:9"));
     window = fixture->open(testrunner::ownFixture("app/" + cifName));
     QVERIFY(window->currentFile.endsWith(cifName));
     window->buildCPreprint(QStringLiteral("C"), QString());

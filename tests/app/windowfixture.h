@@ -44,6 +44,8 @@ public:
         cifeditSettings::setCheckversion(QDate::currentDate().month() + 1);
         cifeditSettings::setVersionsite(QStringLiteral("http://127.0.0.1:9/"));
         cifeditSettings::setVersionsitejournal(QStringLiteral("http://127.0.0.1:9/"));
+        // An article's author list asks the ORCID site: none on the network.
+        cifeditSettings::setOrcidsite(QStringLiteral("http://127.0.0.1:9"));
     }
 
     // A new window; the fixture deletes it unless it was closed. A CIF from
