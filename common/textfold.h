@@ -9,21 +9,21 @@
 
 // Folding of values for CIF text fields, shared by the item writer's
 // cifStringF::spliteigthy and CifLoop::printLoop, which fold alike, the
-// table editors and the reader's writers. A value that a fold breaks inside
-// a word is written in the CIF line-folding protocol's form: fieldBody puts
-// it right after the field's opening ";", which makes the field open with
-// ";\", and every reader of the protocol joins each line that ends with a
-// backslash (blanks and tabs after it allowed) to the next. A backslash of
-// the text at a line end is then guarded, so that those readers give back
-// exactly the text with its breaks: a break at a blank after such a
-// backslash goes elsewhere, or keeps the blank and folds after it; a line of
-// the text that ends with a backslash gets a fold mark after that backslash,
-// and its line end stands on the line after (an empty one), so the result
-// may end with a line end that the caller keeps. A value whose first line is
-// a backslash alone is folded so too, since that line would open the
-// protocol. Any other value that needs no fold comes back as it stands, to
-// be written on the lines below a ";" of its own, where no reader joins
-// lines.
+// table editors and the reader's writers. A value that a fold has to break
+// with a fold mark (inside a word, after punctuation, before "<") is written
+// in the CIF line-folding protocol's form: fieldBody puts it right after the
+// field's opening ";", which makes the field open with ";\", and every
+// reader of the protocol joins each line that ends with a backslash (blanks
+// and tabs after it allowed) to the next. A backslash of the text at a line
+// end is then guarded, so that those readers give back exactly the text with
+// its breaks: a break at a blank after such a backslash goes elsewhere, or
+// keeps the blank and folds after it; a line of the text that ends with a
+// backslash gets a fold mark after that backslash, and its line end stands
+// on the line after (an empty one), so the result may end with a line end
+// that the caller keeps. A value whose first line is a backslash alone is
+// folded so too, since that line would open the protocol. Any other value
+// that needs no fold comes back as it stands, to be written on the lines
+// below a ";" of its own, where no reader joins lines.
 namespace textFold
 {
 
