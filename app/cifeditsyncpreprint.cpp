@@ -290,14 +290,11 @@ void cifedit::writeBodyCell(const QString &value, const QString &block, const QS
         delimiter = records.at(index).delimiter;
     }
 
-    // Right after the opening ";", where the line-folding protocol reads it;
-    // a line end at its end belongs to it.
-    prepared = textFold::foldTextField(prepared, nullptr, textFold::placement::afterOpening);
+    // A line end at the fold's end belongs to it.
+    prepared = textFold::foldTextField(prepared);
     if (cifStringF::nullvalue(prepared))
         prepared = QStringLiteral("?");
-    if (!prepared.startsWith(QLatin1String("\\\n")))
-        prepared.prepend(QLatin1Char('\n'));
-    prepared = QLatin1Char(';') + prepared + QStringLiteral("\n;");
+    prepared = QLatin1Char(';') + textFold::fieldBody(prepared) + QStringLiteral("\n;");
     if (delimiter != QLatin1String(";"))
         prepared.prepend(QLatin1Char('\n'));
 

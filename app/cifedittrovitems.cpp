@@ -161,13 +161,9 @@ QString cifedit::trovItemText(const QString &dataName, const QString &joinedValu
             quoted.prepend(QLatin1Char('\n'));
         return dataName + quoted;
     }
-    // Right after the opening ";", where the line-folding protocol reads it;
-    // a line end at its end belongs to it.
-    value = textFold::foldTextField(value, nullptr, textFold::placement::afterOpening);
-    if (!value.startsWith(QLatin1String("\\\n")))
-        value.prepend(QLatin1Char('\n'));
-    value.append(QLatin1Char('\n'));
-    return dataName + QStringLiteral("\n;") + value + QStringLiteral(";\n");
+    // A line end at the fold's end belongs to it.
+    return dataName + QStringLiteral("\n;") + textFold::fieldBody(textFold::foldTextField(value)) +
+           QStringLiteral("\n;\n");
 }
 
 QString cifedit::combineTrovItems(const QStringList &names, const int &collect, const int &onlyFound,

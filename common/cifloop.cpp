@@ -31,9 +31,11 @@ int firstNameOfColumn(const QHash<QString, int> &columnIndex, const QStringList 
 const int rowLineWidth = 77;
 const int longestBareValue = 70;
 
+// A text field of content as the folds of textFold give it, on lines of
+// its own in the row.
 QString asTextField(const QString &content)
 {
-    return QStringLiteral("\n;\n") + content + QStringLiteral("\n;\n");
+    return QStringLiteral("\n;") + textFold::fieldBody(content) + QStringLiteral("\n;\n");
 }
 
 // Bare values that a CIF reader would take for something else: a comment,

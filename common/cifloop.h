@@ -73,7 +73,10 @@ public:
     // fold, for a long or multi-line value; quotes (or a text field) for a
     // value holding white space or beginning like a data name, comment,
     // quote, text field, bracket, save frame or reserved word; else the value
-    // as it is. The value is trimmed first.
+    // as it is. The value is trimmed first. fold gives what the folds of
+    // textFold give: a folded content opens its field with the line-folding
+    // protocol's ";\" (textFold::fieldBody), any other stands below a ";" of
+    // its own.
     static QString writtenValue(const QString &value, QString (*fold)(const QString &));
     // The content of one text field folded to lines of at most 80 characters.
     QString wrapTextField(const QString &text) const;

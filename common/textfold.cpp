@@ -437,15 +437,12 @@ foldResult foldOnce(const QString &value, const foldReach &reach, const textFold
     return {result, folded};
 }
 
-QString fold(const QString &value, const foldReach &reach, const textFold::unbrokenParts &keepWhole,
-             textFold::placement where)
+QString fold(const QString &value, const foldReach &reach, const textFold::unbrokenParts &keepWhole)
 {
     foldResult once = foldOnce(value, reach, keepWhole, false);
-    // Where the protocol reads the result, a backslash of the text that it
-    // would take for a fold mark is guarded; a text without one is folded
-    // as it is everywhere.
-    if (where == textFold::placement::afterOpening && (once.folded || opensFold(once.text)) &&
-        value.contains(QLatin1Char('\\')))
+    // A backslash of the text that a reader of the protocol would take for
+    // a fold mark is guarded; a text without one is folded as it always was.
+    if ((once.folded || opensFold(once.text)) && value.contains(QLatin1Char('\\')))
         once = foldOnce(value, reach, keepWhole, true);
     if (once.folded)
         once.text.prepend(continuation);
@@ -456,20 +453,20 @@ QString fold(const QString &value, const foldReach &reach, const textFold::unbro
 
 QString textFold::foldTextField(const QString &value)
 {
-    return fold(value, itemReach, nullptr, placement::ownLines);
+    return fold(value, itemReach, nullptr);
 }
 
-QString textFold::foldTextField(const QString &value, const unbrokenParts &keepWhole, placement where)
+QString textFold::foldTextField(const QString &value, const unbrokenParts &keepWhole)
 {
-    return fold(value, itemReach, keepWhole, where);
+    return fold(value, itemReach, keepWhole);
 }
 
 QString textFold::wrapEighty(const QString &value)
 {
-    return fold(value, tableReach, nullptr, placement::ownLines);
+    return fold(value, tableReach, nullptr);
 }
 
-QString textFold::foldToWidth(const QString &value, int width, bool carriageReturnsToo, placement where)
+QString textFold::foldToWidth(const QString &value, int width, bool carriageReturnsToo)
 {
     width = qMax(width, 8);
     const foldReach reach = {width,
@@ -478,5 +475,13 @@ QString textFold::foldToWidth(const QString &value, int width, bool carriageRetu
                              carriageReturnsToo ? lineEndBlanks::beforeLineEnds : lineEndBlanks::beforeLineFeeds,
                              false,
                              true};
-    return fold(value, reach, nullptr, where);
+    return fold(value, reach, nullptr);
+}
+
+QString textFold::fieldBody(const QString &folded)
+{
+    // Every folded result, and only such a one, begins with the protocol's
+    // opening line: a text whose first line was a backslash alone was
+    // folded for it.
+    return folded.startsWith(continuation) ? folded : QLatin1Char('\n') + folded;
 }

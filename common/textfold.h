@@ -9,7 +9,21 @@
 
 // Folding of values for CIF text fields, shared by the item writer's
 // cifStringF::spliteigthy and CifLoop::printLoop, which fold alike, the
-// table editors and the reader's writers.
+// table editors and the reader's writers. A value that a fold has to break
+// with a fold mark (inside a word, after punctuation, before "<") is written
+// in the CIF line-folding protocol's form: fieldBody puts it right after the
+// field's opening ";", which makes the field open with ";\", and every
+// reader of the protocol joins each line that ends with a backslash (blanks
+// and tabs after it allowed) to the next. A backslash of the text at a line
+// end is then guarded, so that those readers give back exactly the text with
+// its breaks: a break at a blank after such a backslash goes elsewhere, or
+// keeps the blank and folds after it; a line of the text that ends with a
+// backslash gets a fold mark after that backslash, and its line end stands
+// on the line after (an empty one), so the result may end with a line end
+// that the caller keeps. A value whose first line is a backslash alone is
+// folded so too, since that line would open the protocol. Any other value
+// that needs no fold comes back as it stands, to be written on the lines
+// below a ";" of its own, where no reader joins lines.
 namespace textFold
 {
 
@@ -19,25 +33,6 @@ using unbrokenParts = std::function<QVector<QPair<int, int>>(const QString &text
 
 // The longest line CIF 1.1 allows.
 const int longestLine = 2048;
-
-// Where the folded text stands in its text field.
-enum class placement {
-    // On the lines after a ";" that stands on a line of its own, as the loop
-    // writers place it: the field does not open with the line-folding
-    // protocol's ";\", so every backslash is read as it stands.
-    ownLines,
-    // Right after the opening ";": a result that begins with a backslash line
-    // opens the field with ";\", and every reader of the line-folding
-    // protocol joins each line that ends with a backslash (blanks and tabs
-    // after it allowed) to the next. Such a result gives those readers back
-    // exactly the text with its breaks: a break at a blank after a backslash
-    // of the text goes elsewhere, or keeps the blank and folds after it; a
-    // line of the text that ends with a backslash gets a fold mark after
-    // that backslash, and its line end stands on the line after (an empty
-    // one), so the result may end with a line end that the caller keeps. A
-    // result that would begin with a backslash line of the text is folded.
-    afterOpening
-};
 
 // The value trimmed, with blanks before line ends removed, folded to lines of
 // at most 80 characters and runs of empty lines shortened. A line that had to
@@ -49,7 +44,7 @@ QString foldTextField(const QString &value);
 // line of its own where it fits one, else the line that holds it runs on to
 // the blank after it; a line that would run on past longestLine is folded
 // there, which the line-folding protocol joins again.
-QString foldTextField(const QString &value, const unbrokenParts &keepWhole, placement where = placement::ownLines);
+QString foldTextField(const QString &value, const unbrokenParts &keepWhole);
 
 // The folding of the table editors' long values: the same breaks and
 // clean-up as foldTextField, except that blanks before line ends stay and a
@@ -62,7 +57,14 @@ QString wrapEighty(const QString &value);
 // room for a piece of a word and its fold mark), blanks removed before line
 // feeds and, when carriageReturnsToo, before carriage returns; every run of
 // empty lines becomes one, and line starts are left to the caller to guard.
-QString foldToWidth(const QString &value, int width, bool carriageReturnsToo, placement where);
+QString foldToWidth(const QString &value, int width, bool carriageReturnsToo);
+
+// What follows a text field's opening ";", up to the line end before its
+// closing one, for the result of a fold above: a folded result right after
+// the ";", where every reader of the protocol looks for its first line, any
+// other on the lines below. The one place that tells the two apart, so that
+// every writer opens a folded field alike.
+QString fieldBody(const QString &folded);
 
 // A blank before every ";" that would begin a line of a text field: such a
 // line would close the field early and leave the rest of the value to be read

@@ -58,10 +58,7 @@ QString fieldContent(const QString &value)
 // that guards a ";" at its start, and a line end at its end belongs to it.
 QString foldedFieldContent(const QString &value, const textFold::unbrokenParts &keepWhole)
 {
-    QString folded = textFold::foldTextField(value, keepWhole, textFold::placement::afterOpening);
-    if (!folded.startsWith(QLatin1String("\\\n")))
-        folded.prepend(QLatin1Char('\n'));
-    return folded + QLatin1Char('\n');
+    return textFold::fieldBody(textFold::foldTextField(value, keepWhole)) + QLatin1Char('\n');
 }
 
 // The value with delimiters that read back as the value: quotes where they

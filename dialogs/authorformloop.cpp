@@ -2,6 +2,7 @@
 // address, footnote and e-mail, one row per complete record.
 #include "dialogs/authorform.h"
 
+#include "common/textfold.h"
 #include "reader/zcifvaluetext.h"
 
 QString authorForm::loopValue(const QString &value, bool quoted)
@@ -10,7 +11,7 @@ QString authorForm::loopValue(const QString &value, bool quoted)
     if (quoted && value.size() <= 78 && !quote.isNull())
         return quote + value + quote + QLatin1Char('\n');
     // No line of the field may begin with ";", which would end it early.
-    return QStringLiteral(";\n") + ZCifValueText::guardedTextField(spliteighty(value), true) +
+    return QLatin1Char(';') + ZCifValueText::guardedTextField(textFold::fieldBody(spliteighty(value)), false) +
            QStringLiteral("\n;\n");
 }
 

@@ -116,5 +116,5 @@ QString inputWizForm::wrapAtEighty(const QString &text)
 {
     // The program folds text fields in one way everywhere; this one stands
     // right after the opening ";", where the line-folding protocol reads it.
-    return textFold::foldTextField(text, nullptr, textFold::placement::afterOpening);
+    return textFold::foldTextField(text);
 }

@@ -20,14 +20,10 @@ QString failed(bool *ok, const QString &message)
     return message;
 }
 
-// A text field of a value folded by the table editors' rule. A folded
-// value's opening backslash line goes right behind the ";", where CIF
-// readers look for it.
+// A text field of a value folded by the table editors' rule.
 QString textField(const QString &value)
 {
-    const QString folded = textFold::wrapEighty(value);
-    return (folded.startsWith(QLatin1String("\\\n")) ? QStringLiteral(";") : QStringLiteral(";\n")) + folded +
-           QStringLiteral("\n;\n");
+    return QLatin1Char(';') + textFold::fieldBody(textFold::wrapEighty(value)) + QStringLiteral("\n;\n");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "common/cifloop.h"
 #include "common/cifstringf.h"
 #include "common/textescape.h"
+#include "common/textfold.h"
 #include "print/exportimages.h"
 
 #include <QDateTime>
@@ -266,8 +267,8 @@ QString cifEquations::saveEquationsInLoop()
             if (line.startsWith(QLatin1Char(';')))
                 line.prepend(QLatin1Char(' '));
         }
-        rows += QLatin1Char('\'') + equation.id + QStringLiteral("' 'tex'\n;\n") + lines.join(QLatin1Char('\n')) +
-                QStringLiteral("\n;\n");
+        rows += QLatin1Char('\'') + equation.id + QStringLiteral("' 'tex'\n;") +
+                textFold::fieldBody(lines.join(QLatin1Char('\n'))) + QStringLiteral("\n;\n");
     }
     if (rows.isEmpty())
         return QString();

@@ -189,5 +189,5 @@ bool cif::renameDatablock(zCifBlock *block, const QString &newName)
 QString cif::wrapTextField(const QString &text, const int &width)
 {
     // Its one caller puts the result right after the opening ";".
-    return ZCifValueText::wrapTextField(text, width, false, textFold::placement::afterOpening);
+    return ZCifValueText::wrapTextField(text, width, false);
 }

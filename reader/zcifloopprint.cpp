@@ -1,6 +1,7 @@
 // Loop printing: the loop as CIF text, plain or with the loop markers of the
 // tagged text, and the folding of long values into text fields.
 
+#include "common/textfold.h"
 #include "reader/zcif.h"
 #include "reader/zcifloop.h"
 #include "reader/zcifvaluetext.h"
@@ -16,8 +17,10 @@ QString rowToken(const QString &value, bool tagged)
 {
     const QString open = tagged ? ZCIF::tag_loop_dv : QString();
     const QString close = tagged ? ZCIF::tag_loop_dv_end : QString();
-    auto textField = [&](const QString &content) {
-        return QStringLiteral("\n") + open + QStringLiteral(";\n") + ZCifValueText::guardedTextField(content, true)
+    // The field's content from its opening ";" on: a folded one opens the
+    // field, where a reader of the line-folding protocol reads it.
+    auto textField = [&](const QString &body) {
+        return QStringLiteral("\n") + open + QLatin1Char(';') + ZCifValueText::guardedTextField(body, false)
                + QStringLiteral("\n;") + close + QStringLiteral("\n");
     };
 
@@ -25,10 +28,10 @@ QString rowToken(const QString &value, bool tagged)
     if (v.isEmpty())
         return open + QLatin1Char('.') + close;
     if (v.size() > longestRowValue || ZCifValueText::holdsLineEnd(v))
-        return textField(ZCifValueText::wrapTextField(v, 80, true, textFold::placement::ownLines));
+        return textField(textFold::fieldBody(ZCifValueText::wrapTextField(v, 80, true)));
     if (ZCifValueText::needsDelimiters(v)) {
         const QChar quote = ZCifValueText::quoteFor(v);
-        return quote.isNull() ? textField(v) : open + quote + v + quote + close;
+        return quote.isNull() ? textField(QLatin1Char('\n') + v) : open + quote + v + quote + close;
     }
     return open + v + close;
 }
@@ -65,7 +68,7 @@ QString zCifLoop::printLoopTagged()
 
 QString zCifLoop::wrapTextField(const QString &text)
 {
-    return ZCifValueText::wrapTextField(text, 80, true, textFold::placement::ownLines);
+    return ZCifValueText::wrapTextField(text, 80, true);
 }
 
 QString zCifLoop::printed(bool tagged)

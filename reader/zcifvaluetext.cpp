@@ -1,5 +1,7 @@
 #include "reader/zcifvaluetext.h"
 
+#include "common/textfold.h"
+
 #include <QRegExp>
 
 namespace {
@@ -86,10 +88,9 @@ QString ZCifValueText::guardedTextField(const QString &content, bool firstLineSt
     return guarded;
 }
 
-QString ZCifValueText::wrapTextField(const QString &text, int width, bool carriageReturnsToo,
-                                     textFold::placement where)
+QString ZCifValueText::wrapTextField(const QString &text, int width, bool carriageReturnsToo)
 {
-    return textFold::foldToWidth(text, width, carriageReturnsToo, where);
+    return textFold::foldToWidth(text, width, carriageReturnsToo);
 }
 
 QString ZCifValueText::unfold(const QString &content)

@@ -1,8 +1,6 @@
 #ifndef KESTROW_READER_ZCIFVALUETEXT_H
 #define KESTROW_READER_ZCIFVALUETEXT_H
 
-#include "common/textfold.h"
-
 #include <QString>
 
 // How the reader writes values back into CIF text: which values need
@@ -54,9 +52,9 @@ QString guardedTextField(const QString &content, bool firstLineStartsALine);
 // ends its line with a backslash, and the result then begins with a
 // backslash line. Blanks before line feeds (and, when asked, before
 // carriage returns) are removed, and runs of empty lines shrink to one.
-// Placed right after the opening ";", it reads back as the text by the
-// line-folding protocol (textFold::placement).
-QString wrapTextField(const QString &text, int width, bool carriageReturnsToo, textFold::placement where);
+// Placed as textFold::fieldBody places it, it reads back as the text by the
+// line-folding protocol.
+QString wrapTextField(const QString &text, int width, bool carriageReturnsToo);
 
 // A text field's content in the line-folding form (a backslash line first)
 // joined up again: each folded line is one line of the value. Any other

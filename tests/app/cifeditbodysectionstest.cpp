@@ -3,6 +3,7 @@
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 
+#include "foldedfields.h"
 #include "testrunner.h"
 #include "windowfixture.h"
 
@@ -153,6 +154,8 @@ private slots:
     void commandsForTheSectionUnderTheCursor();
     void deletedSectionIsCommentedOut_data();
     void deletedSectionIsCommentedOut();
+    void foldedSectionSavedReadsBack_data();
+    void foldedSectionSavedReadsBack();
 };
 
 void CifeditBodySectionsTest::headingBarsCarryTheLinks_data()
@@ -550,6 +553,34 @@ void CifeditBodySectionsTest::deletedSectionIsCommentedOut()
         QVERIFY(!window->textEditV->toPlainText().contains(text));
     if (!label.isEmpty())
         QVERIFY(!window->textEditV->toPlainText().contains(label));
+}
+
+void CifeditBodySectionsTest::foldedSectionSavedReadsBack_data()
+{
+    foldedFields::addValueRows();
+}
+
+// A section that the body loop's writer has to fold, kept while another
+// section is added and saved: the window that opens the saved CIF and gemmi,
+// by the line-folding protocol, read the section as it was.
+void CifeditBodySectionsTest::foldedSectionSavedReadsBack()
+{
+    QFETCH(QString, value);
+    windowFixture fixture;
+    QByteArray body = threeRows;
+    body.replace("Second text.", value.toUtf8());
+    cifedit *window = openPaper(fixture, paperCif(body));
+    window->textEditV_anchorClicked(QPoint(), QStringLiteral("addSecAction 1"));
+    QCOMPARE(bodyColumn(window, QStringLiteral("_publ_body_title")).size(), 4);
+    QVERIFY(window->save());
+
+    windowFixture again;
+    const QString path = fixture.folder.filePath(QStringLiteral("a.cif"));
+    cifedit *reader = again.open(path);
+    QCOMPARE(bodyColumn(reader, QStringLiteral("_publ_body_contents")).value(2), value);
+    if (!foldedFields::haveGemmi())
+        QSKIP("gemmi is not installed (scripts/install-deps.sh installs it)");
+    QCOMPARE(foldedFields::gemmiValues(path, QStringLiteral("_publ_body_contents")).value(2), value);
 }
 
 KESTROW_TEST(CifeditBodySectionsTest)

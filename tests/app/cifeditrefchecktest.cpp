@@ -10,6 +10,7 @@
 #include "../preprint/preprintfixture.h"
 #include "batchrun.h"
 #include "filetext.h"
+#include "foldedfields.h"
 #include "programoutput.h"
 #include "testrunner.h"
 #include "testwaits.h"
@@ -180,37 +181,6 @@ batchRun checkPage(const QTemporaryDir &folder, const QByteArray &text)
     }
     cif.close();
     return batchRun::of(folder.path(), {"-htmPP", "paper.cif", "C"});
-}
-
-// The content of a text field as a reader of the CIF line-folding protocol
-// reads it, written here line by line: a field whose first line is a
-// backslash alone (blanks after it allowed) is folded, and each of its lines
-// that ends with a backslash, blanks after it allowed, is joined to the next
-// without the backslash and the line end.
-QString protocolRead(const QString &content)
-{
-    QStringList lines = content.split(QLatin1Char('\n'));
-    const auto foldedAt = [](const QString &line) {
-        int end = line.size() - 1;
-        while (end >= 0 && (line.at(end) == QLatin1Char(' ') || line.at(end) == QLatin1Char('\t')))
-            --end;
-        return end >= 0 && line.at(end) == QLatin1Char('\\') ? end : -1;
-    };
-    if (lines.isEmpty() || foldedAt(lines.first()) != 0)
-        return content;
-    lines.removeFirst();
-    QString read;
-    for (int k = 0; k < lines.size(); ++k) {
-        const int fold = foldedAt(lines.at(k));
-        if (fold >= 0) {
-            read += lines.at(k).left(fold);
-        } else {
-            read += lines.at(k);
-            if (k + 1 < lines.size())
-                read += QLatin1Char('\n');
-        }
-    }
-    return read;
 }
 
 } // namespace
@@ -656,7 +626,7 @@ void CifeditRefCheckTest::foldedListReadsBackWhole()
     // gemmi hands over the field as written, and a line feed after it.
     QString field = programOutput(QStringLiteral("gemmi"), {"grep", "-b", "_publ_section_references", path});
     field.chop(1);
-    const QString read = protocolRead(field).simplified();
+    const QString read = foldedFields::protocolRead(field).simplified();
     QCOMPARE(read, checked[0].join(QLatin1Char(' ')).simplified());
     QVERIFY2(read.contains(kept), qPrintable(field));
 }

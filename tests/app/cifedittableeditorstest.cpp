@@ -1,3 +1,4 @@
+#include "common/cifloop.h"
 #include "dialogs/ciftextedit.h"
 #include "dialogs/htmtextedit.h"
 #include "dialogs/logform.h"
@@ -7,6 +8,7 @@
 #include "dialogs/tableform.h"
 #include "dialogs/tableselectform.h"
 #include "print/trovhtmx.h"
+#include "foldedfields.h"
 #include "preprintpanes.h"
 #include "testrunner.h"
 #include "windowfixture.h"
@@ -84,6 +86,8 @@ private slots:
     void newBondTableNumbered();
     void unchangedLoopKeepsItsLayout();
     void deletedRowKeepsTheRest();
+    void foldedValueSavedReadsBack_data();
+    void foldedValueSavedReadsBack();
 };
 
 void CifeditTableEditorsTest::withoutACifOnlyHints()
@@ -438,6 +442,53 @@ void CifeditTableEditorsTest::deletedRowKeepsTheRest()
     expected.remove(QStringLiteral("C1 C2 1.4871(19) . yes\n"));
     expected.replace(QStringLiteral("O1W H1W 0.86(2) . ?\n"), QStringLiteral(" O1W H1W 0.86(2) . no\n"));
     QCOMPARE(window->textEdit->toPlainText(), expected);
+}
+
+void CifeditTableEditorsTest::foldedValueSavedReadsBack_data()
+{
+    foldedFields::addValueRows();
+}
+
+// A value that the editors' writer has to fold, typed into a cell of the
+// custom-table editor and of the loop editor and saved: the window that
+// opens the saved CIF and gemmi, by the line-folding protocol, read the value
+// as it was typed.
+void CifeditTableEditorsTest::foldedValueSavedReadsBack()
+{
+    QFETCH(QString, value);
+    windowFixture fixture;
+    const QString path = fixture.file(QStringLiteral("t.cif"),
+                                      "data_s\n" + formattedRecord() +
+                                          "_cell_length_a 5\nloop_\n_geom_extra_tableA_col_1\n"
+                                          "_geom_extra_tableA_col_2\nx 1\n_geom_extra_table_head_A\n;\nHeading\n;\n"
+                                          "loop_\n_atom_site_label\n_atom_site_disorder_assembly\nC1 A\n");
+    cifedit *window = fixture.open(path);
+    cifCursorOn(window, QStringLiteral("_geom_extra_tableA_col_1"));
+    window->loopeditAction_activated();
+    auto *custom = qobject_cast<tableForm *>(window->tableFormWindow.data());
+    QVERIFY(custom);
+    custom->grid()->item(0, 0)->setText(value);
+    custom->okClicked();
+    cifCursorOn(window, QStringLiteral("_atom_site_disorder_assembly"));
+    window->loopeditAction_activated();
+    QVERIFY(loopEditor(window));
+    loopEditor(window)->grid()->item(1, 1)->setText(value);
+    loopEditor(window)->okClicked();
+    QVERIFY(loopEditor(window) == nullptr || !loopEditor(window)->isVisible());
+    QVERIFY(window->save());
+
+    const QStringList names{"_geom_extra_tableA_col_1", "_atom_site_disorder_assembly"};
+    windowFixture again;
+    cifedit *reader = again.open(path);
+    for (const QString &name : names) {
+        const CifDataItem item = reader->getCifData(QStringLiteral("s"), name, QString(), QString(), 1, 1, 0);
+        QVERIFY2(item.looped, qPrintable(name));
+        QCOMPARE(CifLoop(item, QString()).getValues(name).value(0).trimmed(), value);
+    }
+    if (!foldedFields::haveGemmi())
+        QSKIP("gemmi is not installed (scripts/install-deps.sh installs it)");
+    for (const QString &name : names)
+        QCOMPARE(foldedFields::gemmiValues(path, name).value(0), value);
 }
 
 KESTROW_TEST(CifeditTableEditorsTest)

@@ -376,6 +376,16 @@ void CifLoopTest::printLoop_data()
         << QStringList{"2", "_a", "_b", "first\n;second", "1"} << head + "\n\n;\nfirst\n ;second\n;\n1";
     QTest::newRow("semicolon opening an unfolded text field")
         << QStringList{"2", "_a", "_b", ";a' b\"c", "1"} << head + "\n\n;\n ;a' b\"c\n;\n1";
+    // A folded value opens its field with the fold, where readers of the
+    // line-folding protocol look for it, and a backslash of the text at a
+    // line end gets a fold mark of its own.
+    const QString word(100, QLatin1Char('w'));
+    const QString foldedWord = word.left(77) + "\\\n" + word.mid(77);
+    QTest::newRow("folded value") << QStringList{"2", "_a", "_b", word, "1"}
+                                  << head + "\n\n;\\\n" + foldedWord + "\n;\n1";
+    QTest::newRow("folded value with a line ending in a backslash")
+        << QStringList{"2", "_a", "_b", "C:\\d\\\n" + word, "1"}
+        << head + "\n\n;\\\nC:\\d\\\\\n\n" + word.left(76) + "\\\n" + word.mid(76) + "\n;\n1";
 }
 
 void CifLoopTest::printLoop()

@@ -98,41 +98,38 @@ void TextFoldTest::partsKeptWhole()
     QCOMPARE(textFold::foldTextField(text, nullptr), textFold::foldTextField(text));
 }
 
-// Right after the opening ";", a reader of the line-folding protocol takes a
-// backslash at a line end for a fold mark: each backslash of the text that
-// would end a line of a folded result is guarded so that it reads back. On
-// lines of their own, where no reader joins lines, the same text is folded
-// as it always was.
+// A folded result opens its field, where a reader of the line-folding
+// protocol takes a backslash at a line end for a fold mark: each backslash of
+// the text that would end a line of a folded result is guarded so that it
+// reads back, and only a folded result opens with the protocol's line.
 void TextFoldTest::backslashesForTheProtocol_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("afterOpening");
-    QTest::addColumn<QString>("onOwnLines");
+    QTest::addColumn<QString>("folded");
+    QTest::addColumn<QString>("body"); // what follows the field's opening ";"
     const QString word(100, QLatin1Char('w'));
     const QString folded = "\\\n" + word.left(77) + "\\\n" + word.mid(77);
     const QString k75(75, QLatin1Char('k'));
     QTest::newRow("a break at a blank goes where no backslash ends the line, else keeps the blank")
-        << word + " C:\\data\\ " + k75 << folded + "\nC:\\data\\ \\\n" + k75
-        << folded + " C:\\data\\\n" + k75;
+        << word + " C:\\data\\ " + k75 << folded + "\nC:\\data\\ \\\n" + k75 << "same";
     QTest::newRow("a line of the text that ends with a backslash")
-        << word + "\nC:\\data\\\nnext" << folded + "\nC:\\data\\\\\n\nnext" << folded + "\nC:\\data\\\nnext";
-    QTest::newRow("the text's last backslash") << word + " C:\\data\\" << folded + " C:\\data\\\\\n"
-                                                << folded + " C:\\data\\";
-    QTest::newRow("a first line that is a backslash alone")
-        << "\\\nnext" << "\\\n\\\\\n\nnext" << "\\\nnext";
-    QTest::newRow("not folded: read as it stands") << "a\nC:\\data\\\nb" << "a\nC:\\data\\\nb"
-                                                    << "a\nC:\\data\\\nb";
+        << word + "\nC:\\data\\\nnext" << folded + "\nC:\\data\\\\\n\nnext" << "same";
+    QTest::newRow("the text's last backslash") << word + " C:\\data\\" << folded + " C:\\data\\\\\n" << "same";
+    QTest::newRow("a first line that is a backslash alone") << "\\\nnext" << "\\\n\\\\\n\nnext" << "same";
+    QTest::newRow("not folded: read as it stands")
+        << "a\nC:\\data\\\nb" << "a\nC:\\data\\\nb" << "\na\nC:\\data\\\nb";
 }
 
 void TextFoldTest::backslashesForTheProtocol()
 {
     QFETCH(QString, text);
-    QFETCH(QString, afterOpening);
-    QFETCH(QString, onOwnLines);
-    QCOMPARE(textFold::foldTextField(text, nullptr, textFold::placement::afterOpening), afterOpening);
-    QCOMPARE(textFold::foldTextField(text), onOwnLines);
+    QFETCH(QString, folded);
+    QFETCH(QString, body);
+    QCOMPARE(textFold::foldTextField(text), folded);
+    QCOMPARE(textFold::foldTextField(text, nullptr), folded);
     // The reader's writers, at the same width, guard them alike.
-    QCOMPARE(textFold::foldToWidth(text, 80, true, textFold::placement::afterOpening), afterOpening);
+    QCOMPARE(textFold::foldToWidth(text, 80, true), folded);
+    QCOMPARE(textFold::fieldBody(folded), body == QLatin1String("same") ? folded : body);
 }
 
 #include "textfoldtest.moc"

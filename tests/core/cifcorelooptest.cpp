@@ -60,6 +60,10 @@ void CifCoreLoopTest::listForm_data()
                                 << QStringList{"1", "_atom_x", "\nfirst\nsecond"} << "NULL,NULL,;";
     QTest::newRow("folded text field") << lines({"loop_", "_atom_x", ";\\", "one\\", "two", ";"})
                                        << QStringList{"1", "_atom_x", "onetwo"} << "NULL,NULL,;";
+    // As the loop writers wrote a fold before: below a ";" of its own, where
+    // no reader joins lines, it reads as it stands.
+    QTest::newRow("fold below a semicolon line") << lines({"loop_", "_atom_x", ";", "\\", "one\\", "two", ";"})
+                                                 << QStringList{"1", "_atom_x", "\n\\\none\\\ntwo"} << "NULL,NULL,;";
     QTest::newRow("value after the closing semicolon")
         << lines({"loop_", "_atom_x", ";", "a", ";  x", ";", "b", ";x"})
         << QStringList{"1", "_atom_x", "\na", "x", "\nb"} << "NULL,NULL,;, ,;";

@@ -2,6 +2,7 @@
 
 #include "answeringprompter.h"
 #include "authorrecords.h"
+#include "foldedfields.h"
 #include "core/cifcore.h"
 #include "dialogs/webdialog.h"
 #include "httpstub.h"
@@ -105,6 +106,8 @@ private slots:
     void refusalsSayWhy();
     void loopValuesReadBackTheSame_data();
     void loopValuesReadBackTheSame();
+    void foldedAddressReadsBack_data();
+    void foldedAddressReadsBack();
     void editingTheList();
     void directoryEntries();
     void directorySearch_data();
@@ -442,6 +445,29 @@ void AuthorFormTest::loopValuesReadBackTheSame()
         value = lines.join(QLatin1Char('\n'));
     }
     QCOMPARE(values, QStringList({name, address, footnote, QStringLiteral("a@b.org")}));
+}
+
+void AuthorFormTest::foldedAddressReadsBack_data()
+{
+    foldedFields::addValueRows();
+}
+
+// An address that the loop writer has to fold reads back as it was, by the
+// CIF text layer and by gemmi with the line-folding protocol.
+void AuthorFormTest::foldedAddressReadsBack()
+{
+    QFETCH(QString, value);
+    QTemporaryDir folder;
+    authorForm form(nullptr, folder.path() + QLatin1String("/myauthors.txt"),
+                    {author(QStringLiteral("Ann"), QStringLiteral("Lee"), value, QStringLiteral("a@b.org"))}, 0);
+    QVERIFY(form.buildAuLoop());
+    QCOMPARE(readBack(form.loopText).value(1).trimmed(), value);
+
+    if (!foldedFields::haveGemmi())
+        QSKIP("gemmi is not installed (scripts/install-deps.sh installs it)");
+    const QString path = folder.filePath(QStringLiteral("authors.cif"));
+    write(path, "data_a\n" + form.loopText.toUtf8());
+    QCOMPARE(foldedFields::gemmiValues(path, QStringLiteral("_publ_author_address")), QStringList{value});
 }
 
 // Next, Previous, Add, Move and Remove over the list, with the summary

@@ -191,7 +191,8 @@ void LoopFormTest::writeCifData()
 }
 
 // The loop goes first, then the extra item as a text field (empty when the
-// box is); a folded text opens with its mark on the ";" line.
+// box is); a folded text opens with its mark on the ";" line, and a line of
+// it that ends with a backslash gets a fold mark of its own.
 void LoopFormTest::addToCifSendsLoopAndExtraItem_data()
 {
     QTest::addColumn<QString>("extra");
@@ -200,6 +201,8 @@ void LoopFormTest::addToCifSendsLoopAndExtraItem_data()
     QTest::newRow("note with a degree sign") << QString::fromUtf8("at 100 \xc2\xb0" "C ") << ";\nat 100 \\%C\n;\n";
     const QString word(100, QLatin1Char('w'));
     QTest::newRow("folded") << word << ";\\\n" + word.left(78) + "\\\n" + word.mid(78) + "\n;\n";
+    QTest::newRow("folded, a line ending with a backslash")
+        << "C:\\d\\\n" + word << ";\\\nC:\\d\\\\\n\n" + word.left(77) + "\\\n" + word.mid(77) + "\n;\n";
 }
 
 void LoopFormTest::addToCifSendsLoopAndExtraItem()

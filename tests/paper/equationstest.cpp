@@ -1,4 +1,5 @@
 #include "paper/cifzunaprogs.h"
+#include "foldedfields.h"
 #include "testrunner.h"
 
 #include <QDir>
@@ -69,6 +70,8 @@ private slots:
     void identifierCannotLeaveFolder();
     void semicolonLineKeepsFieldWhole();
     void longSourceFolded();
+    void foldedSourceReadsBack_data();
+    void foldedSourceReadsBack();
     void insertedIdentifiersDiffer();
     void longLoopReadWhole();
     void noPictureOfAnEarlierRun();
@@ -153,6 +156,38 @@ void EquationsTest::longSourceFolded()
     for (const QString &line : lines)
         QVERIFY2(line.size() <= 80, qPrintable(line));
     QCOMPARE(lines.join(' ').simplified().count("a_{1}"), 12);
+}
+
+void EquationsTest::foldedSourceReadsBack_data()
+{
+    foldedFields::addValueRows();
+}
+
+// A TeX source that the equation loop's writer has to fold, saved: read
+// again, and by gemmi with the line-folding protocol, it is the source as it
+// was, its TeX line breaks and backslashes at line ends kept.
+void EquationsTest::foldedSourceReadsBack()
+{
+    QFETCH(QString, value);
+    EquationFixture f;
+    // No time for TeX: the test is of the writing.
+    f.layer.texEngine.buildBudget = 0;
+    const QString body = "data_a\n_publ_body_contents '" + marker("9") + "'\n";
+    f.load(body + loop(row("9", value)));
+    QCOMPARE(f.layer.equationList.value(0).tex, value);
+    const QString saved = body + f.layer.saveEquationsInLoop();
+    f.load(saved);
+    QCOMPARE(f.layer.equationList.size(), 1);
+    QCOMPARE(f.layer.equationList.first().tex, value);
+
+    if (!foldedFields::haveGemmi())
+        QSKIP("gemmi is not installed (scripts/install-deps.sh installs it)");
+    const QString path = f.root.filePath("saved.cif");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(saved.toUtf8());
+    file.close();
+    QCOMPARE(foldedFields::gemmiValues(path, "_vexa_publ_object.content"), QStringList{value});
 }
 
 void EquationsTest::insertedIdentifiersDiffer()

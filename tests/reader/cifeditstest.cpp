@@ -1,6 +1,8 @@
 #include "reader/cif.h"
 #include "reader/zcif.h"
+#include "reader/zcifvaluetext.h"
 
+#include "foldedfields.h"
 #include "readertesthelpers.h"
 #include "testrunner.h"
 
@@ -24,6 +26,8 @@ private slots:
     void addItem();
     void refusals();
     void replaceLoop();
+    void foldedLoopValueReadsBack_data();
+    void foldedLoopValueReadsBack();
     void addLoops();
     void wholeNamesOnly();
     void itemNotInTheText();
@@ -201,6 +205,37 @@ void CifEditsTest::replaceLoop()
     QVERIFY(!block->items.contains("_a") && !block->items.contains("_c"));
     QCOMPARE(block->items.value("_d").lineOrLoop, 0);
     QCOMPARE(document->rawCif(), QStringLiteral("\ndata_a\nloop_\n_b\n_d\n\n 'x y' 4\n_z 9\n"));
+}
+
+void CifEditsTest::foldedLoopValueReadsBack_data()
+{
+    foldedFields::addValueRows();
+}
+
+// A loop value that the loop writer folds reads back as the value, by the
+// reader with its unfolding and by gemmi with the line-folding protocol.
+void CifEditsTest::foldedLoopValueReadsBack()
+{
+    QFETCH(QString, value);
+    cif *document = load("data_a\nloop_ _v _w\n1 2\n");
+    QVERIFY(document->replaceCifLoop(document->blockPointers.at(0), {"2", "_v", "_w", value, "end"}, false));
+    const QString written = document->rawCif();
+    zCifParser parser(0, QString());
+    QList<zCifReport> reports;
+    readertest::read(&parser, written, &reports, 0);
+    QCOMPARE(parser.blocks.size(), 1);
+    const QStringList row = parser.blocks[0].loops.value(0).rows().value(0);
+    QCOMPARE(row.value(1), QStringLiteral("end"));
+    // A text field's first line end belongs to its opening ";".
+    QString read = ZCifValueText::unfold(row.value(0));
+    if (read.startsWith(QLatin1Char('\n')))
+        read.remove(0, 1);
+    QCOMPARE(read, value);
+
+    if (!foldedFields::haveGemmi())
+        QSKIP("gemmi is not installed (scripts/install-deps.sh installs it)");
+    const QString path = readertest::writeFile(dir, QString::number(++files) + ".cif", written.toUtf8());
+    QCOMPARE(foldedFields::gemmiValues(path, "_v"), QStringList{value});
 }
 
 void CifEditsTest::addLoops()
