@@ -222,11 +222,30 @@ void MarkupBoundsTest::printWithinBounds_data()
         << "<table><tr>" + QStringLiteral("<td>&#120;</td><td>&amp;</td><td>&#x2014;</td>").repeated(manyCells / 3) +
                "</tr></table>"
         << manyCells << manyCells << QString();
+    // Cells in fonts of their own are measured in them: the tags take no
+    // room. Letters of 10 point fit 24 to the column in any font, and four
+    // of 40 point do not.
+    const QString letter = QStringLiteral("<td>x</td>");
+    const QString faced = QStringLiteral("<td><font face=\"Courier New\">x</font></td>");
+    QTest::newRow("24 cells of a letter, one in a font face")
+        << "<table><tr>" + faced + letter.repeated(23) + "</tr></table>" << 24 << 24 << QString();
+    QTest::newRow("21 cells of a letter, one in a font face")
+        << "<table><tr>" + letter.repeated(20) + faced + "</tr></table>" << 21 << 21 << QString();
+    QTest::newRow("24 cells in styled spans and sizes")
+        << "<table><tr>" +
+               QStringLiteral("<td><span style=\"font-weight:bold\">x<font size=\"3\">y</font></span></td>").repeated(24) +
+               "</tr></table>"
+        << 24 << 24 << QString();
+    QTest::newRow("24 four-letter cells of 40 point")
+        << "<table><tr>" + QStringLiteral("<td><span style=\"font-size:40pt\">word</span></td>").repeated(24) +
+               "</tr></table>"
+        << -1 << 2 * markupBounds::rowColumns << rowGoesOn;
     // Pictures of no given width: as wide as their files, which the page
     // does not tell.
     QTest::newRow("a row of pictures of no given width")
         << "<table><tr>" + QStringLiteral("<td><img src=\"f.png\"></td>").repeated(manyCells) + "</tr></table>"
-        << markupBounds::rowColumns << 3 * markupBounds::rowColumns << rowGoesOn;
+        << markupBounds::rowColumns << 3 * markupBounds::rowColumns
+        << QStringLiteral("cells side by side whose widths it does not measure");
     // Qt's reader makes a table of them, as of rows a CIF text may hold.
     QTest::newRow("row spans of rows outside a table")
         << "<p>" + QStringLiteral("<tr><td rowspan=\"150\">x</td></tr>").repeated(150) + "</p>" << -1
