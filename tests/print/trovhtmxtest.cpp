@@ -1760,6 +1760,14 @@ void TrovHtmXTest::cellOfManyLinesPrintsEveryLine_data()
     QTest::newRow("line breaks in a cell spanning rows")
         << QStringLiteral("<table border=\"1\"><tr><td rowspan=\"2\">%1</td><td>0</td></tr><tr><td>0</td></tr></table>")
                .arg("<span style=\"font-size:60pt\">" + letterLines(letterCycle(10000, 5)) + "</span>");
+    // Qt measures the cell that holds a table with that table laid out in
+    // it: the cells of a table in a cell, at any depth, are bounded too.
+    const QString nested = QStringLiteral("<table border=\"1\"><tr><td>%1</td><td>0</td></tr></table>");
+    QTest::newRow("line breaks in a table in a cell")
+        << nested.arg(cell.arg("<span style=\"font-size:60pt\">" + letterLines(letterCycle(10000, 9)) + "</span>"));
+    QTest::newRow("line breaks in a table three deep, after text")
+        << nested.arg("0" + nested.arg(cell.arg("<span style=\"font-size:60pt\">" +
+                                                 letterLines(letterCycle(10000, 11)) + "</span>")));
 }
 
 // A cell of more lines than that goes on in rows below, laid out in time
