@@ -21,10 +21,14 @@
 // of that comparison, as the print does not draw them by design: the
 // preformatted text of a page whose print says it cut such lines at the
 // page's edge (and any page whose style sheet sets how lines wrap), which
-// is that note's. A page the print never meets (see printedpages.h) is not
-// printed.
+// is that note's; and a word that the print may break within at a change
+// of type, where its note says that it lets a line break within a word of
+// more than markupBounds::wordTypeChanges of them (where the line's end
+// falls, and so whether it falls there, is the fonts'). A page the print
+// never meets (see printedpages.h) is not printed.
 
 #include "convert/htmltokens.h"
+#include "convert/markupbounds.h"
 #include "fuzz/shownwords.h"
 #include "print/countingprinter.h"
 #include "print/trovhtmx.h"
@@ -52,12 +56,14 @@ QString pdf;
 constexpr int longest = 1 << 16;
 
 // What the page's print, one column or two, with line numbers or without,
-// said of its count and put on the sheet, and whether it cut preformatted
-// lines at the page's edge.
+// said of its count and put on the sheet, whether it cut preformatted
+// lines at the page's edge, and the changes of type within a word past
+// which it let a line break (-1: it named none).
 struct Printed {
     QStringList notes;
     QStringList drawn;
     bool cut = false;
+    int typeChanges = -1;
 };
 
 Printed printOf(const QString &page, bool twoColumns, bool lineNumbers)
@@ -76,8 +82,11 @@ Printed printOf(const QString &page, bool twoColumns, bool lineNumbers)
     print.printer->setOutputFileName(pdf);
     print.printdocs(twoColumns ? print.twoColumnDocs : print.oneColumnDocs, print.printer);
     printed.drawn = counter->keptText();
-    for (const QString &note : qAsConst(print.boundedNotes))
+    for (const QString &note : qAsConst(print.boundedNotes)) {
         printed.cut = printed.cut || note.startsWith(QLatin1String("The print cuts preformatted lines"));
+        if (note.startsWith(QLatin1String("The print lets a line break within a word of more than")))
+            printed.typeChanges = markupBounds::wordTypeChanges;
+    }
     return printed;
 }
 
@@ -85,7 +94,8 @@ Printed printOf(const QString &page, bool twoColumns, bool lineNumbers)
 // print put it on the sheet, and how often each did; empty where none.
 QString missingWord(const QString &page, const Printed &printed)
 {
-    const QHash<QString, int> shown = shownWords::wordsOf(shownWords::PageReading(page.toUtf8(), printed.cut).text());
+    const QHash<QString, int> shown =
+        shownWords::wordsOf(shownWords::PageReading(page.toUtf8(), printed.cut, printed.typeChanges).text());
     const QHash<QString, int> drawn = shownWords::wordsOf(printed.drawn);
     QStringList missing;
     for (auto it = shown.begin(); it != shown.end(); ++it) {
