@@ -6,6 +6,7 @@
 #include "print/trovhtmxready.h"
 
 #include "answeringprompter.h"
+#include "printedwords.h"
 #include "programoutput.h"
 #include "testrunner.h"
 
@@ -163,38 +164,6 @@ int pdfPages(const QString &pdf)
 }
 
 const QString paperHtml = QStringLiteral("<html><body><p>Paper text</p></body></html>");
-
-// A word of a PDF's text where pdftotext finds it: its page (from 0) and
-// its box, in points from the page's top left corner.
-struct PrintedWord {
-    int page;
-    QRectF box;
-    QString text;
-};
-
-QVector<PrintedWord> printedWords(const QString &pdf)
-{
-    const QString boxes = programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    QVector<PrintedWord> words;
-    const QStringList pages = boxes.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1);
-    for (int p = 0; p < pages.size(); ++p) {
-        for (auto it = word.globalMatch(pages.at(p)); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
-            const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
-            QString text = match.captured(5);
-            text.replace(QLatin1String("&lt;"), QLatin1String("<"))
-                .replace(QLatin1String("&gt;"), QLatin1String(">"))
-                .replace(QLatin1String("&quot;"), QLatin1String("\""))
-                .replace(QLatin1String("&apos;"), QLatin1String("'"))
-                .replace(QLatin1String("&amp;"), QLatin1String("&"));
-            words.append({p, QRectF(topLeft, bottomRight), text});
-        }
-    }
-    return words;
-}
 
 // A place a line may break, which the print puts into words too long for
 // any column.
