@@ -458,11 +458,15 @@ QVector<Cut> drawCutsOf(const QTextDocument *doc, const flowPieces::PaintedWhole
             continue;
         const QVector<double> tops = rowTops(layout, table);
         const QVector<bool> tied = tiedToTheRowAbove(table);
+        // A piece that a cut before this table began holds nothing before
+        // it but the paragraph Qt keeps before a frame: cut there again, it
+        // would be laid out again as the same piece.
+        const bool begunHere = i == 1 && flowPieces::isEdge(items.at(0).block);
         for (int r = 0; r < tops.size();) {
             const int next = afterTied(tied, r);
             const double foot = next < tops.size() ? tops.at(next) : frame.bottom();
             const double top = r == 0 ? frame.top() : tops.at(r);
-            if (foot - start > tableReach && top - start > 0 && (r > 0 || i > 0)) {
+            if (foot - start > tableReach && top - start > 0 && (r > 0 || (i > 0 && !begunHere))) {
                 cuts.append({i, r});
                 start = top;
             }

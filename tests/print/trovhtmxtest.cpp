@@ -1751,6 +1751,13 @@ void TrovHtmXTest::cellOfManyLinesPrintsEveryLine()
     dialog.printer->setOutputFormat(QPrinter::PdfFormat);
     dialog.printer->setOutputFileName(dir.path() + QStringLiteral("/printed.pdf"));
     dialog.printdocs(dialog.printedDocs(), dialog.printer);
+    // Each piece of the flow, each laid out in turn, holds some of it: none
+    // is only the paragraph Qt keeps before a frame, cut off a piece that
+    // began with it and then laid out again as it was.
+    const trovHtmX::Readied *ready = dialog.readiedDocs.value(dialog.oneColumnDocs.at(0)).get();
+    QVERIFY(ready);
+    for (const QTextDocument *piece : ready->flow)
+        QVERIFY(!piece->rootFrame()->childFrames().isEmpty() || !piece->toPlainText().isEmpty());
     const QString printed = lettersInReadingOrder(dir.path() + QStringLiteral("/printed.pdf"), false);
     const QString expected = lettersOf(html);
     QCOMPARE(printed.size(), expected.size());
