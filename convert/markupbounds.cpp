@@ -772,7 +772,11 @@ int markupBounds::layoutPixelDpi()
 QString markupBounds::forPrint(const QString &given, QStringList *notes, int columns)
 {
     const QVector<Token> givenTokens = htmlTokens::readPage(given);
-    const QString page = withTextBeforeTables(given, givenTokens);
+    bool partsPassedOver = false;
+    const QString page = withTextBeforeTables(given, givenTokens, &partsPassedOver);
+    if (partsPassedOver)
+        note(notes, QStringLiteral("The print passes over the tags of rows and cells that stand in no table, as a browser "
+                                   "does: the text in them goes on where it stands."));
     const QVector<Token> tokens = page == given ? givenTokens : htmlTokens::readPage(page);
     const TableChanges tables = boundedTables(page, tokens, columns);
     const bool tablesWritten =

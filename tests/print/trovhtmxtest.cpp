@@ -2062,6 +2062,11 @@ void TrovHtmXTest::tableTextPrintsWithinItsColumn_data()
     QTest::newRow("text and markup before the cells")
         << QStringLiteral("<table border=\"1\">e<b>f</b><tr>g<i>h</i><td>ijk</td></tr></table>")
         << QStringLiteral("efghijk") << -1 << QString() << false;
+    // A browser passes over a row or cell outside any table, as CIF text
+    // may write them: the text runs on where it stands.
+    QTest::newRow("a row and a cell outside any table")
+        << QStringLiteral("lm<tr>no<td>pqr</td>st</tr>uv") << QStringLiteral("lmnopqrstuv") << 1
+        << QStringLiteral("rows and cells that stand in no table") << false;
     // Widths beyond the column are scaled to fit it.
     const QString threeCells = QStringLiteral("<tr><td%1>abcdefghij klmnopq</td><td%1>rstuvwxyza bcdefgh</td>"
                                               "<td%1>ijklmnopqr stuvwxy</td></tr></table>");
