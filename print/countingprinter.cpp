@@ -538,6 +538,11 @@ QStringList CountingPrinter::keptText() const
     return kept + engine->keptUnplaced;
 }
 
+QStringList CountingPrinter::keptUnplacedText() const
+{
+    return engine->keptUnplaced;
+}
+
 CountingPrinter::From::From(QPainter *painter, const Placed &placed) : placed(placed)
 {
     name(painter);

@@ -136,6 +136,8 @@ public:
     // and each run counted without a place a string of its own.
     void setKeepingText(bool on);
     QStringList keptText() const;
+    // Of them, the runs counted without a place.
+    QStringList keptUnplacedText() const;
 
 private:
     class Engine;
