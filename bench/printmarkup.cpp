@@ -101,9 +101,10 @@
 // table beside a cell "x", printed by both jobs (the accepted article of
 // journal C): the cells of tables in cells were not cut before Qt measured
 // their columns, and 60 000 never ended. Checks: every letter printed once.
-// Target: the larger in at most 2 times the smaller's time by each job (a
-// job that lays the whole out before its pieces, or walks every line of the
-// row for each page, takes more).
+// Target: the larger in at most 2 times the smaller's time by each job, the
+// best of three runs of each, in turn (a job that lays the whole out before
+// its pieces, lays a piece out again when it cuts it where it began, or
+// walks every line of the row for each page, takes more: 2.1 to 2.3 times).
 //
 // And rows tied together by a cell spanning them, which the bound of a
 // piece of a long flow takes for taller than a piece, printed by both jobs
