@@ -97,6 +97,15 @@
 // times the word of its length, the larger at most 1.5 times the smaller
 // (1.25 times the lines), every letter printed once.
 //
+// And a cell of 60 000 and 120 000 line breaks in a table in a cell of a
+// table beside a cell "x", printed by both jobs (the accepted article of
+// journal C): the cells of tables in cells were not cut before Qt measured
+// their columns, and 60 000 never ended. Checks: every letter printed once.
+// Target: the larger in at most 2 times the smaller's time by each job, the
+// best of three runs of each, in turn (a job that lays the whole out before
+// its pieces, lays a piece out again when it cuts it where it began, or
+// walks every line of the row for each page, takes more: 2.1 to 2.3 times).
+//
 // And rows tied together by a cell spanning them, which the bound of a
 // piece of a long flow takes for taller than a piece, printed by both jobs
 // (the accepted article of journal C):
@@ -551,6 +560,16 @@ QByteArray cellLinesText(const CellLines &shape)
            "</td></tr></table>";
 }
 
+// The cell of line breaks in a table in a cell, at its two sizes.
+const int nestedCellLines[] = {60000, 120000};
+const double nestedCellSizeRatio = 2;
+
+QByteArray nestedCellText(int lines)
+{
+    return "<table><tr><td><table><tr><td>" + (QByteArray("q<br>").repeated(16) + "\n").repeated(lines / 16) +
+           "</td></tr></table></td><td>x</td></tr></table>";
+}
+
 // Rows tied together by a cell spanning them that the bound of a piece of a
 // long flow takes for taller than a piece, each with a capital in the
 // spanning cell and words of "q" in the rows.
@@ -735,6 +754,17 @@ int main(int argc, char **argv)
     const int plainWordOf100000 = jobs.size();
     const TallCell plainWord{"a word of 100000 letters in a narrow column", "qq", 100000, 0};
     addOnceByBoth(plainWord.name, tallCellText(plainWord));
+    // The cell of line breaks in a table in a cell: each size by both jobs.
+    const int firstNestedCell = jobs.size();
+    for (int lines : nestedCellLines) {
+        for (bool accepted : {false, true}) {
+            add(QStringLiteral("kestrow %1, the sample with a cell of %2 line breaks in a table in a cell")
+                    .arg(accepted ? QLatin1String("-acceptedpdf (journal C)") : QLatin1String("-htmcoPdf"))
+                    .arg(lines),
+                sampleWithText(nestedCellText(lines)), accepted, QString(), journalCProduction);
+            jobs.last().stop = largeStopSeconds;
+        }
+    }
 
     // Each table beside the plain word of as many letters, by each job.
     const int firstTableText = jobs.size();
@@ -907,6 +937,22 @@ int main(int argc, char **argv)
     for (const auto &target : tallCellTargets)
         beside(firstTallCell + target.job, tallCells[target.job].name, firstTallCell + target.beside,
                tallCells[target.beside].name, target.ratio);
+    // The cell in a table in a cell: every letter once, besides those of the
+    // sample's print by its job, and the larger size beside the smaller.
+    for (int k = firstNestedCell; k < firstNestedCell + 4; ++k) {
+        const bool accepted = (k - firstNestedCell) % 2;
+        const Job &job = jobs.at(k);
+        const Job &sample = jobs.at(accepted ? acceptedSampleC : 0);
+        if (!job.failure.isEmpty() || !sample.failure.isEmpty())
+            continue;
+        const int letters = nestedCellLines[(k - firstNestedCell) / 2];
+        const int printed = benchFiles::pdfText(job.pdf).count(QLatin1Char('q')) -
+                            benchFiles::pdfText(sample.pdf).count(QLatin1Char('q'));
+        report.check(job.label + QStringLiteral(": every letter printed once"), printed == letters,
+                     QStringLiteral("%1 of %2").arg(printed).arg(letters));
+        if (k >= firstNestedCell + 2)
+            ratio(k - 2, k, job.label + QStringLiteral(" beside %1").arg(nestedCellLines[0]), nestedCellSizeRatio);
+    }
     // Every letter of each table once, besides those of the sample's print
     // by its job, and its time beside the plain word's.
     for (int k = firstTableText; k + 1 < jobs.size(); k += 2) {

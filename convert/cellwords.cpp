@@ -2,6 +2,9 @@
 
 #include <QFont>
 #include <QLatin1String>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
 
 #include <algorithm>
 
@@ -70,9 +73,35 @@ cellWords::cellWords(int pixelDpi) : pixelDpi(pixelDpi), device(1, 1, QImage::Fo
         metrics.append(QFontMetricsF(font, &device));
 }
 
-double cellWords::advance(QChar c, Face face)
+int cellWords::faceWithin(const QString &open)
 {
-    const quint32 key = (quint32(face) << 16) | c.unicode();
+    const auto found = faces.constFind(open);
+    if (found != faces.constEnd())
+        return *found;
+    if (faces.size() >= fontsRead)
+        return -1;
+    // Qt's reader makes the font of the tags, nested as they are, as it
+    // reads them for the print: its 10 point Times New Roman around them.
+    QTextDocument reading;
+    reading.setDefaultFont(QFont(QStringLiteral("Times New Roman"), 10));
+    reading.setHtml(open + QLatin1Char('x'));
+    QFont font = reading.defaultFont();
+    for (auto it = reading.begin().begin(); !it.atEnd(); ++it) {
+        if (it.fragment().text().contains(QLatin1Char('x')))
+            font = it.fragment().charFormat().font();
+    }
+    // A size in pixels is one of the layout's pixels, not the printer's.
+    if (font.pixelSize() > 0)
+        font.setPointSizeF(font.pixelSize() * 72.0 / pixelDpi);
+    const int face = metrics.size();
+    metrics.append(QFontMetricsF(font, &device));
+    faces.insert(open, face);
+    return face;
+}
+
+double cellWords::advance(QChar c, int face)
+{
+    const quint64 key = (quint64(face) << 16) | c.unicode();
     const auto found = advances.constFind(key);
     if (found != advances.constEnd())
         return *found;
@@ -87,6 +116,9 @@ double cellWords::widest(const QString &page, const QVector<Token> &tokens, int 
     double word = 0;
     int bold = 0;
     int typewriter = 0;
+    // The tags of fonts and styled spans open, as written, and their names.
+    QStringList open;
+    QStringList openNames;
     const auto endWord = [&] {
         widestWord = std::max(widestWord, word);
         word = 0;
@@ -94,7 +126,15 @@ double cellWords::widest(const QString &page, const QVector<Token> &tokens, int 
     for (int i = from; i < to; ++i) {
         const Token &token = tokens.at(i);
         if (token.kind == Token::Text) {
-            const Face face = typewriter > 0 ? Typewriter : bold > 0 ? Bold : Roman;
+            int face = typewriter > 0 ? Typewriter : bold > 0 ? Bold : Roman;
+            const QString fonts = open.join(QString());
+            if (!fonts.isEmpty()) {
+                // Bold and typewriter text within them as Qt reads it too.
+                face = faceWithin((bold > 0 ? QStringLiteral("<b>") : QString()) +
+                                  (typewriter > 0 ? QStringLiteral("<tt>") : QString()) + fonts);
+                if (face < 0)
+                    return -1;
+            }
             for (int at = token.from; at < token.to; ++at) {
                 uint code = page.at(at).unicode();
                 int length = 1;
@@ -126,13 +166,22 @@ double cellWords::widest(const QString &page, const QVector<Token> &tokens, int 
             typewriter = std::max(0, typewriter + (start ? 1 : -1));
         } else if (name == QLatin1String("table") || name == QLatin1String("pre")) {
             return -1;
-        } else if (start && name == QLatin1String("font")) {
-            if (!htmlTokens::attributeValue(page, token, QLatin1String("size")).isNull() ||
-                !htmlTokens::attributeValue(page, token, QLatin1String("face")).isNull())
-                return -1;
-        } else if (start && name == QLatin1String("span")) {
-            if (!htmlTokens::attributeValue(page, token, QLatin1String("style")).isNull())
-                return -1;
+        } else if (name == QLatin1String("font") || name == QLatin1String("span")) {
+            // An end tag closes the last of its name open; a tag that sets
+            // nothing of the font adds nothing to the text's.
+            if (!start) {
+                const int last = openNames.lastIndexOf(name);
+                if (last >= 0) {
+                    open.removeAt(last);
+                    openNames.removeAt(last);
+                }
+            } else {
+                const bool sets = !htmlTokens::attributeValue(page, token, QLatin1String("size")).isNull() ||
+                                  !htmlTokens::attributeValue(page, token, QLatin1String("face")).isNull() ||
+                                  !htmlTokens::attributeValue(page, token, QLatin1String("style")).isNull();
+                open.append(sets ? page.mid(token.from, token.to - token.from) : QString());
+                openNames.append(name);
+            }
         } else if (start && name == QLatin1String("img")) {
             bool given = false;
             const double pixels = htmlTokens::attributeValue(page, token, QLatin1String("width")).toDouble(&given);

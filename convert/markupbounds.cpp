@@ -219,6 +219,9 @@ struct TableChanges {
     bool rowSpansRelaid = false;
     bool rowsDiffering = false;
     bool rowsBeyondColumns = false;
+    // Of those, rows whose cells' widths were not measured, set as rows of
+    // markupBounds::rowColumns whether they fit or not.
+    bool rowsUnmeasured = false;
 };
 
 // No span of a table is wider than the number of cells of its widest row,
@@ -524,7 +527,7 @@ TableChanges boundedTables(const QString &page, const QVector<Token> &tokens, in
                 --folded;
             if (folded < width && laidOut(folded, false) - written <= markupBounds::tablePadding) {
                 width = folded;
-                changes.rowsBeyondColumns = true;
+                (narrowest.isEmpty() ? changes.rowsUnmeasured : changes.rowsBeyondColumns) = true;
             }
         }
         laidOut(width, true);
@@ -769,7 +772,11 @@ int markupBounds::layoutPixelDpi()
 QString markupBounds::forPrint(const QString &given, QStringList *notes, int columns)
 {
     const QVector<Token> givenTokens = htmlTokens::readPage(given);
-    const QString page = withTextBeforeTables(given, givenTokens);
+    bool partsPassedOver = false;
+    const QString page = withTextBeforeTables(given, givenTokens, &partsPassedOver);
+    if (partsPassedOver)
+        note(notes, QStringLiteral("The print passes over the tags of rows and cells that stand in no table, as a browser "
+                                   "does: the text in them goes on where it stands."));
     const QVector<Token> tokens = page == given ? givenTokens : htmlTokens::readPage(page);
     const TableChanges tables = boundedTables(page, tokens, columns);
     const bool tablesWritten =
@@ -805,6 +812,11 @@ QString markupBounds::forPrint(const QString &given, QStringList *notes, int col
         note(notes, QStringLiteral("The print sets the rows of a table of more than %1 cells side by side that do not stand "
                                    "side by side in its column, each as narrow as its widest word, as several rows each, "
                                    "in the order of their cells.")
+                        .arg(rowColumns));
+    if (tables.rowsUnmeasured && !tables.rowsDiffering)
+        note(notes, QStringLiteral("The print sets the rows of a table of more than %1 cells side by side whose widths it does "
+                                   "not measure (a table in a cell, a row span, a picture of no given width) as rows of %1 "
+                                   "cells each, in the order of their cells.")
                         .arg(rowColumns));
     if (tables.tablesScaled > 0)
         note(notes, QStringLiteral("The print scales the widths of a table wider than its column (its own width, or its "

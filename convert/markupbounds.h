@@ -149,11 +149,16 @@ public:
     // "<th>" that CIF text shows as written) set before the table, where a
     // browser shows it, as the HTML5 parser places it: in its order, with
     // the elements it stands in. Qt's reader would leave it out, or add it
-    // to the cell before it. The rest stays as written; tokens are the
-    // page's (htmlTokens::readPage). A page nesting thousands of elements,
+    // to the cell before it. The start tags of rows, cells and captions that
+    // stand in no table are left out, as a browser passes over them: Qt's
+    // reader would leave out the text of such a row and make a table of
+    // such a cell. The rest stays as written; tokens are the page's
+    // (htmlTokens::readPage). A page nesting thousands of elements,
     // which the parser would take the square of its length to read, stays
     // as it is. forPrint does this first.
-    static QString withTextBeforeTables(const QString &page, const QVector<htmlTokens::Token> &tokens);
+    // *passedOver, where given, tells whether it left out such tags.
+    static QString withTextBeforeTables(const QString &page, const QVector<htmlTokens::Token> &tokens,
+                                        bool *passedOver = nullptr);
 
     // A document that Qt's reader made of a page of the print, before it is
     // laid out, within the bounds of its paragraphs, its pictures no larger

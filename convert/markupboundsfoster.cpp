@@ -80,6 +80,34 @@ qint64 piecesOutsideCells(const QString &page, const QVector<Token> &tokens)
     return pieces;
 }
 
+// The start tags of a table's rows, cells and captions written where no
+// table is open, each as its range of the page: a browser passes over
+// them, the text after them standing where it was written, where Qt's
+// reader leaves out the text of such a row, makes a table of such a cell
+// and a paragraph of such a caption. (It passes over the other parts of a
+// table there, and end tags that close nothing, as a browser does.)
+QVector<std::pair<int, int>> partsOutsideTables(const QString &page, const QVector<Token> &tokens)
+{
+    QVector<std::pair<int, int>> found;
+    int open = 0; // tables
+    for (const Token &token : tokens) {
+        if (token.kind != Token::StartTag && token.kind != Token::EndTag)
+            continue;
+        const QString name = nameOf(page, token);
+        if (name == QLatin1String("table")) {
+            if (token.kind == Token::StartTag)
+                ++open;
+            else if (open > 0)
+                --open;
+        } else if (open == 0 && token.kind == Token::StartTag &&
+                   (name == QLatin1String("tr") || name == QLatin1String("td") || name == QLatin1String("th") ||
+                    name == QLatin1String("caption"))) {
+            found.append({token.from, token.to});
+        }
+    }
+    return found;
+}
+
 bool isVoidName(const QString &name)
 {
     static const char *const voids[] = {"br",  "img", "hr",    "col",   "wbr",    "input", "area",
@@ -330,8 +358,24 @@ private:
 
 } // namespace
 
-QString markupBounds::withTextBeforeTables(const QString &page, const QVector<htmlTokens::Token> &tokens)
+QString markupBounds::withTextBeforeTables(const QString &page, const QVector<htmlTokens::Token> &tokens,
+                                          bool *passedOver)
 {
+    const QVector<std::pair<int, int>> stray = partsOutsideTables(page, tokens);
+    if (passedOver)
+        *passedOver = !stray.isEmpty();
+    if (!stray.isEmpty()) {
+        QString kept;
+        kept.reserve(page.size());
+        int copied = 0;
+        for (const auto &tag : stray) {
+            kept.append(page.midRef(copied, tag.first - copied));
+            copied = tag.second;
+        }
+        kept.append(page.midRef(copied));
+        // (none is left: no table opens or ends where one was)
+        return withTextBeforeTables(kept, htmlTokens::readPage(kept));
+    }
     const qint64 pieces = piecesOutsideCells(page, tokens);
     if (pieces == 0 || pieces * (deepestNest(page, tokens) + 16) > parserSteps)
         return page;

@@ -197,6 +197,29 @@ inline bool tablePartsAsPrinted(const QVector<htmlTokens::Token> &tokens, const 
     return true;
 }
 
+// Whether no script of the page holds "<script" in its text: Qt's reader
+// begins a script element there (in any case of the name), which the
+// script's end tag then ends, so that the rest of the page is the outer
+// script's and shows nothing, where a browser and the bounds read it as the
+// script's text. A page of the program holds one in a script only from CIF
+// text in a string of it (a res file's "REM <script x>"), and the print
+// never reads a page's scripts: its documents are the paper's sections of
+// the page (trovhtmtext.cpp).
+inline bool scriptsAsPrinted(const QVector<htmlTokens::Token> &tokens, const QString &page)
+{
+    static const QRegularExpression nested(QStringLiteral("<script(?![A-Za-z0-9])"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (int i = 1; i < tokens.size(); ++i) {
+        const htmlTokens::Token &token = tokens.at(i);
+        const htmlTokens::Token &tag = tokens.at(i - 1);
+        if (token.kind == htmlTokens::Token::RawText && tag.kind == htmlTokens::Token::StartTag &&
+            page.midRef(tag.nameFrom, tag.nameTo - tag.nameFrom).compare(QLatin1String("script"), Qt::CaseInsensitive) == 0 &&
+            nested.match(page.midRef(token.from, token.to - token.from)).hasMatch())
+            return false;
+    }
+    return true;
+}
+
 // The page that an input of a fuzz target stands for, the rest of the input
 // after its first byte (way) as given: with the way's high bit clear, that
 // rest; with it set, a beginning, a "\x01", a piece, a "\x01" and an end (or
@@ -222,7 +245,7 @@ inline QString pageOf(const QString &given, int way, int mostPower, int room, bo
 inline bool asPrinted(const QVector<htmlTokens::Token> &tokens, const QString &page)
 {
     return sheetsAsPrinted(page) && elementsNestAsPrinted(tokens, page) && endTagsAsPrinted(tokens, page) &&
-           textAsPrinted(tokens, page) && tablePartsAsPrinted(tokens, page);
+           textAsPrinted(tokens, page) && tablePartsAsPrinted(tokens, page) && scriptsAsPrinted(tokens, page);
 }
 
 } // namespace printedPages

@@ -21,10 +21,18 @@
 // of that comparison, as the print does not draw them by design: the
 // preformatted text of a page whose print says it cut such lines at the
 // page's edge (and any page whose style sheet sets how lines wrap), which
-// is that note's. A page the print never meets (see printedpages.h) is not
-// printed.
+// is that note's; and a word that the print may break within at a change
+// of type, where its note says that it lets a line break within a word of
+// more than markupBounds::wordTypeChanges of them (where the line's end
+// falls, and so whether it falls there, is the fonts'). A word of a
+// paragraph that holds text read from right to left, whose runs the
+// counting printer keeps without their places, each a text of its own, is
+// taken to be whole where the sheet lacks it no more often than pieces of
+// it stand at the ends of such runs (a line's end cut it). A page the print
+// never meets (see printedpages.h) is not printed.
 
 #include "convert/htmltokens.h"
+#include "convert/markupbounds.h"
 #include "fuzz/shownwords.h"
 #include "print/countingprinter.h"
 #include "print/trovhtmx.h"
@@ -52,12 +60,15 @@ QString pdf;
 constexpr int longest = 1 << 16;
 
 // What the page's print, one column or two, with line numbers or without,
-// said of its count and put on the sheet, and whether it cut preformatted
-// lines at the page's edge.
+// said of its count and put on the sheet, whether it cut preformatted
+// lines at the page's edge, and the changes of type within a word past
+// which it let a line break (-1: it named none).
 struct Printed {
     QStringList notes;
     QStringList drawn;
+    QStringList unplaced; // of drawn, the runs counted without a place
     bool cut = false;
+    int typeChanges = -1;
 };
 
 Printed printOf(const QString &page, bool twoColumns, bool lineNumbers)
@@ -76,8 +87,12 @@ Printed printOf(const QString &page, bool twoColumns, bool lineNumbers)
     print.printer->setOutputFileName(pdf);
     print.printdocs(twoColumns ? print.twoColumnDocs : print.oneColumnDocs, print.printer);
     printed.drawn = counter->keptText();
-    for (const QString &note : qAsConst(print.boundedNotes))
+    printed.unplaced = counter->keptUnplacedText();
+    for (const QString &note : qAsConst(print.boundedNotes)) {
         printed.cut = printed.cut || note.startsWith(QLatin1String("The print cuts preformatted lines"));
+        if (note.startsWith(QLatin1String("The print lets a line break within a word of more than")))
+            printed.typeChanges = markupBounds::wordTypeChanges;
+    }
     return printed;
 }
 
@@ -85,11 +100,39 @@ Printed printOf(const QString &page, bool twoColumns, bool lineNumbers)
 // print put it on the sheet, and how often each did; empty where none.
 QString missingWord(const QString &page, const Printed &printed)
 {
-    const QHash<QString, int> shown = shownWords::wordsOf(shownWords::PageReading(page.toUtf8(), printed.cut).text());
+    const QHash<QString, int> shown =
+        shownWords::wordsOf(shownWords::PageReading(page.toUtf8(), printed.cut, printed.typeChanges).text());
     const QHash<QString, int> drawn = shownWords::wordsOf(printed.drawn);
+    // The runs counted without a place (of a paragraph that holds text read
+    // from right to left) are texts of their own, in the order of their
+    // lines: a word that a line's end cuts reads as pieces at the ends of
+    // runs. A word that the sheet lacks no more often than such pieces of it
+    // stand there was cut so.
+    QHash<QString, int> pieces;
+    for (const QString &run : printed.unplaced) {
+        int first = 0;
+        while (first < run.size() && shownWords::isWordCharacter(run.at(first)))
+            ++first;
+        int last = run.size();
+        while (last > first && shownWords::isWordCharacter(run.at(last - 1)))
+            --last;
+        if (first > 0)
+            ++pieces[run.left(first)];
+        if (last < run.size() && (last > first || first == 0))
+            ++pieces[run.mid(last)];
+    }
+    const auto cutPieces = [&pieces](const QString &word) {
+        int count = 0;
+        for (auto it = pieces.begin(); it != pieces.end(); ++it) {
+            if (it.key().size() < word.size() && word.contains(it.key()))
+                count += it.value();
+        }
+        return count;
+    };
     QStringList missing;
     for (auto it = shown.begin(); it != shown.end(); ++it) {
-        if (drawn.value(it.key()) < it.value())
+        const int lacking = it.value() - drawn.value(it.key());
+        if (lacking > 0 && (pieces.isEmpty() || cutPieces(it.key()) < lacking))
             missing << it.key();
     }
     if (missing.isEmpty())

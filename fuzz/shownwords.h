@@ -29,7 +29,13 @@
 //   their options, embedded and foreign content), which is not counted
 //   itself;
 // - where asked, the text of a preformatted element, of a cell that does
-//   not wrap, or of an element whose style says how its lines wrap.
+//   not wrap, or of an element whose style says how its lines wrap;
+// - where asked (the print says it lets a line break within a word of more
+//   than so many changes of type), a tag of an element of text within a
+//   word whose run of text, from white space or a line's beginning to the
+//   next, crosses more such tags than that: the print may break the line
+//   there, as the fonts place the line's end. A picture in the run crosses
+//   two (into it and out of it), as the print counts it within the word.
 // A page whose tags are not all written plainly (plainlyWritten) is not
 // read so: the two readers may end a tag at other places.
 
@@ -54,6 +60,11 @@ namespace shownWords {
 // blank.
 const QChar openEdge(0xe000);
 const QChar softEdge(0xe001);
+// While a text is read: tags of elements of text that a word runs on
+// across, and a picture that ends the words on either side but not the
+// print's run of text.
+const QChar typeChange(0xe002);
+const QChar pictureChange(0xe003);
 
 inline bool isWordCharacter(QChar c)
 {
@@ -154,8 +165,11 @@ class PageReading
 {
 public:
     // preformatted: whether the texts of preformatted elements (and those
-    // whose lines do not wrap) are left out.
-    PageReading(const QByteArray &page, bool preformatted) : page(page), leavePreformatted(preformatted)
+    // whose lines do not wrap) are left out; typeChanges, where at least 0:
+    // a word may be broken at a change of type in a run of more changes than
+    // that.
+    PageReading(const QByteArray &page, bool preformatted, int typeChanges = -1)
+        : page(page), leavePreformatted(preformatted), typeChanges(typeChanges)
     {
         GumboOutput *parsed = gumbo_parse_with_options(&kGumboDefaultOptions, page.constData(), size_t(page.size()));
         walk(parsed->document, {});
@@ -215,7 +229,7 @@ public:
             if (piece.fostered)
                 read += openEdge;
         }
-        return read;
+        return withTypeChanges(read);
     }
 
 private:
@@ -296,6 +310,39 @@ private:
             walk(static_cast<const GumboNode *>(element.children.data[i]), in);
     }
 
+    // The text read with its changes of type: each an open edge in a run of
+    // more than typeChanges of them (a picture two), else nothing; a
+    // picture's a blank.
+    QString withTypeChanges(const QString &read) const
+    {
+        QString text;
+        text.reserve(read.size());
+        for (int from = 0; from < read.size();) {
+            int to = from;
+            int changes = 0;
+            while (to < read.size() && read.at(to) != QLatin1Char(' ')) {
+                changes += read.at(to) == typeChange ? 1 : read.at(to) == pictureChange ? 2 : 0;
+                ++to;
+            }
+            const bool breaks = typeChanges >= 0 && changes > typeChanges;
+            for (int i = from; i < to; ++i) {
+                const QChar c = read.at(i);
+                if (c == typeChange) {
+                    if (breaks)
+                        text += openEdge;
+                } else if (c == pictureChange) {
+                    text += QLatin1Char(' ');
+                } else {
+                    text += c;
+                }
+            }
+            for (; to < read.size() && read.at(to) == QLatin1Char(' '); ++to)
+                text += QLatin1Char(' ');
+            from = to;
+        }
+        return text;
+    }
+
     // Whether a table that a browser moved text before begins between two
     // places of the page.
     bool fosteredBetween(int from, int to) const
@@ -305,8 +352,10 @@ private:
     }
 
     // What stands between two texts, from one place of the page to another,
-    // as read: nothing where the words run on, a blank where they end, an
-    // open edge where that is not known. tag: the first tag not before from.
+    // as read: nothing where the words run on (a change of type where tags
+    // stand between them), a blank where they end (a picture's change where
+    // pictures alone end them), an open edge where that is not known. tag:
+    // the first tag not before from.
     QString between(int from, int to, int *tag) const
     {
         static const QSet<QString> ofText{"a",    "abbr", "b",   "big",  "cite",   "code",   "dfn", "em",
@@ -320,6 +369,8 @@ private:
             ++*tag;
         bool begins = false;
         bool endsAlone = false;
+        bool crossed = false;
+        bool picturesOnly = true;
         int at = from;
         for (; *tag < tags.size() && tags.at(*tag).from < to; ++*tag) {
             const Piece &piece = tags.at(*tag);
@@ -335,15 +386,19 @@ private:
             while (nameEnd < written.size() && QChar(written.at(nameEnd)).isLetterOrNumber())
                 ++nameEnd;
             const QString name = QString::fromLatin1(written.mid(end ? 2 : 1, nameEnd - (end ? 2 : 1))).toLower();
+            crossed = true;
             if (ofText.contains(name))
                 continue;
             if (!lineBeginning.contains(name))
                 return QString(softEdge);
+            picturesOnly = picturesOnly && name == QLatin1String("img");
             (end ? endsAlone : begins) = true;
         }
         if (at < to)
             return QString(softEdge);
-        return begins ? QStringLiteral(" ") : endsAlone ? QString(softEdge) : QString();
+        if (begins)
+            return picturesOnly && !endsAlone ? QString(pictureChange) : QStringLiteral(" ");
+        return endsAlone ? QString(softEdge) : crossed ? QString(typeChange) : QString();
     }
 
     // The printable ASCII character of a reference (its name or number
@@ -401,6 +456,7 @@ private:
 
     const QByteArray page;
     const bool leavePreformatted;
+    const int typeChanges;
     QVector<Piece> texts;
     QVector<Piece> tags;
     QVector<Piece> tables;

@@ -148,14 +148,26 @@ bool CifTexEngine::fileableIdentifier(const QString &id)
 {
     if (id.isEmpty())
         return false;
-    for (const uint c : id.toUcs4()) {
+    const QVector<uint> characters = id.toUcs4();
+    for (int i = 0; i < characters.size(); ++i) {
+        const uint c = characters.at(i);
+        // A dot only between two other characters of the name ("2.1",
+        // "eq.3a"): a leading one hides the file, a trailing one is dropped
+        // by systems a paper's folder is sent to, and ".." names the
+        // folder above.
+        if (c == '.') {
+            if (i == 0 || i + 1 == characters.size() || characters.at(i - 1) == '.' || characters.at(i + 1) == '.')
+                return false;
+            continue;
+        }
         const QChar ascii(c < 0x80 ? ushort(c) : ushort(0));
         if (!asciiChars::isLetter(ascii) && !asciiChars::isDigit(ascii) && c != '_' && c != '-')
             return false;
     }
-    // Nor a device's name, in any case: systems that a paper's folder is
-    // sent to keep it for the device, as a file name's stem.
-    static const QRegularExpression device(QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9])$"),
+    // Nor a device's name, in any case, before a dot or not: systems that a
+    // paper's folder is sent to keep it for the device, as a file name's
+    // stem ("con.1" too).
+    static const QRegularExpression device(QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9])(\\.|$)"),
                                            QRegularExpression::CaseInsensitiveOption);
     return !device.match(id).hasMatch() && fitsFolder(jobNameFor(id));
 }

@@ -66,10 +66,11 @@ public:
     // Whether an equation's identifier can name the files of its picture, in
     // every page that pictures equations (the journal preprint's
     // "texobject" + id, the others' "equation_" + id and "object_" + id +
-    // "_tex.png"): not empty, of ASCII letters, digits, "_" and "-" alone,
-    // read by characters (the halves of one beyond U+FFFF are no digits),
-    // no device name of the systems a paper's folder is sent to ("CON",
-    // "lpt1"), and short enough for each of those names.
+    // "_tex.png"): not empty, of ASCII letters, digits, "_" and "-" alone
+    // and a "." between two of them ("2.1", not ".a", "a." or "a..b"), read
+    // by characters (the halves of one beyond U+FFFF are no digits), no
+    // device name of the systems a paper's folder is sent to ("CON",
+    // "lpt1", "con.1"), and short enough for each of those names.
     static bool fileableIdentifier(const QString &id);
     // A job name that no job of workDir uses.
     QString newJobName() const;

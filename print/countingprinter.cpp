@@ -144,6 +144,11 @@ public:
     QString blockText;
 
     bool keeping = false;
+    // The format characters (a zero-width space, a soft hyphen) that follow
+    // the run last placed in its paragraph, kept with it: a line that breaks
+    // at one leaves it undrawn, and the characters on either side stand
+    // next to each other in the paper all the same.
+    QString formatAfter;
     QHash<const void *, QMap<int, QChar>> keptPlaced; // by document, each character at its place
     QStringList keptUnplaced;
 
@@ -229,6 +234,8 @@ private:
                 QMap<int, QChar> &kept = keptPlaced[place->first];
                 for (int i = 0; i < text.size(); ++i)
                     kept.insert(place->second + i, text.at(i));
+                for (int i = 0; i < formatAfter.size(); ++i)
+                    kept.insert(place->second + int(text.size()) + i, formatAfter.at(i));
             }
         }
     }
@@ -299,6 +306,16 @@ private:
         *place = {placed.document, placed.position + index};
         drawnFrom = placed.block.document();
         drawnAt = placed.blockPosition + index;
+        formatAfter.clear();
+        if (keeping) {
+            const QTextDocument *document = placed.block.document();
+            for (int i = index + int(text.size()); i < placed.block.length() - 1; ++i) {
+                const QChar c = document->characterAt(placed.blockPosition + i);
+                if (c.category() != QChar::Other_Format)
+                    break;
+                formatAfter += c;
+            }
+        }
         return true;
     }
 
@@ -519,6 +536,11 @@ QStringList CountingPrinter::keptText() const
         }
     }
     return kept + engine->keptUnplaced;
+}
+
+QStringList CountingPrinter::keptUnplacedText() const
+{
+    return engine->keptUnplaced;
 }
 
 CountingPrinter::From::From(QPainter *painter, const Placed &placed) : placed(placed)

@@ -131,10 +131,13 @@ public:
 
     // With keeping on, the text of the runs counted whole on the sheet is
     // kept, each character of the paper once: the characters that stand
-    // next to each other in the paper, in their order there, one string,
+    // next to each other in the paper, in their order there (with the format
+    // characters after a run, drawn or not: a line may break at one), one string,
     // and each run counted without a place a string of its own.
     void setKeepingText(bool on);
     QStringList keptText() const;
+    // Of them, the runs counted without a place.
+    QStringList keptUnplacedText() const;
 
 private:
     class Engine;

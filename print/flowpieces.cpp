@@ -458,11 +458,15 @@ QVector<Cut> drawCutsOf(const QTextDocument *doc, const flowPieces::PaintedWhole
             continue;
         const QVector<double> tops = rowTops(layout, table);
         const QVector<bool> tied = tiedToTheRowAbove(table);
+        // A piece that a cut before this table began holds nothing before
+        // it but the paragraph Qt keeps before a frame: cut there again, it
+        // would be laid out again as the same piece.
+        const bool begunHere = i == 1 && flowPieces::isEdge(items.at(0).block);
         for (int r = 0; r < tops.size();) {
             const int next = afterTied(tied, r);
             const double foot = next < tops.size() ? tops.at(next) : frame.bottom();
             const double top = r == 0 ? frame.top() : tops.at(r);
-            if (foot - start > tableReach && top - start > 0 && (r > 0 || i > 0)) {
+            if (foot - start > tableReach && top - start > 0 && (r > 0 || (i > 0 && !begunHere))) {
                 cuts.append({i, r});
                 start = top;
             }
@@ -481,6 +485,16 @@ QList<QTextTable *> tablesOf(QTextDocument *doc)
             tables.append(table);
     }
     return tables;
+}
+
+// The tables within frame at any depth, each after the tables it holds.
+void appendTablesWithin(QTextFrame *frame, QList<QTextTable *> *tables)
+{
+    for (QTextFrame *child : frame->childFrames()) {
+        appendTablesWithin(child, tables);
+        if (auto *table = qobject_cast<QTextTable *>(child))
+            tables->append(table);
+    }
 }
 
 void markEdge(QTextDocument *doc, const QTextBlock &block)
@@ -638,12 +652,12 @@ bool mayReach(const QTextDocument *doc)
 namespace
 {
 
-// Whether doc's bound, as cutsOf adds it up (a table's by its rows),
-// reaches past reach: where it does not, cutsOf would neither cut doc nor
-// keep rows whole.
-bool pastReach(const QTextDocument *doc)
+// Whether doc's bound at width, as cutsOf adds it up (a table's by its
+// rows), reaches past reach: where it does not, cutsOf would neither cut
+// doc nor keep rows whole.
+bool pastReach(const QTextDocument *doc, double width)
 {
-    const tallLayout::Bounds bounds(doc, doc->pageSize().width());
+    const tallLayout::Bounds bounds(doc, width);
     double height = 0;
     for (auto it = doc->rootFrame()->begin(); !it.atEnd() && height <= flowPieces::reach; ++it) {
         if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
@@ -660,7 +674,7 @@ bool pastReach(const QTextDocument *doc)
 
 bool flowPieces::needed(const QTextDocument *doc, const PaintedWhole &paintedWhole)
 {
-    return mayReach(doc) && (pastReach(doc) || !drawCutsOf(doc, paintedWhole).isEmpty());
+    return mayReach(doc) && (pastReach(doc, doc->pageSize().width()) || !drawCutsOf(doc, paintedWhole).isEmpty());
 }
 
 void flowPieces::cutCellsOfManyLines(QTextDocument *doc, double width)
@@ -672,7 +686,11 @@ void flowPieces::cutCellsOfManyLines(QTextDocument *doc, double width)
     // within that reach has no row, nor rows tied together, that reach it.
     const tallLayout::Bounds bounds(doc, width);
     const auto measure = [&bounds](QTextTable *table) { return bounds.ofRowsUnbroken(table); };
-    for (QTextTable *table : tables) {
+    for (QTextTable *root : tables) {
+      QList<QTextTable *> nest;
+      appendTablesWithin(root, &nest);
+      nest.append(root);
+      for (QTextTable *table : nest) {
         const QVector<double> rows = measure(table);
         if (std::accumulate(rows.begin(), rows.end(), 0.0) < measureReach)
             continue;
@@ -682,18 +700,27 @@ void flowPieces::cutCellsOfManyLines(QTextDocument *doc, double width)
         // layout goes past a piece (split).
         untieAbove(table, rows, measureReach);
         cutRowsAbove(doc, table, measure, measureReach);
+      }
     }
 }
 
-QVector<QTextDocument *> flowPieces::split(QTextDocument *doc, const PaintedWhole &paintedWhole)
+bool flowPieces::cutsWhole(const QTextDocument *doc, double width)
+{
+    return tallLayout::needsTallPage(doc, width) && pastReach(doc, width);
+}
+
+QVector<QTextDocument *> flowPieces::split(QTextDocument *doc, const PaintedWhole &paintedWhole, double width)
 {
     // A document within reach, which cutsOf would neither cut nor keep
     // rows of whole, keeps the layout made for its page, and is cut only
     // where a table stands past the draw's reach in it.
-    if (!mayReach(doc))
+    // One not laid out is laid out where it is not cut after all (a
+    // bound the cut of its rows brought within reach).
+    const bool unlaid = width >= 0;
+    if (!unlaid && !mayReach(doc))
         return {};
-    const QSizeF page = doc->pageSize();
-    if (!pastReach(doc))
+    const QSizeF page = unlaid ? QSizeF(width, tallLayout::pageHeight) : doc->pageSize();
+    if (!unlaid && !pastReach(doc, page.width()))
         return drawPiecesOf(doc, paintedWhole, page.width());
     // A document with a size is laid out at each change.
     doc->setPageSize(QSizeF(0, 0));
@@ -701,7 +728,10 @@ QVector<QTextDocument *> flowPieces::split(QTextDocument *doc, const PaintedWhol
         QVector<QTextTable *> kept;
         const QVector<Cut> cuts = cutsOf(doc, page.width(), &kept);
         if (cuts.isEmpty() && kept.isEmpty()) {
-            doc->setPageSize(page);
+            if (unlaid)
+                tallLayout::setWidth(doc, page.width());
+            else
+                doc->setPageSize(page);
             return drawPiecesOf(doc, paintedWhole, page.width());
         }
         // The pieces' copies of the tables kept whole name them.

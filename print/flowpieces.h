@@ -45,8 +45,15 @@ using PaintedWhole = std::function<bool(QTextTable *)>;
 // (trovHtmX::prepareDoc), each a new document of the same formats, laid
 // out at its width on its paint device; empty where doc stays within
 // reach, which is then as it was. A paragraph or row cut in two is cut in
-// doc itself, which is no longer laid out.
-QVector<QTextDocument *> split(QTextDocument *doc, const PaintedWhole &paintedWhole);
+// doc itself, which is no longer laid out. A doc readied but not laid out,
+// as prepareDoc leaves one that cutsWhole, is given width: it is cut
+// without a layout of its own, or laid out at width where it is not cut.
+QVector<QTextDocument *> split(QTextDocument *doc, const PaintedWhole &paintedWhole, double width = -1);
+
+// Whether split cuts doc, readied but not yet laid out, at width by the
+// bounds of its height alone: a layout of the whole of it would be
+// thrown away (a layout of a tall table takes as long as its pieces').
+bool cutsWhole(const QTextDocument *doc, double width);
 
 // Whether split cuts doc, readied and laid out as for split.
 bool needed(const QTextDocument *doc, const PaintedWhole &paintedWhole);

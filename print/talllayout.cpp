@@ -424,6 +424,12 @@ void tallLayout::setWidth(QTextDocument *doc, double width)
         doc->setTextWidth(width);
         return;
     }
+    setBreaksAside(doc);
+    doc->setPageSize(QSizeF(width, pageHeight));
+}
+
+void tallLayout::setBreaksAside(QTextDocument *doc)
+{
     QTextCursor edit(doc);
     edit.beginEditBlock();
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
@@ -436,7 +442,6 @@ void tallLayout::setWidth(QTextDocument *doc, double width)
     }
     setAside(doc->rootFrame());
     edit.endEditBlock();
-    doc->setPageSize(QSizeF(width, pageHeight));
 }
 
 QTextFormat::PageBreakFlags tallLayout::pageBreaks(const QTextFormat &format)

@@ -45,6 +45,10 @@ bool needsTallPage(const QTextDocument *doc, double width);
 // takes less time for its tables.
 void setWidth(QTextDocument *doc, double width);
 
+// Sets aside the page breaks of doc's paragraphs and frames, as setWidth
+// does for a document that needs the tall page, without laying it out.
+void setBreaksAside(QTextDocument *doc);
+
 // The page breaks a paragraph's or frame's format asks for, set aside or
 // not.
 QTextFormat::PageBreakFlags pageBreaks(const QTextFormat &format);

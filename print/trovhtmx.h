@@ -83,8 +83,12 @@ public:
         bool fullPage;
     };
     // keepGlyphs: the lines keep the glyphs they were laid out with, so that
-    // painting shapes no text again (see trovhtmxready.cpp).
-    void prepareDoc(QTextDocument *doc, const PrintGeometry &geometry, int columns, bool keepGlyphs = false);
+    // painting shapes no text again (see trovhtmxready.cpp). unlaidWidth,
+    // where given: a document that the flow's pieces cut whole
+    // (flowPieces::cutsWhole) is readied but not laid out, and receives the
+    // width to lay it out at (-1 where it was laid out).
+    void prepareDoc(QTextDocument *doc, const PrintGeometry &geometry, int columns, bool keepGlyphs = false,
+                    double *unlaidWidth = nullptr);
     static PrintGeometry printGeometry(QPrinter *printer, QPainter *painter);
     // The log's line for the lines of doc's preformatted paragraphs (pre),
     // which do not wrap, that are wider than width laid out on device: the

@@ -164,7 +164,8 @@ void trovHtmX::prepareDoc(QTextDocument *doc, QPrinter *printer, QPainter *paint
     prepareDoc(doc, printGeometry(printer, painter), columns);
 }
 
-void trovHtmX::prepareDoc(QTextDocument *doc, const PrintGeometry &geometry, int columns, bool keepGlyphs)
+void trovHtmX::prepareDoc(QTextDocument *doc, const PrintGeometry &geometry, int columns, bool keepGlyphs,
+                          double *unlaidWidth)
 {
     QPaintDevice *device = geometry.device;
     const int dpiX = device->logicalDpiX();
@@ -272,7 +273,17 @@ void trovHtmX::prepareDoc(QTextDocument *doc, const PrintGeometry &geometry, int
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
             block.layout()->setCacheEnabled(true);
     }
-    tallLayout::setWidth(doc, columns == 2 ? (width - 200) / 2 : width);
+    const double columnWidth = columns == 2 ? (width - 200) / 2 : width;
+    if (unlaidWidth) {
+        // Its pieces are laid out instead, each as long as the whole would
+        // take.
+        *unlaidWidth = flowPieces::cutsWhole(doc, columnWidth) ? columnWidth : -1;
+        if (*unlaidWidth >= 0) {
+            tallLayout::setBreaksAside(doc);
+            return;
+        }
+    }
+    tallLayout::setWidth(doc, columnWidth);
 }
 
 QString trovHtmX::preformattedCuts(const QTextDocument *doc, QPaintDevice *device, double width)

@@ -586,12 +586,13 @@ void trovHtmX::readyDocs(const QList<QTextDocument *> &docs, QPrinter *printer, 
     const auto layOut = [this](QTextDocument *doc, const PrintGeometry &geometry, int columns,
                                QHash<QTextTable *, TableRows> *rows, QVector<QTextDocument *> *flow = nullptr,
                                char *tooTall = nullptr) {
-        prepareDoc(doc, geometry, columns, true);
+        double unlaidWidth = -1;
+        prepareDoc(doc, geometry, columns, true, flow && !tooTall ? &unlaidWidth : nullptr);
         if (tooTall && (*tooTall = flowPieces::needed(doc, paintedWhole)))
             return;
         QVector<QTextDocument *> laidOut{doc};
         if (flow) {
-            *flow = flowPieces::split(doc, paintedWhole);
+            *flow = flowPieces::split(doc, paintedWhole, unlaidWidth);
             if (!flow->isEmpty())
                 laidOut = *flow;
         }

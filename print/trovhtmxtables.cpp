@@ -385,13 +385,24 @@ QVector<QTextBlock> rowParagraphs(QTextTable *table, int row)
     return blocks;
 }
 
-// The lines of the cells of row of table, in the document's layout.
-QVector<QPair<double, double>> laidOutLines(QAbstractTextDocumentLayout *layout, QTextTable *table, int row)
+// The paragraphs of rowParagraphs, each with its layout's origin where the
+// document's layout put it. Found once for a row: each paragraph's place
+// walks all of its lines.
+QVector<PlacedParagraph> laidOutParagraphs(QAbstractTextDocumentLayout *layout, QTextTable *table, int row)
+{
+    QVector<PlacedParagraph> placed;
+    for (const QTextBlock &block : rowParagraphs(table, row))
+        placed.append({block, layout->blockBoundingRect(block).topLeft() - block.layout()->boundingRect().topLeft()});
+    return placed;
+}
+
+// The lines of the paragraphs placed so, each a top and a bottom.
+QVector<QPair<double, double>> laidOutLines(const QVector<PlacedParagraph> &placed)
 {
     QVector<QPair<double, double>> lines;
-    for (const QTextBlock &block : rowParagraphs(table, row)) {
-        const QTextLayout *text = block.layout();
-        const double origin = layout->blockBoundingRect(block).top() - text->boundingRect().top();
+    for (const PlacedParagraph &paragraph : placed) {
+        const QTextLayout *text = paragraph.block.layout();
+        const double origin = paragraph.at.y();
         for (int i = 0; i < text->lineCount(); ++i) {
             const QTextLine line = text->lineAt(i);
             lines.append({origin + line.y(), origin + line.y() + line.height()});
@@ -429,17 +440,13 @@ bool laidOutTextOnly(QTextTable *table, int row)
     return true;
 }
 
-// Draws the lines of the cells of row of table, those of the tables in them
-// among them, that end below after and no lower than upTo, each where the
-// layout put it, as laidOutLines finds them.
-void drawLaidOutLines(QPainter *painter, QAbstractTextDocumentLayout *layout, QTextTable *table, int row, double after,
-                      double upTo)
+// Draws the lines of the paragraphs placed as laidOutParagraphs places
+// those of a row (the tables in its cells among them) that end below after
+// and no lower than upTo.
+void drawLaidOutLines(QPainter *painter, const QVector<PlacedParagraph> &placed, double after, double upTo)
 {
-    for (const QTextBlock &block : rowParagraphs(table, row)) {
-        const QTextLayout *text = block.layout();
-        const QPointF place = layout->blockBoundingRect(block).topLeft() - text->boundingRect().topLeft();
-        drawLines(painter, block, place, place.y(), after, upTo, false);
-    }
+    for (const PlacedParagraph &paragraph : placed)
+        drawLines(painter, paragraph.block, paragraph.at, paragraph.at.y(), after, upTo, false);
 }
 
 // The lowest place above limit, below from, that cuts no line of the cells
@@ -866,10 +873,11 @@ void trovHtmX::printTallRow(PageState &state, const TableRows &rows, int row, QT
 {
     const QRectF rect = rows.rows.at(row).rect;
     const bool textOnly = !rows.cells.isEmpty();
-    const RowLines lines(textOnly ? rows.lines(row)
-                                  : rows.rows.at(row).piece == 0 && row < rows.table->rows()
-                                        ? laidOutLines(rows.table->document()->documentLayout(), rows.table, row)
-                                        : QVector<QPair<double, double>>());
+    const QVector<PlacedParagraph> placed =
+        !textOnly && rows.rows.at(row).piece == 0 && row < rows.table->rows()
+            ? laidOutParagraphs(rows.table->document()->documentLayout(), rows.table, row)
+            : QVector<PlacedParagraph>();
+    const RowLines lines(textOnly ? rows.lines(row) : laidOutLines(placed));
     // A row whose cells hold tables of text alone has its lines drawn one
     // by one as well: the layout's draw, clipped, would also put into the
     // file the lines next to the clip, unseen.
@@ -906,7 +914,7 @@ void trovHtmX::printTallRow(PageState &state, const TableRows &rows, int row, QT
         if (textOnly) {
             rows.drawRowLines(state.painter, row, after, upTo);
         } else if (laidOutLinesOnly) {
-            drawLaidOutLines(state.painter, rows.table->document()->documentLayout(), rows.table, row, after, upTo);
+            drawLaidOutLines(state.painter, placed, after, upTo);
         } else {
             const QRectF clip(rect.left(), from, rect.width(), to - from);
             state.painter->save();

@@ -193,7 +193,7 @@ void BatchEquationsTest::identifiersPicturedOrNamed_data()
     const QString paper = QStringLiteral("object_%1_tex.png");
     const QString beside = QStringLiteral("src=\"./texobject%1.png\" />");
     const QString served = QStringLiteral("&id=%1&type=.png\" />");
-    const QStringList anyName{"7", "A", "-x", "equation_91", "a", "A_b-c", "12"};
+    const QStringList anyName{"7", "A", "-x", "equation_91", "a", "A_b-c", "12", "2.1", "a.b", "eq.3a"};
     const QStringList numbered{"7", "12"};
     QTest::newRow("journal preprint") << QStringList{"-htmx", "p.cif"} << page << beside << anyName;
     QTest::newRow("template page") << QStringList{"-htmPX", "p.cif", "C"} << paper << served << numbered;
@@ -205,8 +205,8 @@ void BatchEquationsTest::identifiersPicturedOrNamed_data()
 // Identifiers of every shape the CIF may give: each equation is pictured
 // and shown, or named once on standard error with no picture of it left
 // behind. One that cannot name a file (a digit or number of another script
-// or beyond U+FFFF, a blank, a shell's or a page's characters, a device name)
-// is named so in every job, and no file of the job's is named by it; no page
+// or beyond U+FFFF, a blank, a shell's or a page's characters, a dot that
+// begins or ends it or stands beside another, a device name) is named so in every job, and no file of the job's is named by it; no page
 // points at a picture that is not there, holds a picture of no source, or
 // loses the program's own markup to the page guard, and no picture lands
 // beside the CIF under a name of the program's own making.
@@ -221,6 +221,10 @@ void BatchEquationsTest::identifiersPicturedOrNamed()
                                 QString(60, QLatin1Char('/')),
                                 QStringLiteral("."),
                                 QStringLiteral("?"),
+                                QStringLiteral(".."),
+                                QStringLiteral(".a"),
+                                QStringLiteral("a."),
+                                QStringLiteral("a..b"),
                                 QString(QChar(0x0663)),
                                 QString::fromUcs4(U"\U0001D7D1"),
                                 QString(QChar(0x216B)),
@@ -231,8 +235,9 @@ void BatchEquationsTest::identifiersPicturedOrNamed()
                                 QStringLiteral("`touch x`"),
                                 QStringLiteral("<b>"),
                                 QStringLiteral("CON"),
-                                QStringLiteral("lpt1")};
-    const QStringList ids = QStringList{"7", "A", "-x", "equation_91", "a", "A_b-c", "12"} + unnamable;
+                                QStringLiteral("lpt1"),
+                                QStringLiteral("con.1")};
+    const QStringList ids = QStringList{"7", "A", "-x", "equation_91", "a", "A_b-c", "12", "2.1", "a.b", "eq.3a"} + unnamable;
     QList<QPair<QByteArray, QByteArray>> equations;
     for (int i = 0; i < ids.size(); ++i)
         equations.append({ids.at(i).toUtf8(), QByteArray::number(i)});

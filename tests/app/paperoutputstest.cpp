@@ -1,5 +1,6 @@
 #include "batchrun.h"
 #include "pagenodes.h"
+#include "printedwords.h"
 #include "programoutput.h"
 #include "testrunner.h"
 #include "windowfixture.h"
@@ -38,7 +39,9 @@ private slots:
 private:
     // The output's text for the CIF, made in a folder of its own. Marked,
     // the text of a document writes its superscripts as ^...^ and its
-    // subscripts as ~...~ (a PDF's text shows neither).
+    // subscripts as ~...~; a PDF's text shows neither, and is read line by
+    // line as its words' boxes place them (printedLines), a superscript in
+    // the line it is raised in.
     QString outputText(const QString &output, const QString &cif, bool marked = false);
 
     QTemporaryDir folder;
@@ -148,7 +151,7 @@ QString PaperOutputsTest::outputText(const QString &output, const QString &cif, 
         batchRun::of(folder.path(), {QStringLiteral("-acceptedpdf"), base});
         pdf = dir.filePath(QStringLiteral("ab1234a.pdf"));
     }
-    return programOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    return marked ? printedLines(pdf) : programOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
 }
 
 // R and wR are labelled by the CIF's own refinement basis and threshold, and

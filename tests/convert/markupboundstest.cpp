@@ -214,23 +214,43 @@ void MarkupBoundsTest::printWithinBounds_data()
     QTest::newRow("a row wider than the print's columns")
         << "<table><tr>" + wideRow + "</tr></table>" << markupBounds::rowColumns << 3 * markupBounds::rowColumns
         << rowGoesOn;
+    // A browser passes over the tags of cells and rows that stand in no
+    // table, where Qt's reader makes a table of them: so does the print.
+    const QString passedOver = QStringLiteral("rows and cells that stand in no table");
     QTest::newRow("cells outside a table wider than the print's columns")
-        << "<p>" + wideRow + "</p>" << markupBounds::rowColumns << 3 * markupBounds::rowColumns << rowGoesOn;
+        << "<p>" + wideRow + "</p>" << 0 << 0 << passedOver;
     QTest::newRow("a row of narrow cells") << "<table><tr>" + QStringLiteral("<td>x</td>").repeated(manyCells) + "</tr></table>"
                                            << manyCells << manyCells << QString();
     QTest::newRow("a row of narrow cells written as references")
         << "<table><tr>" + QStringLiteral("<td>&#120;</td><td>&amp;</td><td>&#x2014;</td>").repeated(manyCells / 3) +
                "</tr></table>"
         << manyCells << manyCells << QString();
+    // Cells in fonts of their own are measured in them: the tags take no
+    // room. Letters of 10 point fit 24 to the column in any font, and four
+    // of 40 point do not.
+    const QString letter = QStringLiteral("<td>x</td>");
+    const QString faced = QStringLiteral("<td><font face=\"Courier New\">x</font></td>");
+    QTest::newRow("24 cells of a letter, one in a font face")
+        << "<table><tr>" + faced + letter.repeated(23) + "</tr></table>" << 24 << 24 << QString();
+    QTest::newRow("21 cells of a letter, one in a font face")
+        << "<table><tr>" + letter.repeated(20) + faced + "</tr></table>" << 21 << 21 << QString();
+    QTest::newRow("24 cells in styled spans and sizes")
+        << "<table><tr>" +
+               QStringLiteral("<td><span style=\"font-weight:bold\">x<font size=\"3\">y</font></span></td>").repeated(24) +
+               "</tr></table>"
+        << 24 << 24 << QString();
+    QTest::newRow("24 four-letter cells of 40 point")
+        << "<table><tr>" + QStringLiteral("<td><span style=\"font-size:40pt\">word</span></td>").repeated(24) +
+               "</tr></table>"
+        << -1 << 2 * markupBounds::rowColumns << rowGoesOn;
     // Pictures of no given width: as wide as their files, which the page
     // does not tell.
     QTest::newRow("a row of pictures of no given width")
         << "<table><tr>" + QStringLiteral("<td><img src=\"f.png\"></td>").repeated(manyCells) + "</tr></table>"
-        << markupBounds::rowColumns << 3 * markupBounds::rowColumns << rowGoesOn;
-    // Qt's reader makes a table of them, as of rows a CIF text may hold.
+        << markupBounds::rowColumns << 3 * markupBounds::rowColumns
+        << QStringLiteral("cells side by side whose widths it does not measure");
     QTest::newRow("row spans of rows outside a table")
-        << "<p>" + QStringLiteral("<tr><td rowspan=\"150\">x</td></tr>").repeated(150) + "</p>" << -1
-        << 150 + markupBounds::rowSpanPlaces << rowSpans;
+        << "<p>" + QStringLiteral("<tr><td rowspan=\"150\">x</td></tr>").repeated(150) + "</p>" << 0 << 0 << passedOver;
     QTest::newRow("a row span beside many rows")
         << "<table><tr><td rowspan=\"5000\">x</td><td>y</td></tr>" + QStringLiteral("<tr><td>y</td></tr>").repeated(4999) +
                "</table>"
@@ -379,6 +399,10 @@ void MarkupBoundsTest::textBeforeTablesAsABrowserSetsIt_data()
                                              << QStringLiteral("taila") << QString() << QString();
     QTest::newRow("a table in a bold") << QStringLiteral("<b><table>q<tr><td>x</td></tr></table>z</b>")
                                        << QStringLiteral("qxz") << QStringLiteral("qxz") << QString();
+    // A browser passes over the tags of a row or cell outside any table.
+    QTest::newRow("a row and cells outside any table")
+        << QStringLiteral("<p>a<tr>b<td width=\"1%\">c</td>d</tr>e</p><table><tr><td>x</td></tr></table><td>y</td>")
+        << QStringLiteral("abcdexy") << QString() << QString();
     QTest::newRow("blanks between the cells")
         << QStringLiteral("<table>\n <tr> <td>x</td>\n<td>y</td> </tr>\n</table>") << QString() << QString() << QString();
     // The parser would take the square of its length (it looks through the

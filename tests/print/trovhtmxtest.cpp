@@ -6,6 +6,7 @@
 #include "print/trovhtmxready.h"
 
 #include "answeringprompter.h"
+#include "printedwords.h"
 #include "programoutput.h"
 #include "testrunner.h"
 
@@ -163,38 +164,6 @@ int pdfPages(const QString &pdf)
 }
 
 const QString paperHtml = QStringLiteral("<html><body><p>Paper text</p></body></html>");
-
-// A word of a PDF's text where pdftotext finds it: its page (from 0) and
-// its box, in points from the page's top left corner.
-struct PrintedWord {
-    int page;
-    QRectF box;
-    QString text;
-};
-
-QVector<PrintedWord> printedWords(const QString &pdf)
-{
-    const QString boxes = programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    QVector<PrintedWord> words;
-    const QStringList pages = boxes.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1);
-    for (int p = 0; p < pages.size(); ++p) {
-        for (auto it = word.globalMatch(pages.at(p)); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
-            const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
-            QString text = match.captured(5);
-            text.replace(QLatin1String("&lt;"), QLatin1String("<"))
-                .replace(QLatin1String("&gt;"), QLatin1String(">"))
-                .replace(QLatin1String("&quot;"), QLatin1String("\""))
-                .replace(QLatin1String("&apos;"), QLatin1String("'"))
-                .replace(QLatin1String("&amp;"), QLatin1String("&"));
-            words.append({p, QRectF(topLeft, bottomRight), text});
-        }
-    }
-    return words;
-}
 
 // A place a line may break, which the print puts into words too long for
 // any column.
@@ -1760,6 +1729,14 @@ void TrovHtmXTest::cellOfManyLinesPrintsEveryLine_data()
     QTest::newRow("line breaks in a cell spanning rows")
         << QStringLiteral("<table border=\"1\"><tr><td rowspan=\"2\">%1</td><td>0</td></tr><tr><td>0</td></tr></table>")
                .arg("<span style=\"font-size:60pt\">" + letterLines(letterCycle(10000, 5)) + "</span>");
+    // Qt measures the cell that holds a table with that table laid out in
+    // it: the cells of a table in a cell, at any depth, are bounded too.
+    const QString nested = QStringLiteral("<table border=\"1\"><tr><td>%1</td><td>0</td></tr></table>");
+    QTest::newRow("line breaks in a table in a cell")
+        << nested.arg(cell.arg("<span style=\"font-size:60pt\">" + letterLines(letterCycle(10000, 9)) + "</span>"));
+    QTest::newRow("line breaks in a table three deep, after text")
+        << nested.arg("0" + nested.arg(cell.arg("<span style=\"font-size:60pt\">" +
+                                                 letterLines(letterCycle(10000, 11)) + "</span>")));
 }
 
 // A cell of more lines than that goes on in rows below, laid out in time
@@ -1774,6 +1751,13 @@ void TrovHtmXTest::cellOfManyLinesPrintsEveryLine()
     dialog.printer->setOutputFormat(QPrinter::PdfFormat);
     dialog.printer->setOutputFileName(dir.path() + QStringLiteral("/printed.pdf"));
     dialog.printdocs(dialog.printedDocs(), dialog.printer);
+    // Each piece of the flow, each laid out in turn, holds some of it: none
+    // is only the paragraph Qt keeps before a frame, cut off a piece that
+    // began with it and then laid out again as it was.
+    const trovHtmX::Readied *ready = dialog.readiedDocs.value(dialog.oneColumnDocs.at(0)).get();
+    QVERIFY(ready);
+    for (const QTextDocument *piece : ready->flow)
+        QVERIFY(!piece->rootFrame()->childFrames().isEmpty() || !piece->toPlainText().isEmpty());
     const QString printed = lettersInReadingOrder(dir.path() + QStringLiteral("/printed.pdf"), false);
     const QString expected = lettersOf(html);
     QCOMPARE(printed.size(), expected.size());
@@ -2078,6 +2062,11 @@ void TrovHtmXTest::tableTextPrintsWithinItsColumn_data()
     QTest::newRow("text and markup before the cells")
         << QStringLiteral("<table border=\"1\">e<b>f</b><tr>g<i>h</i><td>ijk</td></tr></table>")
         << QStringLiteral("efghijk") << -1 << QString() << false;
+    // A browser passes over a row or cell outside any table, as CIF text
+    // may write them: the text runs on where it stands.
+    QTest::newRow("a row and a cell outside any table")
+        << QStringLiteral("lm<tr>no<td>pqr</td>st</tr>uv") << QStringLiteral("lmnopqrstuv") << 1
+        << QStringLiteral("rows and cells that stand in no table") << false;
     // Widths beyond the column are scaled to fit it.
     const QString threeCells = QStringLiteral("<tr><td%1>abcdefghij klmnopq</td><td%1>rstuvwxyza bcdefgh</td>"
                                               "<td%1>ijklmnopqr stuvwxy</td></tr></table>");
