@@ -2104,6 +2104,27 @@ void TrovHtmXTest::tableTextPrintsWithinItsColumn_data()
     QTest::newRow("64 cells of three letters") << cells(64, 3).first << cells(64, 3).second << 4 << rows << false;
     QTest::newRow("24 cells of three letters in two columns")
         << cells(24, 3).first << cells(24, 3).second << 2 << rows << true;
+    // A list set as a table of one column, whose cells the layout sets as
+    // wide as the column: an entry stands in a sub-column of half of it,
+    // every paragraph of it.
+    const QString entry = QStringLiteral("<table border=\"10\"><tr><td>%1</td></tr></table>");
+    QTest::newRow("a list entry of a word of 256 letters")
+        << entry.arg(letterCycle(256, 1)) << letterCycle(256, 1) << -1 << QString() << false;
+    QTest::newRow("a list entry of a word of 256 letters in two columns")
+        << entry.arg(letterCycle(256, 3)) << letterCycle(256, 3) << -1 << QString() << true;
+    QString words;
+    for (int i = 0; i < 12; ++i)
+        words += letterCycle(14, i + 1) + QLatin1Char(' ');
+    QTest::newRow("a list entry of words of a line as wide as the column")
+        << entry.arg(words) << lettersOf(words) << -1 << QString() << false;
+    QString tall;
+    for (int i = 0; i < 200; ++i)
+        tall += letterCycle(18, i + 1) + QLatin1Char(' ');
+    QTest::newRow("a list entry taller than a page") << entry.arg(tall) << lettersOf(tall) << -1 << QString() << false;
+    QTest::newRow("a list entry of two paragraphs")
+        << entry.arg(QStringLiteral("abc<p>def</p>")) << QStringLiteral("abcdef") << 2 << QString() << false;
+    QTest::newRow("a list entry of three paragraphs taller than a page")
+        << entry.arg("abc<p>" + tall + "</p><p>xyz</p>") << "abc" + lettersOf(tall) + "xyz" << -1 << QString() << false;
 }
 
 // The text of a table prints once, within the column the table stands in,
