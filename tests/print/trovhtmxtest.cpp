@@ -111,6 +111,8 @@ private slots:
     void preformattedLinesCutAreNamed();
     void tableTextPrintsWithinItsColumn_data();
     void tableTextPrintsWithinItsColumn();
+    void narrowCellTextStaysInItsCell_data();
+    void narrowCellTextStaysInItsCell();
     void equationStandsOnItsBaseLine_data();
     void equationStandsOnItsBaseLine();
     void listTableIsBalanced();
@@ -2187,6 +2189,54 @@ void TrovHtmXTest::tableTextPrintsWithinItsColumn()
         QCOMPARE(int(lineTops.size()), lines);
     const QStringList named = notes.filter(note);
     QVERIFY2(note.isEmpty() ? notes.isEmpty() : named.size() == 1, qPrintable(notes.join(QLatin1Char('\n'))));
+}
+
+void TrovHtmXTest::narrowCellTextStaysInItsCell_data()
+{
+    QTest::addColumn<QString>("cell");
+    // A column of 1 % is as wide as its widest character; a line of an em
+    // dash, whose glyph reaches past its advance, is wider still.
+    QTest::newRow("a word after a line of an em dash") << QStringLiteral("&#8212;<br>abcdef");
+    QTest::newRow("words after an em dash that ends a line") << QStringLiteral("x&#8212;<br>abcdef ghijk");
+    QTest::newRow("a word after an em dash before a letter") << QStringLiteral("&#8212;x<br>abcdef");
+}
+
+// The text of a narrow column is broken within its words to stay in its
+// cell, after any line wider than the column: every letter printed, none
+// past the next column's start, and the print notes no loss.
+void TrovHtmXTest::narrowCellTextStaysInItsCell()
+{
+    QFETCH(QString, cell);
+    trovHtmX dialog({QStringLiteral("<p>1.</p><table><tr><td width=\"1%\">") + cell +
+                     QStringLiteral("</td><td width=\"99%\">NEXT</td></tr></table><p>2.</p>")},
+                    QStringLiteral("Kestrow"), QString());
+    QStringList notes;
+    connect(&dialog, &trovHtmX::printNote, this, [&notes](const QString &note) { notes << note; });
+    QTemporaryDir dir;
+    dialog.printer->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer->setOutputFileName(dir.path() + QStringLiteral("/printed.pdf"));
+    dialog.printdocs(dialog.printedDocs(), dialog.printer);
+    const QVector<PrintedWord> words = printedWords(dir.path() + QStringLiteral("/printed.pdf"));
+    const auto next = std::find_if(words.begin(), words.end(), [](const PrintedWord &word) { return word.text == "NEXT"; });
+    QVERIFY(next != words.end());
+    QMap<double, QString> read; // by line
+    for (const PrintedWord &word : words) {
+        QString letters;
+        for (const QChar c : word.text) {
+            if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                letters += c;
+        }
+        // (The running head and foot stand above and below the table.)
+        if (letters.isEmpty() || word.box.top() < next->box.top() - 1 || word.box.top() > next->box.top() + 300)
+            continue;
+        QVERIFY2(word.box.right() <= next->box.left() + 0.5,
+                 qPrintable(word.text + QStringLiteral(" ends at %1 pt, the next column starts at %2 pt")
+                                            .arg(word.box.right())
+                                            .arg(next->box.left())));
+        read[word.box.top()] += letters;
+    }
+    QCOMPARE(read.values().join(QString()), lettersOf(cell));
+    QCOMPARE(notes, QStringList());
 }
 
 void TrovHtmXTest::equationStandsOnItsBaseLine_data()
