@@ -27,6 +27,14 @@ const double firstPartMargin = 1.1;
 struct CellBlock {
     int number;
     double widest; // the widest its column could be
+    double narrowest; // where its column may be as narrow as its widest character, that one's; else 0
+};
+
+// The widest each column could be, and the widest character of a column
+// that may be as narrow as that (else 0).
+struct ColumnWidths {
+    QVector<double> widest;
+    QVector<double> narrowest;
 };
 
 // The widest each column of table could be: widest, but for a column of a
@@ -35,11 +43,17 @@ struct CellBlock {
 // makes such a column no wider: a word in it breaks between any two of its
 // characters, so that only what cannot break (a picture, a frame, a
 // paragraph of lines that do not break) in one of its cells widens it, or
-// characters set apart by a spacing of their own.
-QVector<double> columnWidths(QTextTable *table, double widest, double scale, charAdvances &characters)
+// characters set apart by a spacing of their own. Such a column may be
+// as narrow as its widest character: a line of one character whose glyph
+// reaches past its advance (an em dash) is then wider than the column, and
+// after such a line Qt's layout breaks the paragraph's lines at word
+// boundaries only, leaving a word wider than the column whole past its
+// edge. The words of its paragraphs that hold characters of about that
+// width get a place to break between each two characters.
+ColumnWidths columnWidths(QTextTable *table, double widest, double scale, charAdvances &characters)
 {
     const QVector<QTextLength> constraints = table->format().columnWidthConstraints();
-    QVector<double> widths(table->columns(), widest);
+    ColumnWidths widths{QVector<double>(table->columns(), widest), QVector<double>(table->columns(), 0.0)};
     for (int column = 0; column < table->columns() && column < constraints.size(); ++column) {
         if (constraints.at(column).type() != QTextLength::PercentageLength)
             continue;
@@ -67,9 +81,12 @@ QVector<double> columnWidths(QTextTable *table, double widest, double scale, cha
                 }
             }
         }
-        if (breaks)
-            widths[column] =
-                std::min(widest, std::max(constraints.at(column).rawValue() / 100 * widest, character) + character);
+        if (breaks) {
+            const double share = constraints.at(column).rawValue() / 100 * widest;
+            widths.widest[column] = std::min(widest, std::max(share, character) + character);
+            if (share < 2 * character)
+                widths.narrowest[column] = character;
+        }
     }
     return widths;
 }
@@ -90,21 +107,23 @@ void cellBlocks(QTextFrame *frame, double widest, double scale, charAdvances &ch
                 if (constraint.type() == QTextLength::FixedLength)
                     own = std::max(own, constraint.rawValue() * scale);
             }
-            const QVector<double> columns = columnWidths(table, own, scale, characters);
+            const ColumnWidths columns = columnWidths(table, own, scale, characters);
             for (int row = 0; row < table->rows(); ++row) {
                 for (int column = 0; column < table->columns(); ++column) {
                     const QTextTableCell cell = table->cellAt(row, column);
                     if (cell.row() != row || cell.column() != column)
                         continue;
                     double cellWidest = 0;
-                    for (int spanned = column; spanned < column + cell.columnSpan() && spanned < columns.size(); ++spanned)
-                        cellWidest += columns.at(spanned);
+                    for (int spanned = column; spanned < column + cell.columnSpan() && spanned < columns.widest.size();
+                         ++spanned)
+                        cellWidest += columns.widest.at(spanned);
                     cellWidest = std::min(own, cellWidest);
+                    const double narrowest = cell.columnSpan() == 1 ? columns.narrowest.at(column) : 0.0;
                     // (A paragraph of lines that do not break, a pre, is
                     // never broken by the layout.)
                     for (auto it = cell.begin(); !it.atEnd(); ++it) {
                         if (!it.currentFrame() && !it.currentBlock().blockFormat().nonBreakableLines())
-                            blocks->append({it.currentBlock().blockNumber(), cellWidest});
+                            blocks->append({it.currentBlock().blockNumber(), cellWidest, narrowest});
                     }
                 }
             }
@@ -118,8 +137,11 @@ class Breaker
 public:
     explicit Breaker(QTextDocument *doc) : doc(doc), characters(doc) {}
 
-    // The paragraph's words wider than widest, broken as above.
-    void breakWords(const QTextBlock &block, double widest)
+    // The paragraph's words wider than widest, broken as above; in a
+    // column that may be as narrow as its widest character, narrowest, each
+    // word of a paragraph of characters of about that width between every
+    // two of its characters.
+    void breakWords(const QTextBlock &block, double widest, double narrowest)
     {
         const QString text = block.text();
         QVector<Run> runs;
@@ -132,9 +154,10 @@ public:
             if (!run.format.isImageFormat())
                 widestCharacter = std::max(widestCharacter, characters.metrics(fragment).maxWidth());
         }
-        if (widestCharacter <= 0 || text.size() * widestCharacter <= widest)
+        const bool narrow = narrowest > 0 && 2 * widestCharacter >= narrowest;
+        if (widestCharacter <= 0 || text.size() * widestCharacter <= (narrow ? widestCharacter : widest))
             return;
-        const double firstPart = firstPartMargin * widest;
+        const double firstPart = narrow ? 0.0 : firstPartMargin * widest;
 
         // Where a zero-width space goes: before each of these, in order.
         QVector<int> places;
@@ -231,6 +254,6 @@ void longWords::breakInCells(QTextDocument *doc, double width)
     QTextCursor edit(doc);
     edit.beginEditBlock();
     for (const CellBlock &cell : blocks)
-        breaker.breakWords(doc->findBlockByNumber(cell.number), cell.widest);
+        breaker.breakWords(doc->findBlockByNumber(cell.number), cell.widest, cell.narrowest);
     edit.endEditBlock();
 }

@@ -16,7 +16,11 @@ class QTextDocument;
 // part is already wider than that: Qt's layout then sets the same lines
 // (it starts the word on a line of its own, as it does a word it must
 // break, and fills each line to its end), in time in proportion to the
-// word.
+// word. In a column that may be as narrow as its widest character, a
+// paragraph of characters of about that width gets such a space between
+// every two characters of its words: after a line wider than the column
+// (an em dash whose glyph reaches past its advance), Qt's layout breaks
+// the paragraph's further lines at word boundaries only.
 namespace longWords {
 
 // Readies doc, before its layout at width, as above. A document readied

@@ -30,6 +30,7 @@ class QPrintDialog;
 class QPrintPreviewWidget;
 class QPrinter;
 class QTextDocument;
+class QTextLayout;
 class QTextTable;
 class QTransform;
 class QTextBlock;
@@ -316,6 +317,11 @@ private:
     void tableMove(PageState &state);
     void printTable(PageState &state, QTextTable *table);
     void printListTable(PageState &state, QTextTable *table);
+    // A paragraph's own layout on device, its first line width wide, the
+    // others laterWidth wide and laterX in: for lines the print sets where
+    // the document's layout did not.
+    static std::unique_ptr<QTextLayout> ownLayout(const QTextBlock &block, QPaintDevice *device, double width,
+                                                  double laterWidth, double laterX);
     void printRowTable(PageState &state, QTextTable *table);
     void printTallRow(PageState &state, const TableRows &rows, int row, QTransform &column);
     void drawLineNumber(PageState &state, const QString &label, double baseY, int pointSize);

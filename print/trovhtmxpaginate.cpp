@@ -70,10 +70,10 @@ bool isFigure(const QTextBlock &block)
     return figure;
 }
 
-// The paragraph's own layout with the first line at full width and the
-// others indented by indent: a hanging indent the document layout cannot set.
-std::unique_ptr<QTextLayout> hangingLayout(const QTextBlock &block, double width, double indent,
-                                           QPaintDevice *device)
+} // namespace
+
+std::unique_ptr<QTextLayout> trovHtmX::ownLayout(const QTextBlock &block, QPaintDevice *device, double width,
+                                                 double laterWidth, double laterX)
 {
     auto layout = std::make_unique<QTextLayout>(block.text(), block.charFormat().font(), device);
     QVector<QTextLayout::FormatRange> formats;
@@ -89,15 +89,13 @@ std::unique_ptr<QTextLayout> hangingLayout(const QTextBlock &block, double width
         QTextLine line = layout->createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(i == 0 ? width : width - indent);
-        line.setPosition(QPointF(i == 0 ? 0 : indent, y));
+        line.setLineWidth(i == 0 ? width : laterWidth);
+        line.setPosition(QPointF(i == 0 ? 0 : laterX, y));
         y += line.height();
     }
     layout->endLayout();
     return layout;
 }
-
-} // namespace
 
 void trovHtmX::drawLineNumber(PageState &state, const QString &label, double baseY, int pointSize)
 {
@@ -295,11 +293,12 @@ void trovHtmX::printParagraph(PageState &state, const QTextBlock &block)
         blockY = 0;
     }
 
-    std::unique_ptr<QTextLayout> ownLayout;
+    std::unique_ptr<QTextLayout> own;
     QTextLayout *layout = block.layout();
     if (block.userState() == 1) {
-        ownLayout = hangingLayout(block, state.C, state.M, state.painter->device());
-        layout = ownLayout.get();
+        // A hanging indent, which the document's layout cannot set.
+        own = ownLayout(block, state.painter->device(), state.C, state.C - state.M, state.M);
+        layout = own.get();
     }
     const int lineCount = layout->lineCount();
     const bool numberable = state.numbering && !block.text().trimmed().isEmpty();

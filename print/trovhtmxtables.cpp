@@ -21,20 +21,51 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace
 {
 
-// One entry of a list table.
+// A paragraph of an entry of a list table as the print sets it: by the
+// document's layout, or by a layout of its own where that one's lines
+// reach past the sub-column the entry stands in; where it stands below the
+// entry's top.
+struct EntryParagraph {
+    QTextBlock block;
+    const QTextLayout *layout = nullptr;
+    std::shared_ptr<QTextLayout> own;
+    double top = 0;
+};
+
+// One entry of a list table: every paragraph of its cell (of a table in
+// it too), one below the other, and their lines.
 struct pCellData {
     int row;
     int column;
     int lines;
+    QVector<EntryParagraph> paragraphs;
 };
 
-QTextBlock firstBlock(QTextTable *table, int row, int column)
+// A line of an entry: of which paragraph, which of its lines, and where it
+// stands below the entry's top.
+struct EntryLine {
+    int paragraph;
+    int line;
+    double top;
+    double bottom;
+};
+
+QVector<EntryLine> linesOf(const pCellData &entry)
 {
-    return table->document()->findBlock(table->cellAt(row, column).firstPosition());
+    QVector<EntryLine> lines;
+    for (int p = 0; p < entry.paragraphs.size(); ++p) {
+        const EntryParagraph &paragraph = entry.paragraphs.at(p);
+        for (int i = 0; i < paragraph.layout->lineCount(); ++i) {
+            const QTextLine line = paragraph.layout->lineAt(i);
+            lines.append({p, i, paragraph.top + line.y(), paragraph.top + line.y() + line.height()});
+        }
+    }
+    return lines;
 }
 
 bool blankParagraph(const QTextBlock &block)
@@ -693,6 +724,22 @@ void trovHtmX::tableMove(PageState &state)
 
 void trovHtmX::printListTable(PageState &state, QTextTable *table)
 {
+    // An entry stands in a sub-column of half the column, its lines after
+    // the first indented: a paragraph whose lines the document's layout set
+    // wider (a cell as wide as the column) is set anew, a margin unit
+    // narrower, so that no line reaches into the next sub-column or off the
+    // sheet.
+    const double room = state.C / 2;
+    // (The lines' widths tell, not where they stand: the print draws each
+    // where the layout placed it.)
+    const auto fits = [&](const QTextLayout *layout) {
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            if (layout->lineAt(i).width() > (i == 0 ? room : room - state.MX) + 0.5)
+                return false;
+        }
+        return true;
+    };
+    QTextDocument *doc = table->document();
     QVector<pCellData> entries;
     const int lastRow = table->rows() - 1;
     const int lastColumn = table->columns() - 1;
@@ -701,10 +748,24 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
             const QTextTableCell cell = table->cellAt(r, c);
             if (cell.row() != r || cell.column() != c)
                 continue; // a cell that spans is listed once, where it begins
-            const QTextBlock block = firstBlock(table, r, c);
-            if (r == lastRow && c == lastColumn && block.text().trimmed().isEmpty())
+            pCellData entry{r, c, 0, {}};
+            bool blank = true;
+            double top = 0;
+            for (QTextBlock block = doc->findBlock(cell.firstPosition());
+                 block.isValid() && block.position() <= cell.lastPosition(); block = block.next()) {
+                EntryParagraph paragraph{block, block.layout(), nullptr, top};
+                if (!fits(paragraph.layout)) {
+                    paragraph.own = ownLayout(block, state.painter->device(), room - state.MX, room - 2 * state.MX, 0);
+                    paragraph.layout = paragraph.own.get();
+                }
+                top += paragraph.layout->boundingRect().height();
+                entry.lines += paragraph.layout->lineCount();
+                blank = blank && block.text().trimmed().isEmpty();
+                entry.paragraphs.append(paragraph);
+            }
+            if (r == lastRow && c == lastColumn && blank)
                 continue;
-            entries.append({r, c, block.layout()->lineCount()});
+            entries.append(entry);
         }
     }
     int left = 0; // the lines of the entries not drawn yet
@@ -741,21 +802,24 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
                 x = state.C / 2;
                 entryTop = top;
             }
-            const QTextBlock block = firstBlock(table, entry.row, entry.column);
-            QTextLayout *layout = block.layout();
-            CountingPrinter::Placed placed = paperCount::place(block, layout, QPointF());
-            for (int i = 0; i < layout->lineCount(); ++i) {
-                QTextLine line = layout->lineAt(i);
-                placed.origin = QPointF(i == 0 ? x : x + state.MX, entryTop);
-                placed.line = i;
-                const CountingPrinter::From from(state.painter, placed);
-                line.draw(state.painter, placed.origin);
+            double height = 0;
+            for (int p = 0; p < entry.paragraphs.size(); ++p) {
+                const EntryParagraph &paragraph = entry.paragraphs.at(p);
+                CountingPrinter::Placed placed = paperCount::place(paragraph.block, paragraph.layout, QPointF());
+                for (int i = 0; i < paragraph.layout->lineCount(); ++i) {
+                    placed.origin = QPointF(p == 0 && i == 0 ? x : x + state.MX, entryTop + paragraph.top);
+                    placed.line = i;
+                    const CountingPrinter::From from(state.painter, placed);
+                    paragraph.layout->lineAt(i).draw(state.painter, placed.origin);
+                }
+                height = paragraph.top + paragraph.layout->boundingRect().height();
             }
-            if (state.numbering && x == 0 && layout->lineCount() > 0 && layout->lineAt(0).textLength() > 0
-                && !block.text().trimmed().isEmpty()) {
+            const EntryParagraph &first = entry.paragraphs.first();
+            if (state.numbering && x == 0 && first.layout->lineCount() > 0 &&
+                first.layout->lineAt(0).textLength() > 0 && !first.block.text().trimmed().isEmpty()) {
                 drawLineNumber(state, QString::number(++state.lineCounter), entryTop, 9);
             }
-            entryTop += layout->boundingRect().height();
+            entryTop += height;
         }
         bottoms[switched ? 1 : 0] = entryTop;
         return qMax(bottoms[0], bottoms[1]);
@@ -794,31 +858,31 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
             // An entry taller than a whole column goes on in columns of
             // its own, each taking the lines that fit below its top.
             const pCellData &entry = entries.at(from);
-            const QTextBlock block = firstBlock(table, entry.row, entry.column);
-            const QTextLayout *layout = block.layout();
-            for (int i = 0; i < layout->lineCount();) {
-                const double top = layout->lineAt(i).y();
+            const QVector<EntryLine> lines = linesOf(entry);
+            for (int i = 0; i < lines.size();) {
+                const double top = lines.at(i).top;
                 int end = i + 1;
-                while (end < layout->lineCount() &&
-                       layout->lineAt(end).y() + layout->lineAt(end).height() - top <= state.H - state.M)
+                while (end < lines.size() && lines.at(end).bottom - top <= state.H - state.M)
                     ++end;
                 // The painter moves, as the paragraph's lines stand far
                 // below its top: Qt's draw paints nothing of a line it is
                 // given below 2^23 device units.
                 state.painter->save();
                 state.painter->translate(0, state.y - top);
-                CountingPrinter::Placed placed = paperCount::place(block, layout, QPointF());
                 for (int k = i; k < end; ++k) {
-                    placed.origin = QPointF(k == 0 ? 0 : state.MX, 0);
-                    placed.line = k;
+                    const EntryParagraph &paragraph = entry.paragraphs.at(lines.at(k).paragraph);
+                    CountingPrinter::Placed placed = paperCount::place(paragraph.block, paragraph.layout, QPointF());
+                    placed.origin = QPointF(k == 0 ? 0 : state.MX, paragraph.top);
+                    placed.line = lines.at(k).line;
                     const CountingPrinter::From from(state.painter, placed);
-                    layout->lineAt(k).draw(state.painter, placed.origin);
+                    paragraph.layout->lineAt(lines.at(k).line).draw(state.painter, placed.origin);
                 }
                 state.painter->restore();
-                if (i == 0 && state.numbering && layout->lineAt(0).textLength() > 0)
+                if (i == 0 && state.numbering && entry.paragraphs.first().layout->lineCount() > 0 &&
+                    entry.paragraphs.first().layout->lineAt(0).textLength() > 0)
                     drawLineNumber(state, QString::number(++state.lineCounter), state.y, 9);
                 i = end;
-                if (i < layout->lineCount()) {
+                if (i < lines.size()) {
                     tableMove(state);
                     state.y = 0;
                 }

@@ -111,6 +111,8 @@ private slots:
     void preformattedLinesCutAreNamed();
     void tableTextPrintsWithinItsColumn_data();
     void tableTextPrintsWithinItsColumn();
+    void narrowCellTextStaysInItsCell_data();
+    void narrowCellTextStaysInItsCell();
     void equationStandsOnItsBaseLine_data();
     void equationStandsOnItsBaseLine();
     void listTableIsBalanced();
@@ -2104,6 +2106,27 @@ void TrovHtmXTest::tableTextPrintsWithinItsColumn_data()
     QTest::newRow("64 cells of three letters") << cells(64, 3).first << cells(64, 3).second << 4 << rows << false;
     QTest::newRow("24 cells of three letters in two columns")
         << cells(24, 3).first << cells(24, 3).second << 2 << rows << true;
+    // A list set as a table of one column, whose cells the layout sets as
+    // wide as the column: an entry stands in a sub-column of half of it,
+    // every paragraph of it.
+    const QString entry = QStringLiteral("<table border=\"10\"><tr><td>%1</td></tr></table>");
+    QTest::newRow("a list entry of a word of 256 letters")
+        << entry.arg(letterCycle(256, 1)) << letterCycle(256, 1) << -1 << QString() << false;
+    QTest::newRow("a list entry of a word of 256 letters in two columns")
+        << entry.arg(letterCycle(256, 3)) << letterCycle(256, 3) << -1 << QString() << true;
+    QString words;
+    for (int i = 0; i < 12; ++i)
+        words += letterCycle(14, i + 1) + QLatin1Char(' ');
+    QTest::newRow("a list entry of words of a line as wide as the column")
+        << entry.arg(words) << lettersOf(words) << -1 << QString() << false;
+    QString tall;
+    for (int i = 0; i < 200; ++i)
+        tall += letterCycle(18, i + 1) + QLatin1Char(' ');
+    QTest::newRow("a list entry taller than a page") << entry.arg(tall) << lettersOf(tall) << -1 << QString() << false;
+    QTest::newRow("a list entry of two paragraphs")
+        << entry.arg(QStringLiteral("abc<p>def</p>")) << QStringLiteral("abcdef") << 2 << QString() << false;
+    QTest::newRow("a list entry of three paragraphs taller than a page")
+        << entry.arg("abc<p>" + tall + "</p><p>xyz</p>") << "abc" + lettersOf(tall) + "xyz" << -1 << QString() << false;
 }
 
 // The text of a table prints once, within the column the table stands in,
@@ -2166,6 +2189,54 @@ void TrovHtmXTest::tableTextPrintsWithinItsColumn()
         QCOMPARE(int(lineTops.size()), lines);
     const QStringList named = notes.filter(note);
     QVERIFY2(note.isEmpty() ? notes.isEmpty() : named.size() == 1, qPrintable(notes.join(QLatin1Char('\n'))));
+}
+
+void TrovHtmXTest::narrowCellTextStaysInItsCell_data()
+{
+    QTest::addColumn<QString>("cell");
+    // A column of 1 % is as wide as its widest character; a line of an em
+    // dash, whose glyph reaches past its advance, is wider still.
+    QTest::newRow("a word after a line of an em dash") << QStringLiteral("&#8212;<br>abcdef");
+    QTest::newRow("words after an em dash that ends a line") << QStringLiteral("x&#8212;<br>abcdef ghijk");
+    QTest::newRow("a word after an em dash before a letter") << QStringLiteral("&#8212;x<br>abcdef");
+}
+
+// The text of a narrow column is broken within its words to stay in its
+// cell, after any line wider than the column: every letter printed, none
+// past the next column's start, and the print notes no loss.
+void TrovHtmXTest::narrowCellTextStaysInItsCell()
+{
+    QFETCH(QString, cell);
+    trovHtmX dialog({QStringLiteral("<p>1.</p><table><tr><td width=\"1%\">") + cell +
+                     QStringLiteral("</td><td width=\"99%\">NEXT</td></tr></table><p>2.</p>")},
+                    QStringLiteral("Kestrow"), QString());
+    QStringList notes;
+    connect(&dialog, &trovHtmX::printNote, this, [&notes](const QString &note) { notes << note; });
+    QTemporaryDir dir;
+    dialog.printer->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer->setOutputFileName(dir.path() + QStringLiteral("/printed.pdf"));
+    dialog.printdocs(dialog.printedDocs(), dialog.printer);
+    const QVector<PrintedWord> words = printedWords(dir.path() + QStringLiteral("/printed.pdf"));
+    const auto next = std::find_if(words.begin(), words.end(), [](const PrintedWord &word) { return word.text == "NEXT"; });
+    QVERIFY(next != words.end());
+    QMap<double, QString> read; // by line
+    for (const PrintedWord &word : words) {
+        QString letters;
+        for (const QChar c : word.text) {
+            if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                letters += c;
+        }
+        // (The running head and foot stand above and below the table.)
+        if (letters.isEmpty() || word.box.top() < next->box.top() - 1 || word.box.top() > next->box.top() + 300)
+            continue;
+        QVERIFY2(word.box.right() <= next->box.left() + 0.5,
+                 qPrintable(word.text + QStringLiteral(" ends at %1 pt, the next column starts at %2 pt")
+                                            .arg(word.box.right())
+                                            .arg(next->box.left())));
+        read[word.box.top()] += letters;
+    }
+    QCOMPARE(read.values().join(QString()), lettersOf(cell));
+    QCOMPARE(notes, QStringList());
 }
 
 void TrovHtmXTest::equationStandsOnItsBaseLine_data()
