@@ -152,7 +152,11 @@ public:
     // to the cell before it. The start tags of rows, cells and captions that
     // stand in no table are left out, as a browser passes over them: Qt's
     // reader would leave out the text of such a row and make a table of
-    // such a cell. The rest stays as written; tokens are the page's
+    // such a cell. A cell that stands in a table but in no row of it gets
+    // the row a browser begins for it, its start tag written before it: Qt's
+    // reader would make a table of such a cell that the table's end tag
+    // ends in the table's place, and run the rest of the page on in that
+    // cell. The rest stays as written; tokens are the page's
     // (htmlTokens::readPage). A page nesting thousands of elements,
     // which the parser would take the square of its length to read, stays
     // as it is. forPrint does this first.

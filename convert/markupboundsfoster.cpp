@@ -43,6 +43,20 @@ QString nameOf(const QString &page, const Token &token)
     return htmlTokens::normalName(page.midRef(token.nameFrom, token.nameTo - token.nameFrom));
 }
 
+// Takes a table's tag into a state kept for each table open, the innermost
+// last: its start tag opens one (false), its end tag ends the innermost.
+// False where the tag is no table's.
+bool tookTableTag(const QString &name, bool start, QVector<bool> *tables)
+{
+    if (name != QLatin1String("table"))
+        return false;
+    if (start)
+        tables->append(false);
+    else if (!tables->isEmpty())
+        tables->removeLast();
+    return true;
+}
+
 // How many pieces the page may hold of such text, as its tags are written:
 // text that is not blank, or start tags of elements that are no part of a
 // table, inside a table but outside its cells.
@@ -61,14 +75,9 @@ qint64 piecesOutsideCells(const QString &page, const QVector<Token> &tokens)
             continue;
         const QString name = nameOf(page, token);
         const bool start = token.kind == Token::StartTag;
-        if (name == QLatin1String("table")) {
-            if (start)
-                inCell.append(false);
-            else if (!inCell.isEmpty())
-                inCell.removeLast();
-        } else if (inCell.isEmpty()) {
+        if (tookTableTag(name, start, &inCell) || inCell.isEmpty())
             continue;
-        } else if (name == QLatin1String("td") || name == QLatin1String("th") || name == QLatin1String("caption")) {
+        if (name == QLatin1String("td") || name == QLatin1String("th") || name == QLatin1String("caption")) {
             inCell.last() = start;
         } else if (name == QLatin1String("tr")) {
             inCell.last() = false;
@@ -103,6 +112,41 @@ QVector<std::pair<int, int>> partsOutsideTables(const QString &page, const QVect
                    (name == QLatin1String("tr") || name == QLatin1String("td") || name == QLatin1String("th") ||
                     name == QLatin1String("caption"))) {
             found.append({token.from, token.to});
+        }
+    }
+    return found;
+}
+
+// The places of the start tags of cells that stand in a table but in no
+// row of it (written after "<table>", a caption or a table's body, or after
+// a row's end): a browser reads each as in a row it begins there. Qt's
+// reader makes a table of its own of such a cell, inside the table, which
+// the table's end tag then ends in its place: the table stays open, and
+// the page after it, every later table among it, runs on in its last
+// cell, each such table a level deeper, which the layout takes twice as
+// long for, and the text after the table joins the cell's last word.
+QVector<int> cellsOutsideRows(const QString &page, const QVector<Token> &tokens)
+{
+    QVector<int> found;
+    QVector<bool> inRow; // for each table open, the innermost last
+    for (const Token &token : tokens) {
+        if (token.kind != Token::StartTag && token.kind != Token::EndTag)
+            continue;
+        const QString name = nameOf(page, token);
+        const bool start = token.kind == Token::StartTag;
+        if (tookTableTag(name, start, &inRow) || inRow.isEmpty())
+            continue;
+        if (name == QLatin1String("tr")) {
+            inRow.last() = start;
+        } else if (name == QLatin1String("td") || name == QLatin1String("th")) {
+            if (start && !inRow.last())
+                found.append(token.from);
+            inRow.last() = inRow.last() || start;
+        } else if (name == QLatin1String("tbody") || name == QLatin1String("thead") || name == QLatin1String("tfoot") ||
+                   name == QLatin1String("caption") || name == QLatin1String("colgroup") ||
+                   (start && name == QLatin1String("col"))) {
+            // (each ends the row open, as a browser reads it)
+            inRow.last() = false;
         }
     }
     return found;
@@ -356,26 +400,11 @@ private:
     unsigned tableTo;
 };
 
-} // namespace
-
-QString markupBounds::withTextBeforeTables(const QString &page, const QVector<htmlTokens::Token> &tokens,
-                                          bool *passedOver)
+// The page with the text that stands in a table but in none of its cells
+// set before the table, as the HTML5 parser places it; the page's rows
+// and cells stand in tables and rows.
+QString textBeforeTables(const QString &page, const QVector<Token> &tokens)
 {
-    const QVector<std::pair<int, int>> stray = partsOutsideTables(page, tokens);
-    if (passedOver)
-        *passedOver = !stray.isEmpty();
-    if (!stray.isEmpty()) {
-        QString kept;
-        kept.reserve(page.size());
-        int copied = 0;
-        for (const auto &tag : stray) {
-            kept.append(page.midRef(copied, tag.first - copied));
-            copied = tag.second;
-        }
-        kept.append(page.midRef(copied));
-        // (none is left: no table opens or ends where one was)
-        return withTextBeforeTables(kept, htmlTokens::readPage(kept));
-    }
     const qint64 pieces = piecesOutsideCells(page, tokens);
     if (pieces == 0 || pieces * (deepestNest(page, tokens) + 16) > parserSteps)
         return page;
@@ -448,4 +477,41 @@ QString markupBounds::withTextBeforeTables(const QString &page, const QVector<ht
     }
     copyTo(page.size());
     return out;
+}
+
+} // namespace
+
+QString markupBounds::withTextBeforeTables(const QString &page, const QVector<htmlTokens::Token> &tokens,
+                                          bool *passedOver)
+{
+    const QVector<std::pair<int, int>> stray = partsOutsideTables(page, tokens);
+    if (passedOver)
+        *passedOver = !stray.isEmpty();
+    if (!stray.isEmpty()) {
+        QString kept;
+        kept.reserve(page.size());
+        int copied = 0;
+        for (const auto &tag : stray) {
+            kept.append(page.midRef(copied, tag.first - copied));
+            copied = tag.second;
+        }
+        kept.append(page.midRef(copied));
+        // (none is left: no table opens or ends where one was)
+        return withTextBeforeTables(kept, htmlTokens::readPage(kept));
+    }
+    const QVector<int> rowless = cellsOutsideRows(page, tokens);
+    if (!rowless.isEmpty()) {
+        QString rowed;
+        rowed.reserve(page.size() + rowless.size() * 4);
+        int copied = 0;
+        for (int at : rowless) {
+            rowed.append(page.midRef(copied, at - copied));
+            rowed.append(QLatin1String("<tr>"));
+            copied = at;
+        }
+        rowed.append(page.midRef(copied));
+        // (each cell stands in its row now)
+        return textBeforeTables(rowed, htmlTokens::readPage(rowed));
+    }
+    return textBeforeTables(page, tokens);
 }

@@ -83,10 +83,23 @@ inline bool elementsNestAsPrinted(const QVector<htmlTokens::Token> &tokens, cons
     };
     const QString table = QStringLiteral("table");
     const QString row = QStringLiteral("tr");
+    // The tables written and not ended, as the bounds count them: they pass
+    // over a row, cell or caption written where none is open
+    // (markupBounds::withTextBeforeTables), so that Qt's reader never ends
+    // at it what is open there (a piece repeated holding an unknown element
+    // and a cell outside any table nests thousands of the unknown elements
+    // once the cells are passed over).
+    int tablesWritten = 0;
     for (const htmlTokens::Token &token : tokens) {
         if (token.kind != htmlTokens::Token::StartTag && token.kind != htmlTokens::Token::EndTag)
             continue;
         const QString name = page.mid(token.nameFrom, token.nameTo - token.nameFrom).toLower();
+        if (name == table)
+            tablesWritten = token.kind == htmlTokens::Token::StartTag ? tablesWritten + 1 : qMax(0, tablesWritten - 1);
+        else if (tablesWritten == 0 && token.kind == htmlTokens::Token::StartTag &&
+                 (name == row || name == QLatin1String("td") || name == QLatin1String("th") ||
+                  name == QLatin1String("caption")))
+            continue;
         if (token.selfClosing || voids.contains(name))
             continue;
         if (token.kind == htmlTokens::Token::EndTag) {

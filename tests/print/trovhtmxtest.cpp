@@ -2069,6 +2069,18 @@ void TrovHtmXTest::tableTextPrintsWithinItsColumn_data()
     QTest::newRow("a row and a cell outside any table")
         << QStringLiteral("lm<tr>no<td>pqr</td>st</tr>uv") << QStringLiteral("lmnopqrstuv") << 1
         << QStringLiteral("rows and cells that stand in no table") << false;
+    // A cell in a table but in no row of it stands in a row of its own, as
+    // a browser begins one there; the text after the table, and every table
+    // after it, stand after it, not in its last cell.
+    QTest::newRow("a cell in no row")
+        << QStringLiteral("<table border=\"1\"><td>abc</td></table>def<table border=\"1\"><td>ghi</td></table>jkl")
+        << QStringLiteral("abcdefghijkl") << 4 << QString() << false;
+    QTest::newRow("a cell after its row's end")
+        << QStringLiteral("<table border=\"1\"><tr><td>abc</td></tr><td>def</td></table>ghi")
+        << QStringLiteral("abcdefghi") << 3 << QString() << false;
+    QTest::newRow("a cell after the table's caption and body")
+        << QStringLiteral("<table border=\"1\"><caption>abc</caption><td>def</td><tbody><td>ghi</td></tbody></table>jkl")
+        << QStringLiteral("abcdefghijkl") << 4 << QString() << false;
     // Widths beyond the column are scaled to fit it.
     const QString threeCells = QStringLiteral("<tr><td%1>abcdefghij klmnopq</td><td%1>rstuvwxyza bcdefgh</td>"
                                               "<td%1>ijklmnopqr stuvwxy</td></tr></table>");
