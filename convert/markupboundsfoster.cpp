@@ -332,6 +332,28 @@ bool isVoid(GumboTag tag)
     }
 }
 
+// The name of an element's tag as written ("<b ...>", "</b>"), as the
+// page's tokens name it; empty where the piece is no tag.
+QString writtenName(const GumboStringPiece &tag)
+{
+    const QString text = QString::fromUtf8(tag.data, int(tag.length));
+    const QVector<Token> tokens = htmlTokens::read(text);
+    if (tokens.size() != 1 || (tokens.first().kind != Token::StartTag && tokens.first().kind != Token::EndTag))
+        return QString();
+    return nameOf(text, tokens.first());
+}
+
+// Whether the end tag that the parser gives an element is its own.
+bool endsItself(const GumboElement &element)
+{
+    const QString ending = writtenName(element.original_end_tag);
+    if (ending.isEmpty())
+        return false;
+    if (element.tag != GUMBO_TAG_UNKNOWN)
+        return ending == QLatin1String(gumbo_normalized_tagname(element.tag));
+    return ending == writtenName(element.original_tag);
+}
+
 // The text moved before one table: what it is written as there, and the
 // places of the page it no longer stands at.
 class Moved
@@ -364,7 +386,14 @@ public:
             if (ending) {
                 if (known)
                     written += QLatin1String("</") + name + QLatin1Char('>');
-                leaveOut(element.end_pos.offset, element.original_end_tag);
+                // The parser names as the element's end the end tag that
+                // ended it, which may be another's: the table's own, or its
+                // row's or body's, that ended it with them. That tag stays
+                // where it was written: left out, the table would stay open
+                // to Qt's reader, the text after it would be lost in it,
+                // and each later table would nest a level deeper.
+                if (endsItself(element))
+                    leaveOut(element.end_pos.offset, element.original_end_tag);
                 continue;
             }
             // A tag of the page as written, else (an element the parser

@@ -399,6 +399,15 @@ void MarkupBoundsTest::textBeforeTablesAsABrowserSetsIt_data()
                                              << QStringLiteral("taila") << QString() << QString();
     QTest::newRow("a table in a bold") << QStringLiteral("<b><table>q<tr><td>x</td></tr></table>z</b>")
                                        << QStringLiteral("qxz") << QStringLiteral("qxz") << QString();
+    // An element the table's end ends, as the parser ends it there, ends
+    // before the table; the table still ends where it was written, and the
+    // text after it stands after it.
+    QTest::newRow("a bold that the table's end ends")
+        << QStringLiteral("<table border=\"1\"><b>abc</table>def<table><tr><td>ghi</td></tr></table>jkl")
+        << QStringLiteral("abcdefghijkl") << QStringLiteral("abc") << QString();
+    QTest::newRow("an unknown element that the table's end ends")
+        << QStringLiteral("<table border=\"1\"><trx-W39%\">abc</td></tr></table>def<table><tr><td>ghi</td></tr></table>jkl")
+        << QStringLiteral("abcdefghijkl") << QString() << QString();
     // A browser passes over the tags of a row or cell outside any table.
     QTest::newRow("a row and cells outside any table")
         << QStringLiteral("<p>a<tr>b<td width=\"1%\">c</td>d</tr>e</p><table><tr><td>x</td></tr></table><td>y</td>")

@@ -2081,6 +2081,15 @@ void TrovHtmXTest::tableTextPrintsWithinItsColumn_data()
     QTest::newRow("a cell after the table's caption and body")
         << QStringLiteral("<table border=\"1\"><caption>abc</caption><td>def</td><tbody><td>ghi</td></tbody></table>jkl")
         << QStringLiteral("abcdefghijkl") << 4 << QString() << false;
+    // An element that stands before a table's cells and that the table's
+    // end ends stands before the table; the table ends there, and the text
+    // after it, and every table after it, stand after it.
+    QTest::newRow("a bold that the table's end ends")
+        << QStringLiteral("<table border=\"1\"><tr><td>abc</td></tr><b>def</table>ghi<table border=\"1\"><tr><td>jkl</td></tr></table>mno")
+        << QStringLiteral("defabcghijklmno") << 5 << QString() << false;
+    QTest::newRow("an unknown element that the table's end ends, in two columns")
+        << QStringLiteral("<table border=\"1\"><tr><td>abc</td></tr><trx-W39%\">def</td></tr></table>ghi<table border=\"1\"><tr><td>jkl</td></tr></table>mno")
+        << QStringLiteral("defabcghijklmno") << 5 << QString() << true;
     // Widths beyond the column are scaled to fit it.
     const QString threeCells = QStringLiteral("<tr><td%1>abcdefghij klmnopq</td><td%1>rstuvwxyza bcdefgh</td>"
                                               "<td%1>ijklmnopqr stuvwxy</td></tr></table>");
