@@ -95,6 +95,8 @@ private slots:
     void printCountsEachItemOfThePaperOnce();
     void longFlowPrintsEveryLetterOnce_data();
     void longFlowPrintsEveryLetterOnce();
+    void spacedLinesPrintEveryLetterOnce_data();
+    void spacedLinesPrintEveryLetterOnce();
     void cellOfManyLinesPrintsEveryLine_data();
     void cellOfManyLinesPrintsEveryLine();
     void exportWritesPapersWithRunningHeads();
@@ -1708,6 +1710,57 @@ void TrovHtmXTest::longFlowPrintsEveryLetterOnce()
     QCOMPARE(printed.size(), expected.size());
     QCOMPARE(printed, expected);
     QVERIFY(dialog.readiedDocs.value(dialog.printedDocs().first())->flow.size() >= 2);
+}
+
+void TrovHtmXTest::spacedLinesPrintEveryLetterOnce_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("twoColumns");
+    QTest::addColumn<bool>("lineNumbers");
+    // Words of a paragraph some pages long.
+    const QString letters = letterCycle(9000, 7);
+    QString words;
+    for (int i = 0; i < letters.size(); i += 6)
+        words += letters.mid(i, 6) + QLatin1Char(' ');
+    const QString sheet = QStringLiteral("<html><head><style type=\"text/css\">body { line-height: 1.4; }</style>"
+                                         "</head><body><p>%1</p></body></html>")
+                              .arg(words);
+    QTest::newRow("a sheet's line height") << sheet << false << false;
+    QTest::newRow("a sheet's line height, with line numbers") << sheet << false << true;
+    // Text of the body itself, as a page's script of a misspelt tag shows.
+    QTest::newRow("a sheet's line height, text of no paragraph")
+        << QString(sheet).replace(QLatin1String("<p>"), QLatin1String("<scrit>")).remove(QLatin1String("</p>"))
+        << false << false;
+    QTest::newRow("a paragraph's own line height, in two columns")
+        << QStringLiteral("<p style=\"line-height:200%\">%1</p>").arg(words) << true << false;
+}
+
+// A paragraph whose lines a style sheet spaces further apart than their
+// own heights goes on to the next page or column below its last line that
+// fits: every letter is printed once, in order.
+void TrovHtmXTest::spacedLinesPrintEveryLetterOnce()
+{
+    QFETCH(QString, html);
+    QFETCH(bool, twoColumns);
+    QFETCH(bool, lineNumbers);
+    const QString marker = twoColumns ? QStringLiteral("<!-- Kestrow two column output -->") : QString();
+    trovHtmX dialog({html + marker}, QStringLiteral("Kestrow"), QString());
+    dialog.layoutColumns = twoColumns ? 2 : 1;
+    if (lineNumbers)
+        dialog.lineNumbering = 1;
+    QStringList notes;
+    connect(&dialog, &trovHtmX::printNote, this, [&notes](const QString &note) { notes << note; });
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + QStringLiteral("/printed.pdf");
+    dialog.printer->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer->setOutputFileName(pdf);
+    dialog.printdocs(dialog.printedDocs(), dialog.printer);
+    QVERIFY2(pdfPages(pdf) >= 3, qPrintable(QString::number(pdfPages(pdf))));
+    QCOMPARE(notes, QStringList());
+    const QString printed = lettersInReadingOrder(pdf, twoColumns);
+    const QString expected = lettersOf(html);
+    QCOMPARE(printed.size(), expected.size());
+    QCOMPARE(printed, expected);
 }
 
 void TrovHtmXTest::cellOfManyLinesPrintsEveryLine_data()
