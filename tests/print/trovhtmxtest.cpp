@@ -2264,6 +2264,14 @@ void TrovHtmXTest::narrowCellTextStaysInItsCell_data()
     QTest::newRow("a word after a line of an em dash") << QStringLiteral("&#8212;<br>abcdef");
     QTest::newRow("words after an em dash that ends a line") << QStringLiteral("x&#8212;<br>abcdef ghijk");
     QTest::newRow("a word after an em dash before a letter") << QStringLiteral("&#8212;x<br>abcdef");
+    // A table in the cell is as narrow as its columns' widest characters,
+    // however wide a share of the page its own columns ask for.
+    const QString nested = QStringLiteral("<table width=\"80%\"><tr><td width=\"50%\">0</td>"
+                                          "<td width=\"50%\">%1</td></tr></table>");
+    QTest::newRow("a word after a line of an em dash, in a table in the cell")
+        << nested.arg(QStringLiteral("&#8212;<br>abcdef"));
+    QTest::newRow("a word after a line of an em dash, two tables deep")
+        << nested.arg(nested.arg(QStringLiteral("&#8212;<br>abcdef")));
 }
 
 // The text of a narrow column is broken within its words to stay in its
