@@ -37,14 +37,88 @@ struct ColumnWidths {
     QVector<double> narrowest;
 };
 
+double leastWidth(QTextTable *table, double scale, charAdvances &characters);
+
+// What widens a cell's column: the widest character of its paragraphs,
+// with their margins and indent (character), and the least width of the
+// tables in it (tables). False where it holds what cannot break (a picture,
+// a frame but a table, a paragraph of lines that do not break) or
+// characters set apart by a spacing of their own.
+bool cellContent(const QTextTableCell &cell, double scale, charAdvances &characters, double *character, double *tables)
+{
+    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+        if (QTextFrame *frame = it.currentFrame()) {
+            auto *nested = qobject_cast<QTextTable *>(frame);
+            const double least = nested ? leastWidth(nested, scale, characters) : -1;
+            if (least < 0)
+                return false;
+            *tables = std::max(*tables, least);
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        const QTextBlockFormat paragraph = block.blockFormat();
+        if (paragraph.nonBreakableLines())
+            return false;
+        // A paragraph's margins and indent widen its column by as much, and
+        // the lines of the column's other paragraphs.
+        const double indents =
+            (paragraph.leftMargin() + paragraph.rightMargin() + std::abs(paragraph.textIndent())) * scale;
+        for (auto part = block.begin(); !part.atEnd(); ++part) {
+            const QTextFragment fragment = part.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat() || format.hasProperty(QTextFormat::FontLetterSpacing) ||
+                format.hasProperty(QTextFormat::FontWordSpacing))
+                return false;
+            *character = std::max(*character, characters.metrics(fragment).maxWidth() + indents);
+        }
+    }
+    return true;
+}
+
+// The least width Qt's layout gives table in a cell, however narrow the
+// cell, or more: each column's widest character or table, and that
+// character more, with its cells' padding and borders, and the table's
+// margins, or a fixed width; -1 where it holds what cannot break or a cell
+// that spans columns.
+double leastWidth(QTextTable *table, double scale, charAdvances &characters)
+{
+    const QTextTableFormat format = table->format();
+    const QVector<QTextLength> constraints = format.columnWidthConstraints();
+    const double border = format.border();
+    double least =
+        (2 * border + format.cellSpacing() + format.leftMargin() + format.rightMargin() + 2 * format.padding()) * scale;
+    for (int column = 0; column < table->columns(); ++column) {
+        double widest = 0;
+        for (int row = 0; row < table->rows(); ++row) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            if (cell.columnSpan() != 1)
+                return -1;
+            if (cell.row() != row)
+                continue; // (seen in its first row)
+            double character = 0;
+            double tables = 0;
+            if (!cellContent(cell, scale, characters, &character, &tables))
+                return -1;
+            const QTextTableCellFormat own = cell.format().toTableCellFormat();
+            const double padding = std::max(own.leftPadding() + own.rightPadding(), 2 * format.cellPadding());
+            widest = std::max(widest, std::max(character, tables) + character + (padding + 2 * border) * scale);
+        }
+        if (column < constraints.size() && constraints.at(column).type() == QTextLength::FixedLength)
+            widest = std::max(widest, constraints.at(column).rawValue() * scale);
+        least += widest + format.cellSpacing() * scale;
+    }
+    if (format.width().type() == QTextLength::FixedLength)
+        least = std::max(least, format.width().rawValue() * scale);
+    return least;
+}
+
 // The widest each column of table could be: widest, but for a column of a
 // share of the table's width that share of widest, or the widest character
-// of its cells where that is wider, and that character more. Qt's layout
-// makes such a column no wider: a word in it breaks between any two of its
-// characters, so that only what cannot break (a picture, a frame, a
-// paragraph of lines that do not break) in one of its cells widens it, or
-// characters set apart by a spacing of their own. Such a column may be
-// as narrow as its widest character: a line of one character whose glyph
+// of its cells or the least width of a table in them where that is wider,
+// and that character more. Qt's layout makes such a column no wider: a word
+// in it breaks between any two of its characters, so that only what cannot
+// break in one of its cells (see cellContent) widens it. Such a column may
+// be as narrow as its widest character: a line of one character whose glyph
 // reaches past its advance (an em dash) is then wider than the column, and
 // after such a line Qt's layout breaks the paragraph's lines at word
 // boundaries only, leaving a word wider than the column whole past its
@@ -58,77 +132,80 @@ ColumnWidths columnWidths(QTextTable *table, double widest, double scale, charAd
         if (constraints.at(column).type() != QTextLength::PercentageLength)
             continue;
         double character = 0;
+        double tables = 0;
         bool breaks = true;
         for (int row = 0; row < table->rows() && breaks; ++row) {
             const QTextTableCell cell = table->cellAt(row, column);
             if (cell.row() != row)
                 continue; // (seen in its first row)
-            for (auto it = cell.begin(); !it.atEnd() && breaks; ++it) {
-                const QTextBlock block = it.currentBlock();
-                const QTextBlockFormat paragraph = block.blockFormat();
-                breaks = !it.currentFrame() && !paragraph.nonBreakableLines();
-                // A paragraph's margins and indent widen its column by as
-                // much, and the lines of the column's other paragraphs.
-                const double indents =
-                    (paragraph.leftMargin() + paragraph.rightMargin() + std::abs(paragraph.textIndent())) * scale;
-                for (auto part = block.begin(); breaks && !part.atEnd(); ++part) {
-                    const QTextFragment fragment = part.fragment();
-                    const QTextCharFormat format = fragment.charFormat();
-                    breaks = !format.isImageFormat() && !format.hasProperty(QTextFormat::FontLetterSpacing) &&
-                             !format.hasProperty(QTextFormat::FontWordSpacing);
-                    if (breaks)
-                        character = std::max(character, characters.metrics(fragment).maxWidth() + indents);
-                }
-            }
+            breaks = cellContent(cell, scale, characters, &character, &tables);
         }
         if (breaks) {
             const double share = constraints.at(column).rawValue() / 100 * widest;
-            widths.widest[column] = std::min(widest, std::max(share, character) + character);
-            if (share < 2 * character)
+            widths.widest[column] = std::min(widest, std::max({share, character, tables}) + character);
+            if (std::max(share, tables) < 2 * character)
                 widths.narrowest[column] = character;
         }
     }
     return widths;
 }
 
-// The paragraphs of the cells of every table within frame, each with the
-// widest its column could be: width, or a fixed width of its table, of one
-// of its columns or of a table around it, or its share of those (see
-// columnWidths).
-void cellBlocks(QTextFrame *frame, double widest, double scale, charAdvances &characters, QVector<CellBlock> *blocks)
+void cellBlocks(QTextFrame *frame, double widest, double scale, charAdvances &characters, QVector<CellBlock> *blocks);
+
+// The paragraphs of the cells of table, each with the widest its column
+// could be: widest or the table's share of it, or a fixed width of the
+// table or of one of its columns, or its share of those (see
+// columnWidths); and those of the tables in its cells, which are no wider
+// than the cell that holds them.
+void tableBlocks(QTextTable *table, double widest, double scale, charAdvances &characters, QVector<CellBlock> *blocks)
 {
-    for (QTextFrame *child : frame->childFrames()) {
-        double own = widest;
-        if (auto *table = qobject_cast<QTextTable *>(child)) {
-            const QTextTableFormat format = table->format();
-            if (format.width().type() == QTextLength::FixedLength)
-                own = std::max(own, format.width().rawValue() * scale);
-            for (const QTextLength &constraint : format.columnWidthConstraints()) {
-                if (constraint.type() == QTextLength::FixedLength)
-                    own = std::max(own, constraint.rawValue() * scale);
-            }
-            const ColumnWidths columns = columnWidths(table, own, scale, characters);
-            for (int row = 0; row < table->rows(); ++row) {
-                for (int column = 0; column < table->columns(); ++column) {
-                    const QTextTableCell cell = table->cellAt(row, column);
-                    if (cell.row() != row || cell.column() != column)
-                        continue;
-                    double cellWidest = 0;
-                    for (int spanned = column; spanned < column + cell.columnSpan() && spanned < columns.widest.size();
-                         ++spanned)
-                        cellWidest += columns.widest.at(spanned);
-                    cellWidest = std::min(own, cellWidest);
-                    const double narrowest = cell.columnSpan() == 1 ? columns.narrowest.at(column) : 0.0;
-                    // (A paragraph of lines that do not break, a pre, is
-                    // never broken by the layout.)
-                    for (auto it = cell.begin(); !it.atEnd(); ++it) {
-                        if (!it.currentFrame() && !it.currentBlock().blockFormat().nonBreakableLines())
-                            blocks->append({it.currentBlock().blockNumber(), cellWidest, narrowest});
-                    }
+    double own = widest;
+    const QTextTableFormat format = table->format();
+    if (format.width().type() == QTextLength::FixedLength)
+        own = std::max(own, format.width().rawValue() * scale);
+    else if (format.width().type() == QTextLength::PercentageLength && format.width().rawValue() < 100)
+        own = std::max(0.0, format.width().rawValue()) / 100 * widest;
+    for (const QTextLength &constraint : format.columnWidthConstraints()) {
+        if (constraint.type() == QTextLength::FixedLength)
+            own = std::max(own, constraint.rawValue() * scale);
+    }
+    const ColumnWidths columns = columnWidths(table, own, scale, characters);
+    for (int row = 0; row < table->rows(); ++row) {
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            if (cell.row() != row || cell.column() != column)
+                continue;
+            double cellWidest = 0;
+            for (int spanned = column; spanned < column + cell.columnSpan() && spanned < columns.widest.size();
+                 ++spanned)
+                cellWidest += columns.widest.at(spanned);
+            cellWidest = std::min(own, cellWidest);
+            const double narrowest = cell.columnSpan() == 1 ? columns.narrowest.at(column) : 0.0;
+            // (A paragraph of lines that do not break, a pre, is never
+            // broken by the layout.)
+            for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                if (QTextFrame *inner = it.currentFrame()) {
+                    if (auto *nested = qobject_cast<QTextTable *>(inner))
+                        tableBlocks(nested, cellWidest, scale, characters, blocks);
+                    else
+                        cellBlocks(inner, cellWidest, scale, characters, blocks);
+                } else if (!it.currentBlock().blockFormat().nonBreakableLines()) {
+                    blocks->append({it.currentBlock().blockNumber(), cellWidest, narrowest});
                 }
             }
         }
-        cellBlocks(child, own, scale, characters, blocks);
+    }
+}
+
+// The paragraphs of the cells of every table within frame, which is no
+// wider than widest (see tableBlocks).
+void cellBlocks(QTextFrame *frame, double widest, double scale, charAdvances &characters, QVector<CellBlock> *blocks)
+{
+    for (QTextFrame *child : frame->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(child))
+            tableBlocks(table, widest, scale, characters, blocks);
+        else
+            cellBlocks(child, widest, scale, characters, blocks);
     }
 }
 

@@ -304,18 +304,22 @@ void trovHtmX::printParagraph(PageState &state, const QTextBlock &block)
     const bool numberable = state.numbering && !block.text().trimmed().isEmpty();
     const double bottomMargin = state.P(format.bottomMargin());
     CountingPrinter::Placed placed = paperCount::place(block, layout, QPointF());
-    double acc = 0;
     for (int i = 0; i < lineCount; ++i) {
         QTextLine line = layout->lineAt(i);
+        // Where the line's top stands below the paragraph's: its place in
+        // the layout, which spaces lines by the paragraph's line height
+        // (more than the lines' own heights added up where a style sheet
+        // sets one), and the gaps the print adds between them.
+        const double top = line.y() + i * state.G;
         bool breakHere;
         if (image)
             breakHere = lineCount == 1 && line.height() + bottomMargin + blockY >= state.H;
         else if (i == 0 || lineCount == 1)
             breakHere = 2 * layout->lineAt(0).height() + blockY + 2 * state.G >= state.H;
         else
-            breakHere = line.height() + acc + blockY >= state.H;
+            breakHere = line.height() + top + blockY >= state.H;
         if (breakHere) {
-            blockY = -acc;
+            blockY = -top;
             moveOn(state);
         }
         placed.origin = QPointF(0, blockY + i * state.G);
@@ -326,9 +330,8 @@ void trovHtmX::printParagraph(PageState &state, const QTextBlock &block)
         }
         if (numberable && line.textLength() > 0) {
             const QString text = image ? state.imageLabel : QString::number(++state.lineCounter);
-            drawLineNumber(state, text, blockY + i * (line.height() + state.G), 9);
+            drawLineNumber(state, text, blockY + top, 9);
         }
-        acc += line.height() + state.G;
     }
     state.y = blockY + layout->boundingRect().height() + bottomMargin + lineCount * state.G;
     state.firstItem = false;

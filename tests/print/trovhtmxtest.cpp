@@ -95,6 +95,8 @@ private slots:
     void printCountsEachItemOfThePaperOnce();
     void longFlowPrintsEveryLetterOnce_data();
     void longFlowPrintsEveryLetterOnce();
+    void spacedLinesPrintEveryLetterOnce_data();
+    void spacedLinesPrintEveryLetterOnce();
     void cellOfManyLinesPrintsEveryLine_data();
     void cellOfManyLinesPrintsEveryLine();
     void exportWritesPapersWithRunningHeads();
@@ -1710,6 +1712,57 @@ void TrovHtmXTest::longFlowPrintsEveryLetterOnce()
     QVERIFY(dialog.readiedDocs.value(dialog.printedDocs().first())->flow.size() >= 2);
 }
 
+void TrovHtmXTest::spacedLinesPrintEveryLetterOnce_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("twoColumns");
+    QTest::addColumn<bool>("lineNumbers");
+    // Words of a paragraph some pages long.
+    const QString letters = letterCycle(9000, 7);
+    QString words;
+    for (int i = 0; i < letters.size(); i += 6)
+        words += letters.mid(i, 6) + QLatin1Char(' ');
+    const QString sheet = QStringLiteral("<html><head><style type=\"text/css\">body { line-height: 1.4; }</style>"
+                                         "</head><body><p>%1</p></body></html>")
+                              .arg(words);
+    QTest::newRow("a sheet's line height") << sheet << false << false;
+    QTest::newRow("a sheet's line height, with line numbers") << sheet << false << true;
+    // Text of the body itself, as a page's script of a misspelt tag shows.
+    QTest::newRow("a sheet's line height, text of no paragraph")
+        << QString(sheet).replace(QLatin1String("<p>"), QLatin1String("<scrit>")).remove(QLatin1String("</p>"))
+        << false << false;
+    QTest::newRow("a paragraph's own line height, in two columns")
+        << QStringLiteral("<p style=\"line-height:200%\">%1</p>").arg(words) << true << false;
+}
+
+// A paragraph whose lines a style sheet spaces further apart than their
+// own heights goes on to the next page or column below its last line that
+// fits: every letter is printed once, in order.
+void TrovHtmXTest::spacedLinesPrintEveryLetterOnce()
+{
+    QFETCH(QString, html);
+    QFETCH(bool, twoColumns);
+    QFETCH(bool, lineNumbers);
+    const QString marker = twoColumns ? QStringLiteral("<!-- Kestrow two column output -->") : QString();
+    trovHtmX dialog({html + marker}, QStringLiteral("Kestrow"), QString());
+    dialog.layoutColumns = twoColumns ? 2 : 1;
+    if (lineNumbers)
+        dialog.lineNumbering = 1;
+    QStringList notes;
+    connect(&dialog, &trovHtmX::printNote, this, [&notes](const QString &note) { notes << note; });
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + QStringLiteral("/printed.pdf");
+    dialog.printer->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer->setOutputFileName(pdf);
+    dialog.printdocs(dialog.printedDocs(), dialog.printer);
+    QVERIFY2(pdfPages(pdf) >= 3, qPrintable(QString::number(pdfPages(pdf))));
+    QCOMPARE(notes, QStringList());
+    const QString printed = lettersInReadingOrder(pdf, twoColumns);
+    const QString expected = lettersOf(html);
+    QCOMPARE(printed.size(), expected.size());
+    QCOMPARE(printed, expected);
+}
+
 void TrovHtmXTest::cellOfManyLinesPrintsEveryLine_data()
 {
     QTest::addColumn<QString>("html");
@@ -2220,6 +2273,14 @@ void TrovHtmXTest::narrowCellTextStaysInItsCell_data()
     QTest::newRow("a word after a line of an em dash") << QStringLiteral("&#8212;<br>abcdef");
     QTest::newRow("words after an em dash that ends a line") << QStringLiteral("x&#8212;<br>abcdef ghijk");
     QTest::newRow("a word after an em dash before a letter") << QStringLiteral("&#8212;x<br>abcdef");
+    // A table in the cell is as narrow as its columns' widest characters,
+    // however wide a share of the page its own columns ask for.
+    const QString nested = QStringLiteral("<table width=\"80%\"><tr><td width=\"50%\">0</td>"
+                                          "<td width=\"50%\">%1</td></tr></table>");
+    QTest::newRow("a word after a line of an em dash, in a table in the cell")
+        << nested.arg(QStringLiteral("&#8212;<br>abcdef"));
+    QTest::newRow("a word after a line of an em dash, two tables deep")
+        << nested.arg(nested.arg(QStringLiteral("&#8212;<br>abcdef")));
 }
 
 // The text of a narrow column is broken within its words to stay in its
