@@ -156,10 +156,16 @@ public:
     // the row a browser begins for it, its start tag written before it: Qt's
     // reader would make a table of such a cell that the table's end tag
     // ends in the table's place, and run the rest of the page on in that
-    // cell. The rest stays as written; tokens are the page's
-    // (htmlTokens::readPage). A page nesting thousands of elements,
-    // which the parser would take the square of its length to read, stays
-    // as it is. forPrint does this first.
+    // cell. A table that holds no cell (empty, or of empty rows or a
+    // caption alone) stands apart from the text after it, as a browser sets
+    // a table: an empty block follows it where the page shows something
+    // after it before another block, for Qt's reader leaves out such a
+    // table, and ends no paragraph after its caption, so that the words
+    // before and after it would run together. The rest stays as written;
+    // tokens are the page's (htmlTokens::readPage). The text outside the
+    // cells of a page nesting thousands of elements, which the parser would
+    // take the square of its length to read, stays where it is. forPrint
+    // does this first.
     // *passedOver, where given, tells whether it left out such tags.
     static QString withTextBeforeTables(const QString &page, const QVector<htmlTokens::Token> &tokens,
                                         bool *passedOver = nullptr);

@@ -2,6 +2,8 @@
 // cells: a browser sets it before the table, Qt's reader leaves it out
 // (text after "<table>" or "<tr>") or adds it to the cell before it (text
 // between cells). The HTML5 parser, gumbo, says where a browser sets it.
+// And the text after a table that holds no cell, which Qt's reader leaves
+// out, stands apart from the text before it, as a browser sets it.
 #include "convert/markupbounds.h"
 
 #include "common/textescape.h"
@@ -508,6 +510,90 @@ QString textBeforeTables(const QString &page, const QVector<Token> &tokens)
     return out;
 }
 
+// The page with text written at each of the places, in their order.
+QString writtenAt(const QString &page, const QVector<int> &places, QLatin1String text)
+{
+    QString written;
+    written.reserve(page.size() + places.size() * text.size());
+    int copied = 0;
+    for (int at : places) {
+        written.append(page.midRef(copied, at - copied));
+        written.append(text);
+        copied = at;
+    }
+    written.append(page.midRef(copied));
+    return written;
+}
+
+// Whether an element of the name begins or ends a block of Qt's reader
+// where its tag stands, as it begins or ends one of a browser's.
+bool partsBlocks(const QString &name)
+{
+    static const char *const blocks[] = {"p",      "div",   "table", "caption", "thead", "tbody", "tfoot",
+                                         "tr",     "td",    "th",    "ul",      "ol",    "li",    "dl",
+                                         "dt",     "dd",    "h1",    "h2",      "h3",    "h4",    "h5",
+                                         "h6",     "pre",   "hr",    "center",  "blockquote", "address",
+                                         "body",   "html",  "head"};
+    return std::any_of(std::begin(blocks), std::end(blocks), [&name](const char *each) { return name == QLatin1String(each); });
+}
+
+// The places just after the end tags of tables that hold no cell, where
+// the page shows something after such a table before a block begins or
+// ends. A browser sets a table apart from the text around it, even one of
+// no cells (or of a caption alone); Qt's reader leaves out a table of no
+// cells, and ends no paragraph after its caption, so that the words
+// before and after it would run together into one.
+QVector<int> partsAfterEmptyTables(const QString &page, const QVector<Token> &tokens)
+{
+    QVector<int> found;
+    QVector<bool> holdsCell; // for each table open, the innermost last
+    for (int i = 0; i < tokens.size(); ++i) {
+        const Token &token = tokens.at(i);
+        if (token.kind != Token::StartTag && token.kind != Token::EndTag)
+            continue;
+        const QString name = nameOf(page, token);
+        const bool start = token.kind == Token::StartTag;
+        if (name == QLatin1String("table") && !start && !holdsCell.isEmpty() && !holdsCell.last()) {
+            holdsCell.removeLast();
+            for (int next = i + 1; next < tokens.size(); ++next) {
+                const Token &after = tokens.at(next);
+                if (after.kind == Token::Text) {
+                    if (std::any_of(page.begin() + after.from, page.begin() + after.to, [](QChar c) { return !isBlank(c); })) {
+                        found.append(token.to);
+                        break;
+                    }
+                    continue;
+                }
+                if (after.kind != Token::StartTag && after.kind != Token::EndTag)
+                    continue;
+                const QString afterName = nameOf(page, after);
+                if (partsBlocks(afterName))
+                    break;
+                if (after.kind == Token::StartTag && (afterName == QLatin1String("img") || afterName == QLatin1String("br"))) {
+                    found.append(token.to);
+                    break;
+                }
+            }
+            continue;
+        }
+        if (tookTableTag(name, start, &holdsCell) || holdsCell.isEmpty())
+            continue;
+        if (start && (name == QLatin1String("td") || name == QLatin1String("th")))
+            holdsCell.last() = true;
+    }
+    return found;
+}
+
+// The page with an empty block after each table that holds no cell, where
+// the page shows something after it in the same block: Qt's reader then
+// begins a block there, as a browser does after the table, and adds no
+// line of its own for it.
+QString partedAtEmptyTables(const QString &page, const QVector<Token> &tokens)
+{
+    const QVector<int> parts = partsAfterEmptyTables(page, tokens);
+    return parts.isEmpty() ? page : writtenAt(page, parts, QLatin1String("<div></div>"));
+}
+
 } // namespace
 
 QString markupBounds::withTextBeforeTables(const QString &page, const QVector<htmlTokens::Token> &tokens,
@@ -530,17 +616,12 @@ QString markupBounds::withTextBeforeTables(const QString &page, const QVector<ht
     }
     const QVector<int> rowless = cellsOutsideRows(page, tokens);
     if (!rowless.isEmpty()) {
-        QString rowed;
-        rowed.reserve(page.size() + rowless.size() * 4);
-        int copied = 0;
-        for (int at : rowless) {
-            rowed.append(page.midRef(copied, at - copied));
-            rowed.append(QLatin1String("<tr>"));
-            copied = at;
-        }
-        rowed.append(page.midRef(copied));
-        // (each cell stands in its row now)
-        return textBeforeTables(rowed, htmlTokens::readPage(rowed));
+        // (each cell stands in its row then)
+        const QString rowed = writtenAt(page, rowless, QLatin1String("<tr>"));
+        const QVector<Token> rowedTokens = htmlTokens::readPage(rowed);
+        const QString moved = textBeforeTables(rowed, rowedTokens);
+        return partedAtEmptyTables(moved, moved == rowed ? rowedTokens : htmlTokens::readPage(moved));
     }
-    return textBeforeTables(page, tokens);
+    const QString moved = textBeforeTables(page, tokens);
+    return partedAtEmptyTables(moved, moved == page ? tokens : htmlTokens::readPage(moved));
 }

@@ -26,6 +26,8 @@ private slots:
     void printWithinBounds();
     void textBeforeTablesAsABrowserSetsIt_data();
     void textBeforeTablesAsABrowserSetsIt();
+    void emptyTablesPartTheTextAroundThem_data();
+    void emptyTablesPartTheTextAroundThem();
     void tablesFitThePrintsColumn_data();
     void tablesFitThePrintsColumn();
 };
@@ -457,6 +459,66 @@ void MarkupBoundsTest::textBeforeTablesAsABrowserSetsIt()
     QTextDocument printed;
     printed.setHtml(markupBounds::forPrint(page, nullptr));
     QCOMPARE(lettersOf(printed), letters);
+}
+
+void MarkupBoundsTest::emptyTablesPartTheTextAroundThem_data()
+{
+    QTest::addColumn<QString>("body");
+    // The paragraphs Qt's reader makes of the print's page, their text
+    // without the white space at either end, each followed by "|";
+    // empty: the page stays as it is.
+    QTest::addColumn<QString>("paragraphs");
+    QTest::newRow("an empty table") << QStringLiteral("<p>1.</p><b>abc</b><table border=\"1\"></table>def<p>2.</p>")
+                                    << QStringLiteral("1.|abc|def|2.|");
+    QTest::newRow("a table of an empty row")
+        << QStringLiteral("<p>1.</p><b>abc</b><table border=\"1\"><tr></tr></table>def<p>2.</p>")
+        << QStringLiteral("1.|abc|def|2.|");
+    QTest::newRow("a table of a caption alone")
+        << QStringLiteral("<p>1.</p>abc<table border=\"1\"><caption>cap</caption></table>def<p>2.</p>")
+        << QStringLiteral("1.|abc|cap|def|2.|");
+    // (the empty paragraphs before and after the outer table are Qt's own)
+    QTest::newRow("an empty table in a cell")
+        << QStringLiteral("<table><tr><td>x<b>abc</b><table border=\"1\"></table>def</td></tr></table>")
+        << QStringLiteral("|xabc|def||");
+    QTest::newRow("a table of a caption alone in a cell")
+        << QStringLiteral("<table><tr><td>abc<table><caption>cap</caption></table>def</td></tr></table>")
+        << QStringLiteral("|abc|cap|def||");
+    // Its text stands before it, with the text before it.
+    QTest::newRow("a table of text alone") << QStringLiteral("abc<table>xyz</table>def")
+                                           << QStringLiteral("abcxyz|def|");
+    QTest::newRow("two empty tables") << QStringLiteral("abc <table></table> <table></table> <i>def</i>")
+                                      << QStringLiteral("abc|def|");
+    QTest::newRow("an empty table that a bold ends") << QStringLiteral("<b>abc<table></table></b>def")
+                                                     << QStringLiteral("abc|def|");
+    // Where a block begins or ends after it anyway, or a table has a cell,
+    // Qt's reader parts the words itself: no line is added.
+    QTest::newRow("an empty table at a cell's end")
+        << QStringLiteral("<table><tr><td>abc<table></table> </td><td>def</td></tr></table>") << QString();
+    QTest::newRow("an empty table before a paragraph") << QStringLiteral("abc<table></table><p>def</p>") << QString();
+    QTest::newRow("an empty table at the page's end") << QStringLiteral("abc<table></table>") << QString();
+    QTest::newRow("a table of an empty cell") << QStringLiteral("abc<table><tr><td></td></tr></table>def") << QString();
+    QTest::newRow("a table of a caption and a cell")
+        << QStringLiteral("abc<table><caption>cap</caption><tr><th>x</th></tr></table>def") << QString();
+}
+
+// A table stands apart from the text around it, as a browser sets it, even
+// one that holds no cell, which Qt's reader leaves out.
+void MarkupBoundsTest::emptyTablesPartTheTextAroundThem()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, paragraphs);
+    const QString page = "<html><body>" + body + "</body></html>";
+    const QString printed = markupBounds::forPrint(page, nullptr);
+    if (paragraphs.isEmpty()) {
+        QCOMPARE(printed, page);
+        return;
+    }
+    QTextDocument doc;
+    doc.setHtml(printed);
+    QString read;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        read += block.text().trimmed() + QLatin1Char('|');
+    QCOMPARE(read, paragraphs);
 }
 
 void MarkupBoundsTest::tablesFitThePrintsColumn_data()

@@ -2143,6 +2143,13 @@ void TrovHtmXTest::tableTextPrintsWithinItsColumn_data()
     QTest::newRow("an unknown element that the table's end ends, in two columns")
         << QStringLiteral("<table border=\"1\"><tr><td>abc</td></tr><trx-W39%\">def</td></tr></table>ghi<table border=\"1\"><tr><td>jkl</td></tr></table>mno")
         << QStringLiteral("defabcghijklmno") << 5 << QString() << true;
+    // A table that holds no cell stands apart from the words around it,
+    // as a browser sets it, though Qt's reader leaves it out.
+    QTest::newRow("an empty table between words")
+        << QStringLiteral("<b>abc</b><table border=\"1\"></table>def") << QStringLiteral("abcdef") << 2 << QString() << false;
+    QTest::newRow("a table of a caption alone in a cell, in two columns")
+        << QStringLiteral("<table border=\"1\"><tr><td>abc<table border=\"1\"><caption>def</caption></table>ghi</td></tr></table>")
+        << QStringLiteral("abcdefghi") << 3 << QString() << true;
     // Widths beyond the column are scaled to fit it.
     const QString threeCells = QStringLiteral("<tr><td%1>abcdefghij klmnopq</td><td%1>rstuvwxyza bcdefgh</td>"
                                               "<td%1>ijklmnopqr stuvwxy</td></tr></table>");
