@@ -769,8 +769,29 @@ int markupBounds::layoutPixelDpi()
     return 100;
 }
 
-QString markupBounds::forPrint(const QString &given, QStringList *notes, int columns)
+// Qt's reader takes "<!--StartFragment-->" wherever it stands in a page,
+// in a comment, an attribute or a script, for the start of a fragment
+// pasted from elsewhere, and drops all that stands before it. A printed
+// page is no such fragment: its markers go, the end's with the start's, so
+// that every word of the page reaches the sheet.
+QString markupBounds::withoutFragmentMarkers(const QString &page)
 {
+    static const QLatin1String start("<!--StartFragment-->");
+    static const QLatin1String end("<!--EndFragment-->");
+    if (!page.contains(start) && !page.contains(end))
+        return page;
+    // (Until none is left: taking one out may join the halves of another.)
+    QString without = page;
+    while (without.contains(start) || without.contains(end)) {
+        without.remove(start);
+        without.remove(end);
+    }
+    return without;
+}
+
+QString markupBounds::forPrint(const QString &written, QStringList *notes, int columns)
+{
+    const QString given = withoutFragmentMarkers(written);
     const QVector<Token> givenTokens = htmlTokens::readPage(given);
     bool partsPassedOver = false;
     const QString page = withTextBeforeTables(given, givenTokens, &partsPassedOver);

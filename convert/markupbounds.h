@@ -143,6 +143,9 @@ public:
     // *notes once, as the line the log gives it, where notes does not hold
     // it yet.
     static QString forPrint(const QString &page, QStringList *notes, int columns = 1);
+    // The page without the markers by which Qt's reader finds a pasted
+    // fragment in it, which make it drop the rest of the page.
+    static QString withoutFragmentMarkers(const QString &page);
 
     // The page with the text that stands in a table but in none of its
     // cells (written after "<table>" or "<tr>" or between cells, as a

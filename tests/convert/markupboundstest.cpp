@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 #include <QTextBlock>
@@ -28,6 +29,8 @@ private slots:
     void textBeforeTablesAsABrowserSetsIt();
     void emptyTablesPartTheTextAroundThem_data();
     void emptyTablesPartTheTextAroundThem();
+    void fragmentMarkersLoseNoText_data();
+    void fragmentMarkersLoseNoText();
     void tablesFitThePrintsColumn_data();
     void tablesFitThePrintsColumn();
 };
@@ -519,6 +522,29 @@ void MarkupBoundsTest::emptyTablesPartTheTextAroundThem()
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
         read += block.text().trimmed() + QLatin1Char('|');
     QCOMPARE(read, paragraphs);
+}
+
+void MarkupBoundsTest::fragmentMarkersLoseNoText_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::newRow("a start marker") << "<p>abc</p><!--StartFragment--><p>def</p><p>ghi</p>";
+    QTest::newRow("both markers") << "<p>abc</p><!--StartFragment--><p>def</p><!--EndFragment--><p>ghi</p>";
+    QTest::newRow("in an attribute") << "<p title=\"<!--StartFragment-->\">abc</p><p>def</p><p>ghi</p>";
+    QTest::newRow("one in the halves of another")
+        << "<p>abc</p><!--Start<!--StartFragment-->Fragment--><p>def</p><p>ghi</p>";
+    QTest::newRow("in a table's text outside its cells")
+        << "<table border=\"1\">abc<tr><td>def</td></tr><!--StartFragment--></table><p>ghi</p>";
+}
+
+// Qt's reader drops all before a pasted fragment's start marker: the print's
+// page keeps every word of the page however the markers are written.
+void MarkupBoundsTest::fragmentMarkersLoseNoText()
+{
+    QFETCH(QString, body);
+    QTextDocument doc;
+    doc.setHtml(markupBounds::forPrint("<html><body>" + body + "</body></html>", nullptr));
+    const QStringList words = doc.toPlainText().split(QRegularExpression(QStringLiteral("\\s+")), QString::SkipEmptyParts);
+    QCOMPARE(words, (QStringList{"abc", "def", "ghi"}));
 }
 
 void MarkupBoundsTest::tablesFitThePrintsColumn_data()

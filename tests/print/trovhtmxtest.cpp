@@ -2150,6 +2150,11 @@ void TrovHtmXTest::tableTextPrintsWithinItsColumn_data()
     QTest::newRow("a table of a caption alone in a cell, in two columns")
         << QStringLiteral("<table border=\"1\"><tr><td>abc<table border=\"1\"><caption>def</caption></table>ghi</td></tr></table>")
         << QStringLiteral("abcdefghi") << 3 << QString() << true;
+    // Qt's reader drops all before a pasted fragment's start marker, and
+    // all after its end marker.
+    QTest::newRow("a table between a fragment's markers")
+        << QStringLiteral("<table border=\"1\">abc<!--StartFragment--><tr><td>def</td></tr></table><!--EndFragment-->ghi")
+        << QStringLiteral("abcdefghi") << -1 << QString() << false;
     // Widths beyond the column are scaled to fit it.
     const QString threeCells = QStringLiteral("<tr><td%1>abcdefghij klmnopq</td><td%1>rstuvwxyza bcdefgh</td>"
                                               "<td%1>ijklmnopqr stuvwxy</td></tr></table>");
