@@ -45,7 +45,8 @@ for e in page.iter():
         if e.tag == 'pre':
             copy.append(''.join(e.itertext()))
 def walk(e):
-    if e in hidden:
+    # A comment is no shown text: only its tail, which its parent adds.
+    if e in hidden or not isinstance(e.tag, str):
         return
     shown.append(e.text or '')
     for c in e:
