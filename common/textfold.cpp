@@ -304,8 +304,14 @@ foldResult foldOnce(const QString &value, const foldReach &reach, const textFold
             lineStart = space + 1;
             continue;
         }
+        // Not before a ";": a line that began with it would close the
+        // field, and the blank that guards it would join the text.
+        const auto foldsAfter = [&](int position) {
+            return breakable(position + 1) &&
+                   (position + 1 >= text.size() || text.at(position + 1) != QLatin1Char(';'));
+        };
         int mark = text.lastIn(lineStart, anchor + reach.punctuation, punctuation);
-        while (mark > lineStart && !breakable(mark + 1))
+        while (mark > lineStart && !foldsAfter(mark))
             mark = text.lastIn(lineStart, mark - 1, punctuation);
         if (mark > lineStart) {
             folded = true;

@@ -104,6 +104,12 @@ inline void addValueRows()
     QTest::newRow("a word longer than a line") << "Frames at\n" + word + "\nare kept.";
     QTest::newRow("a TeX line break") << "x = 1 \\\\\n" + word + "\ny = 2";
     QTest::newRow("a line ending with a backslash") << "C:\\data\\\n" + word;
+    // A ";" where the fold would put the next line's start: a line that began
+    // with it would close the field, and a blank set before it joins the text.
+    QTest::newRow("a semicolon after punctuation at the fold")
+        << QStringLiteral("a").repeated(78) + ",;" + QStringLiteral("b").repeated(10);
+    QTest::newRow("semicolons where a word is broken")
+        << QStringLiteral("c").repeated(79) + ";;" + QStringLiteral("d").repeated(60);
 }
 
 } // namespace foldedFields

@@ -424,9 +424,10 @@ void CifLoopTest::wrapTextField_data()
         << "\\\n ;\\\n" + QString(74, QLatin1Char('f')) + "\\\n" + QString(5, QLatin1Char('f'));
     QTest::newRow("semicolon after a break at a blank")
         << QString(79, QLatin1Char('a')) + " ;bb" << QString(79, QLatin1Char('a')) + "\n ;bb";
+    // (Not folded before the ";", whose guarding blank would join the text.)
     QTest::newRow("semicolon after a break behind punctuation")
         << QString(78, QLatin1Char('a')) + ",;" + QString(10, QLatin1Char('b'))
-        << "\\\n" + QString(78, QLatin1Char('a')) + ",\\\n ;" + QString(10, QLatin1Char('b'));
+        << "\\\n" + QString(77, QLatin1Char('a')) + "\\\na,;" + QString(10, QLatin1Char('b'));
 }
 
 void CifLoopTest::wrapTextField()
