@@ -771,21 +771,20 @@ int markupBounds::layoutPixelDpi()
 
 // Qt's reader takes "<!--StartFragment-->" wherever it stands in a page,
 // in a comment, an attribute or a script, for the start of a fragment
-// pasted from elsewhere, and drops all that stands before it. A printed
-// page is no such fragment: its markers go, the end's with the start's, so
-// that every word of the page reaches the sheet.
+// pasted from elsewhere, and drops all that stands before it (and, with
+// it, all after "<!--EndFragment-->"). A printed page is no such fragment:
+// a blank after each marker's "<!--" leaves a comment a comment and an
+// attribute's text as shown, but no marker, and none can form anew, since
+// each needs the "<!--" right before its name.
 QString markupBounds::withoutFragmentMarkers(const QString &page)
 {
     static const QLatin1String start("<!--StartFragment-->");
     static const QLatin1String end("<!--EndFragment-->");
     if (!page.contains(start) && !page.contains(end))
         return page;
-    // (Until none is left: taking one out may join the halves of another.)
     QString without = page;
-    while (without.contains(start) || without.contains(end)) {
-        without.remove(start);
-        without.remove(end);
-    }
+    without.replace(start, QLatin1String("<!-- StartFragment-->"));
+    without.replace(end, QLatin1String("<!-- EndFragment-->"));
     return without;
 }
 

@@ -127,8 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     // The text a table holds in none of its cells is read where a browser
     // sets it, before the table (what the bounds do first, checked against
-    // the HTML5 parser by MarkupBoundsTest).
-    const QStringList before = wordsOf(markupBounds::withTextBeforeTables(page, tokens));
+    // the HTML5 parser by MarkupBoundsTest), with no marker of a pasted
+    // fragment, for which Qt's reader would drop the words before it.
+    const QString unmarked = markupBounds::withoutFragmentMarkers(page);
+    const QStringList before = wordsOf(markupBounds::withTextBeforeTables(
+        unmarked, unmarked == page ? tokens : htmlTokens::readPage(unmarked)));
     // A word is parted only where it runs on to twice the longest
     // paragraph (as the bounds count its characters: the parts Qt's reader
     // reads may be a little shorter).

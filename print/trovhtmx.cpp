@@ -554,8 +554,9 @@ trovHtmX::~trovHtmX()
 void trovHtmX::addDocuments(const QString &given, int index)
 {
     // What CIF text brought into the text is read within the bounds of the
-    // print's layout (its comments, the markers, stay as they are); the RTF
-    // export reads the text as given.
+    // print's layout (its comments, the program's markers, stay as they are,
+    // but a pasted fragment's markers, which Qt's reader would cut it at, are
+    // taken apart); the RTF export reads the text as given.
     const QString html = markupBounds::forPrint(given, &boundedNotes);
     const QString type = documentType(html, index);
     const QString runningHead = marker(html, "vexarunhead", false);

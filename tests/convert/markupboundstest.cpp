@@ -527,24 +527,30 @@ void MarkupBoundsTest::emptyTablesPartTheTextAroundThem()
 void MarkupBoundsTest::fragmentMarkersLoseNoText_data()
 {
     QTest::addColumn<QString>("body");
-    QTest::newRow("a start marker") << "<p>abc</p><!--StartFragment--><p>def</p><p>ghi</p>";
-    QTest::newRow("both markers") << "<p>abc</p><!--StartFragment--><p>def</p><!--EndFragment--><p>ghi</p>";
-    QTest::newRow("in an attribute") << "<p title=\"<!--StartFragment-->\">abc</p><p>def</p><p>ghi</p>";
+    QTest::addColumn<QString>("shown"); // the words a browser shows
+    const QString all = QStringLiteral("abc def ghi");
+    QTest::newRow("a start marker") << "<p>abc</p><!--StartFragment--><p>def</p><p>ghi</p>" << all;
+    QTest::newRow("both markers") << "<p>abc</p><!--StartFragment--><p>def</p><!--EndFragment--><p>ghi</p>" << all;
+    QTest::newRow("in an attribute") << "<p title=\"<!--StartFragment-->\">abc</p><p>def</p><p>ghi</p>" << all;
     QTest::newRow("one in the halves of another")
-        << "<p>abc</p><!--Start<!--StartFragment-->Fragment--><p>def</p><p>ghi</p>";
+        << "<p>abc</p><!--Start<!--StartFragment-->Fragment--><p>def</p><p>ghi</p>" << "abc Fragment--> def ghi";
+    QTest::newRow("in a comment, which the marker's end ends")
+        << "<p>abc</p><!-- a <!--StartFragment--> b --><p>def</p><p>ghi</p>" << "abc b --> def ghi";
     QTest::newRow("in a table's text outside its cells")
-        << "<table border=\"1\">abc<tr><td>def</td></tr><!--StartFragment--></table><p>ghi</p>";
+        << "<table border=\"1\">abc<tr><td>def</td></tr><!--StartFragment--></table><p>ghi</p>" << all;
 }
 
 // Qt's reader drops all before a pasted fragment's start marker: the print's
-// page keeps every word of the page however the markers are written.
+// page shows every word a browser shows of the page, however the markers
+// are written.
 void MarkupBoundsTest::fragmentMarkersLoseNoText()
 {
     QFETCH(QString, body);
+    QFETCH(QString, shown);
     QTextDocument doc;
     doc.setHtml(markupBounds::forPrint("<html><body>" + body + "</body></html>", nullptr));
     const QStringList words = doc.toPlainText().split(QRegularExpression(QStringLiteral("\\s+")), QString::SkipEmptyParts);
-    QCOMPARE(words, (QStringList{"abc", "def", "ghi"}));
+    QCOMPARE(words, shown.split(QLatin1Char(' ')));
 }
 
 void MarkupBoundsTest::tablesFitThePrintsColumn_data()
