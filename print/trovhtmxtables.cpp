@@ -40,8 +40,6 @@ struct EntryParagraph {
 // One entry of a list table: every paragraph of its cell (of a table in
 // it too), one below the other, and their lines.
 struct pCellData {
-    int row;
-    int column;
     int lines;
     QVector<EntryParagraph> paragraphs;
 };
@@ -748,7 +746,7 @@ void trovHtmX::printListTable(PageState &state, QTextTable *table)
             const QTextTableCell cell = table->cellAt(r, c);
             if (cell.row() != r || cell.column() != c)
                 continue; // a cell that spans is listed once, where it begins
-            pCellData entry{r, c, 0, {}};
+            pCellData entry{0, {}};
             bool blank = true;
             double top = 0;
             for (QTextBlock block = doc->findBlock(cell.firstPosition());
